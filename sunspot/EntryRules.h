@@ -1,0 +1,28 @@
+// What each numeric edit box of the window accepts. The window and the
+// command line both take their inputs through these.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace orvel {
+
+inline constexpr double DefaultMmPerInch = 25.4;
+
+// Sunspot x or y on the card, mm, any sign.
+std::optional<double> AcceptSpotCoordinate(std::string_view text);
+
+// Grid squares covered by the spot: 0 or more.
+std::optional<double> AcceptSpotSquares(std::string_view text);
+
+// Disk diameter in the unit shown beside the box; the result is in mm.
+// Refuses 0 and negative values.
+std::optional<double> AcceptDiskDiameter(std::string_view text, bool inches, double mmPerInch);
+
+// Observer latitude, -90..90 degrees.
+std::optional<double> AcceptObserverLatitude(std::string_view text);
+
+// Observer longitude, -180..360 degrees east; above 180 folds to the west.
+std::optional<double> AcceptObserverLongitude(std::string_view text);
+
+}  // namespace orvel
