@@ -1,0 +1,30 @@
+// The layout of the date picker, the time picker and the "UT" label in
+// their group box, and the four menu steps that widen and narrow the boxes.
+#pragma once
+
+namespace orvel {
+
+// Pixels, relative to the group box's client area.
+struct DateLayout {
+    int DateLeft = 0, DateWidth = 0, TimeLeft = 0, TimeWidth = 0, UTLeft = 0, UTWidth = 0;
+    bool operator==(const DateLayout&) const = default;
+};
+
+inline constexpr DateLayout DefaultShortLayout{60, 75, 180, 72, 258, 19};
+inline constexpr DateLayout DefaultLongLayout{29, 140, 200, 72, 278, 19};
+
+// Enabled states of the four menu items, shared by both date styles.
+struct LayoutMenuState {
+    bool IncreaseDateEnabled = true;
+    bool DecreaseDateEnabled = true;
+    bool IncreaseTimeEnabled = true;
+    bool DecreaseTimeEnabled = true;
+    bool operator==(const LayoutMenuState&) const = default;
+};
+
+void IncreaseDateWindow(DateLayout& layout, LayoutMenuState& menu);
+void DecreaseDateWindow(DateLayout& layout, LayoutMenuState& menu);
+void IncreaseTimeWindow(DateLayout& layout, LayoutMenuState& menu);
+void DecreaseTimeWindow(DateLayout& layout, LayoutMenuState& menu);
+
+}  // namespace orvel

@@ -1,0 +1,24 @@
+// The disk diagram: the projected disk with its compass letters, the solar
+// equator and central meridian, the pole letter and the sunspot dot.
+#pragma once
+
+#include <QImage>
+
+namespace orvel {
+
+struct DiskView {
+    double B0 = 0.0, P = 0.0;  // degrees
+    int DiamMinutes = 32;
+    double DiamSeconds = 0.0;
+    int FlipSign = 1, MirrorSign = 1;
+};
+
+// Paints the whole picture but the dot. PoleLabelX/Y give where the pole
+// letter was last drawn (painted out first) and receive its new place.
+void DrawDisk(QImage& image, const DiskView& view, int& PoleLabelX, int& PoleLabelY);
+
+// Places the dot for a spot at (SpotX, SpotY) mm on a card disk of
+// DiskDiameter mm; SpotMarkerX/Y receive its centre.
+void DrawSpotDot(QImage& image, double SpotX, double SpotY, double DiskDiameter, int& SpotMarkerX, int& SpotMarkerY);
+
+}  // namespace orvel

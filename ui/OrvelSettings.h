@@ -1,0 +1,53 @@
+// The settings file orvelsettings.dat: nine lines of text in the working
+// directory, read at start-up and rewritten at every close.
+#pragma once
+
+#include <istream>
+#include <string>
+
+#include "ui/DateTimeLayout.h"
+
+namespace orvel {
+
+inline constexpr const char* SettingsFileName = "orvelsettings.dat";
+
+// What the reader hands to the start-up, validated.
+struct StoredSettings {
+    int FlipSign = 1;
+    int MirrorSign = 1;
+    char DiamUnit = ' ';      // ' ' (the default 150 mm), 'm' or 'i'
+    double DiamValue = 150;   // in the unit of DiamUnit
+    char DateStyle = 'l';     // 'l' or 's'
+    DateLayout ShortLayout = DefaultShortLayout;
+    DateLayout LongLayout = DefaultLongLayout;
+    char GridUnit = 'm';      // 'm' or 'i'
+    double ObserverLat = 51.5;
+    double ObserverLong = 0.5;
+};
+
+// Reads the twenty fields, stops at the first that cannot be read, then validates.
+StoredSettings ReadSettings(std::istream& in);
+// The file in the working directory; all defaults when it cannot be opened.
+StoredSettings ReadSettingsFile(const std::string& path = SettingsFileName);
+
+// What the writer takes from the window at close.
+struct SettingsToWrite {
+    int FlipSign = 1;
+    int MirrorSign = 1;
+    bool InchDiameter = false;  // the unit label shows "in"
+    double DiskDiameter = 150;  // mm
+    double MmPerInch = 25.4;
+    char DateStyle = 'l';
+    DateLayout ShortLayout = DefaultShortLayout;
+    DateLayout LongLayout = DefaultLongLayout;
+    bool Grid1mm = true;  // "1 by 1 mm" is checked
+    double ObserverLat = 51.5;
+    double ObserverLong = 0.5;
+};
+
+// The nine lines, exactly as written.
+std::string FormatSettings(const SettingsToWrite& s);
+// Replaces the file atomically; on any failure the old file stays whole.
+bool WriteSettingsFile(const SettingsToWrite& s, const std::string& path = SettingsFileName);
+
+}  // namespace orvel

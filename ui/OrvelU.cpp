@@ -1,0 +1,3 @@
+#include "ui/OrvelU.h"
+
+TOrvelForm::TOrvelForm(QWidget* parent) : QMainWindow(parent) { setWindowTitle("Orvel"); }
