@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <sstream>
+
+#include "ephemeris/SolarInstant.h"
+#include "ephemeris/YearTable.h"
+#include "support/TempDir.h"
+
+using namespace orvel;
+
+namespace {
+
+const char* const MonthWords[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+std::string Num(double v) {
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 6);
+    return std::string(buf, end);
+}
+
+std::string Header() {
+    return "Solar ephemeris of the year, 0h UT\n"
+           "Year Month Day RA Dec B0 L0 P DiamMin DiamSec CR\n";
+}
+
+std::string RowText(const DailyEphemeris& r, const char* month = nullptr) {
+    return std::to_string(r.Year) + " " + (month ? month : MonthWords[r.Month - 1]) + " " + std::to_string(r.Day) +
+           " " + Num(r.RA) + " " + Num(r.Dec) + " " + Num(r.B0) + " " + Num(r.L0) + " " + Num(r.P) + " " +
+           std::to_string(r.DiamMin) + " " + Num(r.DiamSec) + " " + std::to_string(r.CR);
+}
+
+// The rows of a computed year, written in the data-file format.
+struct Fixture {
+    YearTableArray rows{};
+    int days;
+    explicit Fixture(int year) : days(ComputeYear(year, rows)) {}
+    std::string File(int count, const std::string& separator = "\n") const {
+        std::string s = Header();
+        for (int i = 0; i < count; ++i) s += RowText(rows[i % days]) + separator;
+        return s;
+    }
+};
+
+int Read(const std::string& bytes, YearTableArray& table) {
+    std::istringstream in(bytes);
+    return ReadDataFile(in, table);
+}
+
+EphemerisYear Load(int year) {
+    EphemerisYear y;
+    y.TableYear = year;
+    y.DataFileName = DataFileNameFor(year);
+    LoadYearTable(y);
+    return y;
+}
+
+}  // namespace
+
+TEST(ReadDataFile, CountsWhatTheFileHolds) {
+    const Fixture f(2006);
+    std::string noFinalBreak = f.File(365);
+    noFinalBreak.pop_back();
+    std::string twoPerLine = Header();
+    for (int i = 0; i < 365; ++i) twoPerLine += RowText(f.rows[i]) + (i % 2 ? "\n" : "   ");
+    std::string blankLines = Header() + "\n\n";
+    for (int i = 0; i < 365; ++i) blankLines += RowText(f.rows[i]) + "\r\n\r\n\t \n";
+    std::string splitRow = Header();
+    for (int i = 0; i < 365; ++i) {
+        std::string row = RowText(f.rows[i]);
+        row[row.find(' ', 12)] = '\n';  // a row may run over two lines
+        splitRow += row + "\n";
+    }
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int days;
+    };
+    const Case cases[] = {
+        {"final line break", f.File(365), 365},
+        {"no final line break", noFinalBreak, 365},
+        {"two rows on a line", twoPerLine, 365},
+        {"blank lines and CR LF", blankLines, 365},
+        {"a row split over lines", splitRow, 365},
+        {"more rows than slots", f.File(400), YearTableSlots},
+        {"empty file", "", 0},
+        {"header only", Header(), 0},
+        {"header cut short", "Solar ephemeris for", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        YearTableArray table{};
+        ASSERT_EQ(Read(c.bytes, table), c.days);
+        for (int i = 0; i < std::min(c.days, 365); ++i) {
+            EXPECT_EQ(table[i].Month, f.rows[i].Month);
+            EXPECT_EQ(table[i].Day, f.rows[i].Day);
+            EXPECT_NEAR(table[i].L0, f.rows[i].L0, 1e-6);
+            EXPECT_EQ(table[i].CR, f.rows[i].CR);
+        }
+    }
+}
+
+TEST(ReadDataFile, StopsAtABadFieldOrAShortRow) {
+    const Fixture f(2006);
+    std::string garbage = Header();
+    for (int i = 0; i < 20; ++i) {
+        std::string row = RowText(f.rows[i]);
+        if (i == 10) row.replace(row.find(' ', 12), 1, " 12,5x ");  // a field that is no number
+        garbage += row + "\n";
+    }
+    std::string truncated = f.File(30);
+    truncated += "2006 Jan 31 20.9";  // a last row of four fields
+    const std::string exponent = Header() + "2006 Jan 1 1.875e1 -2.3e+1 -3 3.3E2 2 32 3.5e1 2024\n";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int days;
+    };
+    const Case cases[] = {
+        {"garbage field mid-file", garbage, 10},
+        {"truncated last row", truncated, 30},
+        {"integer field with a fraction", Header() + "2006 Jan 1.5 1 1 1 1 1 32 1 2024\n", 0},
+        {"integer beyond 32 bits", Header() + "2006 Jan 1 1 1 1 1 1 32 1 99999999999\n", 0},
+        {"infinity is not a number", Header() + "2006 Jan 1 inf 1 1 1 1 32 1 2024\n", 0},
+        {"exponents and signs", exponent, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        YearTableArray table{};
+        EXPECT_EQ(Read(c.bytes, table), c.days);
+        for (int i = c.days; i < YearTableSlots; ++i) ASSERT_EQ(table[i].Year, 0) << "slot " << i << " written";
+    }
+    YearTableArray table{};
+    ASSERT_EQ(Read(exponent, table), 1);
+    EXPECT_EQ(table[0].RA, 18.75);
+    EXPECT_EQ(table[0].Dec, -23.0);
+    EXPECT_EQ(table[0].L0, 330.0);
+    EXPECT_EQ(table[0].DiamSec, 35.0);
+}
+
+TEST(ReadDataFile, MonthWordsAreMatchedByTheirFirstThreeLetters) {
+    const Fixture f(2006);
+    const DailyEphemeris& jan1 = f.rows[0];
+    const std::string file = Header() + RowText(jan1, "JAN") + "\n" + RowText(jan1, "jan") + "\n" +
+                             RowText(jan1, "January") + "\n" + RowText(jan1, "Ja") + "\n";
+    YearTableArray table{};
+    ASSERT_EQ(Read(file, table), 4);
+    EXPECT_EQ(table[0].Month, 0);
+    EXPECT_EQ(table[1].Month, 0);
+    EXPECT_EQ(table[2].Month, 1);
+    EXPECT_EQ(table[3].Month, 0);
+}
+
+TEST(ReadDataFile, AnyBytesLoadWithoutHarm) {
+    std::string noise;
+    unsigned state = 12345;
+    for (int i = 0; i < 200000; ++i) {
+        state = state * 1103515245 + 12345;
+        noise += static_cast<char>(state >> 16);
+    }
+    const std::string longWord(3'000'000, '7');  // one enormous "number"
+    const std::string nul("\0\0\0 \0", 5);
+    for (const std::string& bytes : {noise, longWord, Header() + longWord, nul, Header() + nul}) {
+        YearTableArray table{};
+        const int n = Read(bytes, table);
+        EXPECT_GE(n, 0);
+        EXPECT_LE(n, YearTableSlots);
+    }
+}
+
+TEST(LoadYearTable, DataFileTakesPrecedence) {
+    const orveltest::TempWorkDir dir;
+    const Fixture f(2006);
+    dir.Write("orveldata2006.txt", f.File(365));
+    const EphemerisYear y = Load(2006);
+    EXPECT_TRUE(y.Tabulated);
+    EXPECT_EQ(y.TableDays, 365);
+    EXPECT_NEAR(y.YearTable[100].L0, f.rows[100].L0, 1e-6);
+    EXPECT_EQ(y.YearTable[100].RA, std::strtod(Num(f.rows[100].RA).c_str(), nullptr));  // the file's digits
+
+    EphemerisYear other = Load(2007);  // no file for that year
+    EXPECT_FALSE(other.Tabulated);
+
+    EphemerisYear unnamed;
+    unnamed.TableYear = 2006;  // an empty name counts as no file
+    EXPECT_EQ(LoadYearTable(unnamed), TableSource::Computed);
+    EXPECT_FALSE(unnamed.Tabulated);
+    EXPECT_EQ(unnamed.TableDays, 365);
+}
+
+TEST(ComputeInstant, StaysWithinAShortDataFile) {
+    const orveltest::TempWorkDir dir;
+    const Fixture f(2006);
+    dir.Write("orveldata2006.txt", f.File(40));  // 1 January to 9 February
+    const EphemerisYear y = Load(2006);
+    ASSERT_EQ(y.TableDays, 40);
+
+    EphemerisYear computed;
+    computed.TableYear = 2006;
+    computed.TableDays = ComputeYear(2006, computed.YearTable);
+
+    // A date the file does not cover comes from the formulas.
+    const UTInstant june{2006, 6, 1, 12, 0, 0};
+    const SolarFigures a = ComputeInstant(y, june, 51.5, 0.5);
+    const SolarFigures b = ComputeInstant(computed, june, 51.5, 0.5);
+    EXPECT_EQ(a.SunRA, b.SunRA);
+    EXPECT_EQ(a.L0, b.L0);
+    EXPECT_EQ(a.CRNumber, b.CRNumber);
+    EXPECT_EQ(a.SunAltitude, b.SunAltitude);
+
+    // The last row, 9 February, has no next row: its own values hold.
+    const SolarFigures last = ComputeInstant(y, UTInstant{2006, 2, 9, 18, 0, 0}, 51.5, 0.5);
+    EXPECT_EQ(last.SunRA, y.YearTable[39].RA);
+    EXPECT_EQ(last.L0, y.YearTable[39].L0);
+    EXPECT_EQ(last.CRNumber, y.YearTable[39].CR);
+    EXPECT_EQ(last.DiamMinutes, y.YearTable[39].DiamMin);
+    EXPECT_EQ(last.DiamSeconds, y.YearTable[39].DiamSec);
+}
+
+TEST(ComputeInstant, YearEndTakesTheNextYearsOwnSource) {
+    const orveltest::TempWorkDir dir;
+    const Fixture f2007(2007);
+    std::string next = Header();
+    DailyEphemeris jan1 = f2007.rows[0];
+    jan1.RA = 18.9;  // a value only the file has
+    next += RowText(jan1) + "\n";
+    dir.Write("orveldata2007.txt", next);
+
+    EphemerisYear y;
+    y.TableYear = 2006;
+    y.DataFileName = DataFileNameFor(2006);
+    LoadYearTable(y);
+    const DailyEphemeris& dec31 = y.YearTable[364];
+    const SolarFigures s = ComputeInstant(y, UTInstant{2006, 12, 31, 12, 0, 0}, 51.5, 0.5);
+    EXPECT_DOUBLE_EQ(s.SunRA, (18.9 - dec31.RA) * 0.5 + dec31.RA);
+
+    // An empty file for the next year: its first row comes from the formulas.
+    dir.Write("orveldata2007.txt", Header());
+    const SolarFigures t = ComputeInstant(y, UTInstant{2006, 12, 31, 12, 0, 0}, 51.5, 0.5);
+    EXPECT_DOUBLE_EQ(t.SunRA, (f2007.rows[0].RA - dec31.RA) * 0.5 + dec31.RA);
+}
