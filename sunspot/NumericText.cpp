@@ -58,4 +58,34 @@ std::optional<double> ReadNumericText(std::string_view text) {
 
 bool IsNumericText(std::string text) { return ReadNumericText(text).has_value(); }
 
+std::string PlainDecimalText(double value) {
+    if (value == 0.0 || !std::isfinite(value)) return "0";
+    // d.dddddddddddddde+XX: the 15 significant digits and the exponent.
+    char buf[64];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+    const std::string_view s(buf, static_cast<std::size_t>(end - buf));
+    const bool negative = s.front() == '-';
+    const std::size_t mantissa = negative ? 1 : 0;
+    const std::size_t e = s.find('e');
+    std::string digits;
+    for (std::size_t i = mantissa; i < e; ++i)
+        if (s[i] != '.') digits += s[i];
+    int exponent = 0;
+    std::from_chars(s.data() + e + (s[e + 1] == '+' ? 2 : 1), s.data() + s.size(), exponent);
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+
+    std::string text = negative ? "-" : "";
+    if (exponent < 0) {
+        text += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    } else {
+        const auto whole = static_cast<std::size_t>(exponent) + 1;
+        if (digits.size() <= whole) {
+            text += digits + std::string(whole - digits.size(), '0');
+        } else {
+            text += digits.substr(0, whole) + "." + digits.substr(whole);
+        }
+    }
+    return text;
+}
+
 }  // namespace orvel

@@ -20,4 +20,9 @@ double NumericTextValue(std::string_view text);
 // Both in one: the value when the text is accepted, else nothing.
 std::optional<double> ReadNumericText(std::string_view text);
 
+// A value as a text that IsNumericText accepts: an optional '-', digits and
+// '.', up to 15 significant digits, no exponent and no trailing zeros
+// (51.5 gives "51.5", 52 gives "52").
+std::string PlainDecimalText(double value);
+
 }  // namespace orvel

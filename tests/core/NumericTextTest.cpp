@@ -101,3 +101,21 @@ TEST(EntryRules, SpotBoxes) {
     // An inch value so large that it has no size in mm is refused too.
     EXPECT_FALSE(AcceptDiskDiameter("1" + std::string(308, '0'), true, 25.4));
 }
+
+TEST(PlainDecimalText, WritesWhatTheBoxesAccept) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {51.5, "51.5"},   {0.5, "0.5"},         {52, "52"},          {-1.5, "-1.5"},        {0, "0"},
+        {-0.0, "0"},      {150, "150"},         {152.123, "152.123"}, {1e-7, "0.0000001"},  {2e20, "200000000000000000000"},
+        {0.1 + 0.2, "0.3"}, {123456.789012345678, "123456.789012346"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PlainDecimalText(c.value), c.text) << c.value;
+        EXPECT_TRUE(IsNumericText(PlainDecimalText(c.value))) << c.value;
+    }
+    // Fifteen significant digits read back to the value they came from, within a part in 1e15.
+    for (const double v : {51.477928, -0.001475, 89.99999999, 4.5}) EXPECT_NEAR(NumericTextValue(PlainDecimalText(v)), v, std::fabs(v) * 1e-14);
+}
