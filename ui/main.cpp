@@ -1,10 +1,20 @@
-#include <QApplication>
+// Orvel: the Sun's ephemeris and sunspot positions and areas from a
+// projection card.
+#include <exception>
 
+#include "ui/OrvelApplication.h"
 #include "ui/OrvelU.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    TOrvelForm form;
-    form.show();
-    return app.exec();
+    TOrvelApplication app(argc, argv);
+    try {
+        TOrvelForm form;
+        form.show();
+        return app.exec();
+    } catch (const std::exception& e) {
+        ShowError(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        ShowError(QStringLiteral("An unknown error occurred."));
+    }
+    return 1;
 }

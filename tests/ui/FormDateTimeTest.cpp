@@ -1,0 +1,113 @@
+#include "tests/ui/FormFixture.h"
+
+using namespace orveltest;
+
+using DateTimeTest = FormTest;
+using S = QDateTimeEdit::Section;
+
+TEST_F(DateTimeTest, SteppedDatesCarryIntoTheNextField) {
+    struct Case {
+        const char* what;
+        QDate from;
+        S section;
+        int steps;
+        QDate to;
+    };
+    const Case cases[] = {
+        {"day up from 31 January", {2001, 1, 31}, S::DaySection, 1, {2001, 2, 1}},
+        {"day up from 28 February 2001", {2001, 2, 28}, S::DaySection, 1, {2001, 3, 1}},
+        {"day up from 28 February 2000", {2000, 2, 28}, S::DaySection, 1, {2000, 2, 29}},
+        {"day down from 1 March 2000", {2000, 3, 1}, S::DaySection, -1, {2000, 2, 29}},
+        {"month up from December", {2006, 12, 15}, S::MonthSection, 1, {2007, 1, 15}},
+        {"month up from December of a leap year", {2000, 12, 5}, S::MonthSection, 1, {2001, 1, 5}},
+        {"month down from January", {2006, 1, 1}, S::MonthSection, -1, {2005, 12, 1}},
+        {"day down from 1 January", {2006, 1, 1}, S::DaySection, -1, {2005, 12, 31}},
+        {"three days up", {2010, 6, 20}, S::DaySection, 3, {2010, 6, 23}},
+        {"year up", {2010, 6, 20}, S::YearSection, 1, {2011, 6, 20}},
+        {"month up from 31 January, then again", {2001, 1, 31}, S::MonthSection, 2, {2001, 3, 28}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartAt(c.from);
+        Step(form->DatePicker, c.section, c.steps);
+        EXPECT_EQ(Date(), c.to);
+        EXPECT_EQ(form->UTYear, c.to.year());
+        EXPECT_EQ(form->UTMonth, c.to.month());
+        EXPECT_EQ(form->UTDay, c.to.day());
+        EXPECT_EQ(form->TableYear, c.to.year());
+    }
+}
+
+TEST_F(DateTimeTest, ANewYearReloadsTheTableBeforeTheFiguresAreComputed) {
+    StartAt({2005, 12, 31});
+    Step(form->DatePicker, S::DaySection, 1);
+    EXPECT_EQ(Date(), QDate(2006, 1, 1));
+    EXPECT_EQ(form->TableYear, 2006);
+    EXPECT_EQ(form->DataFileName, "orveldata2006.txt");
+    EXPECT_EQ(form->TableDays, 365);
+    EXPECT_EQ(form->YearTable[0].Year, 2006);
+    EXPECT_FALSE(form->Tabulated);
+    // The figures are those of 1 January 2006 at 00:00.
+    EXPECT_EQ(form->L0, form->YearTable[0].L0);
+    EXPECT_EQ(form->SunRA, form->YearTable[0].RA);
+}
+
+TEST_F(DateTimeTest, SteppedTimesCarryIntoMinutesHoursAndDays) {
+    struct Case {
+        const char* what;
+        QDate fromDate;
+        QTime fromTime;
+        S section;
+        int steps;
+        QDate toDate;
+        QTime toTime;
+    };
+    const Case cases[] = {
+        {"seconds up from 10:59:59", {2010, 6, 21}, {10, 59, 59}, S::SecondSection, 1, {2010, 6, 21}, {11, 0, 0}},
+        {"seconds up from 23:59:59", {2010, 6, 21}, {23, 59, 59}, S::SecondSection, 1, {2010, 6, 22}, {0, 0, 0}},
+        {"hours down from 00:00:00", {2010, 6, 21}, {0, 0, 0}, S::HourSection, -1, {2010, 6, 20}, {23, 0, 0}},
+        {"minutes down from 00:00:30", {2010, 6, 21}, {0, 0, 30}, S::MinuteSection, -1, {2010, 6, 20},
+         {23, 59, 30}},
+        {"seconds up into a new year", {2009, 12, 31}, {23, 59, 59}, S::SecondSection, 1, {2010, 1, 1}, {0, 0, 0}},
+        {"seconds down from 1 January 00:00:00", {2010, 1, 1}, {0, 0, 0}, S::SecondSection, -1, {2009, 12, 31},
+         {23, 59, 59}},
+        {"minutes up without a carry", {2010, 6, 21}, {12, 30, 0}, S::MinuteSection, 2, {2010, 6, 21}, {12, 32, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartAt(c.fromDate, c.fromTime);
+        Step(form->TimePicker, c.section, c.steps);
+        EXPECT_EQ(Date(), c.toDate);
+        EXPECT_EQ(Time(), c.toTime);
+        EXPECT_EQ(form->UTHour, c.toTime.hour());
+        EXPECT_EQ(form->UTMinute, c.toTime.minute());
+        EXPECT_EQ(form->UTSecond, c.toTime.second());
+        EXPECT_EQ(form->UTDay, c.toDate.day());
+        EXPECT_EQ(form->TableYear, c.toDate.year());
+    }
+}
+
+TEST_F(DateTimeTest, AChangeOfTimeShowsEverythingAgain) {
+    StartAt({2010, 6, 21}, {11, 0, 0});
+    Retype(form->XCoordBox, "20");
+    Retype(form->SizeBox, "5");
+    const std::string l0 = Text(form->L0Label), alt = Text(form->AltLabel), lon = Text(form->LongLabel);
+    const QImage picture = form->DiagramImage();
+    Step(form->TimePicker, S::HourSection, 1);
+    EXPECT_EQ(Time(), QTime(12, 0, 0));
+    EXPECT_NE(Text(form->L0Label), l0);
+    EXPECT_NE(Text(form->AltLabel), alt);
+    EXPECT_NE(Text(form->LongLabel), lon);
+    EXPECT_NE(form->DiagramImage(), picture);
+}
+
+TEST_F(DateTimeTest, TheWeekdayStepsAsTheDay) {
+    if (!PickerDateFormat(true).startsWith("dddd")) GTEST_SKIP() << "this locale's long format leads with no weekday";
+    StartAt({2010, 6, 21});
+    const int weekday = 0;
+    ASSERT_NE(form->DatePicker->DayFieldIndex(), weekday);
+    form->DatePicker->setFocus();
+    form->DatePicker->setCurrentSectionIndex(weekday);
+    QTest::keyClick(form->DatePicker, Qt::Key_Up);
+    EXPECT_EQ(Date(), QDate(2010, 6, 22));
+}

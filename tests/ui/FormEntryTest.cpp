@@ -1,0 +1,176 @@
+#include "sunspot/SpotPosition.h"
+#include "tests/ui/FormFixture.h"
+
+using namespace orveltest;
+
+using EntryTest = FormTest;
+
+TEST_F(EntryTest, TypingANegativeCoordinateKeyByKey) {
+    form->XCoordBox->clear();  // runs the handler with an empty text: refused
+    EXPECT_EQ(form->SpotX, 0.0);
+    struct Step {
+        char key;
+        double spotX;
+    };
+    const Step steps[] = {{'-', 0.0}, {'1', -1.0}, {'2', -12.0}, {'.', -12.0}, {'5', -12.5}};
+    int marker = form->SpotMarkerX;
+    for (const Step& s : steps) {
+        Type(form->XCoordBox, QString(QChar(s.key)));
+        EXPECT_EQ(form->SpotX, s.spotX) << "after " << Text(form->XCoordBox);
+        if (s.key != '-') EXPECT_LE(form->SpotMarkerX, marker) << "the dot moves left";
+        marker = form->SpotMarkerX;
+    }
+    EXPECT_EQ(Text(form->XCoordBox), "-12.5");
+    EXPECT_EQ(form->SpotMarkerX, static_cast<int>(std::floor(277 * 0.5 + (277 * 0.795) * -12.5 / 150.0 + 0.5)));
+}
+
+TEST_F(EntryTest, ARefusedTextLeavesTheLastAcceptedValue) {
+    Retype(form->YCoordBox, "20");
+    const std::string lat = Text(form->LatLabel);
+    const std::string area = Text(form->AreaLabel);
+    for (const QString& bad : {QString("20a"), QString(" 20"), QString("+5"), QString("1,5"), QString("")}) {
+        Retype(form->YCoordBox, bad);
+        EXPECT_EQ(form->SpotY, 20.0) << bad.toStdString();
+        EXPECT_EQ(Text(form->LatLabel), lat);
+        EXPECT_EQ(Text(form->AreaLabel), area);
+        EXPECT_EQ(form->YCoordBox->text(), bad);  // the box keeps what was typed
+    }
+    Retype(form->XCoordBox, ".");
+    EXPECT_EQ(form->SpotX, 0.0);
+    Retype(form->SizeBox, "-1");
+    EXPECT_EQ(form->SpotSquares, 0.0);
+    Retype(form->SizeBox, "-.");
+    EXPECT_EQ(form->SpotSquares, 0.0);
+}
+
+TEST_F(EntryTest, AreaOnA100mmDiskAndBothGrids) {
+    Choose(form->N100mm);
+    Retype(form->SizeBox, "10");
+    EXPECT_EQ(Text(form->AreaLabel), "  640");
+    Choose(form->N125sqin);
+    EXPECT_EQ(Text(form->SizeLabel), "1/25\u00B2 in\u00B2");
+    EXPECT_DOUBLE_EQ(form->GridSquareArea, 1.032256);
+    EXPECT_EQ(Text(form->AreaLabel), "  660");
+    EXPECT_TRUE(form->N125sqin->isChecked());
+    EXPECT_FALSE(form->N1sqmm->isChecked());
+    Choose(form->N1sqmm);
+    EXPECT_EQ(Text(form->AreaLabel), "  640");
+    EXPECT_TRUE(form->N1sqmm->isChecked());
+    EXPECT_FALSE(form->N125sqin->isChecked());
+}
+
+TEST_F(EntryTest, APointOffTheDisk) {
+    Choose(form->N100mm);
+    Retype(form->SizeBox, "10");
+    Retype(form->XCoordBox, "60");
+    EXPECT_EQ(form->SpotRho, orvel::OffDisk);
+    EXPECT_EQ(form->SpotLat, orvel::OffDisk);
+    EXPECT_EQ(form->SpotLong, orvel::OffDisk);
+    EXPECT_EQ(Text(form->LatLabel), "     -");
+    EXPECT_EQ(Text(form->LongLabel), "     -");
+    EXPECT_EQ(Text(form->AreaLabel), "     -");
+    EXPECT_EQ(form->SpotArea, 0.0);
+    EXPECT_EQ(form->AreaLabel->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+    // The dot is drawn where the card position falls, beyond the limb.
+    EXPECT_EQ(form->DiagramImage().pixelColor(form->SpotMarkerX, form->SpotMarkerY), QColor(0, 0, 0));
+    Retype(form->XCoordBox, "40");
+    EXPECT_NE(Text(form->LatLabel), "     -");
+}
+
+TEST_F(EntryTest, DiameterPresetsAndOtherSizes) {
+    Choose(form->N4in);
+    EXPECT_EQ(Text(form->DiskDiamLabel), "in");
+    EXPECT_EQ(Text(form->DiamBox), "4.0");
+    EXPECT_TRUE(form->DiamBox->isReadOnly());
+    EXPECT_DOUBLE_EQ(form->DiskDiameter, 101.6);
+
+    Choose(form->N100mm);
+    Choose(form->Otherin);  // the box keeps its number, now in inches
+    EXPECT_EQ(Text(form->DiamBox), "100.0");
+    EXPECT_FALSE(form->DiamBox->isReadOnly());
+    EXPECT_EQ(Text(form->DiskDiamLabel), "in");
+    EXPECT_DOUBLE_EQ(form->DiskDiameter, 2540.0);
+
+    Choose(form->Othermm);
+    Retype(form->DiamBox, "4.0");
+    EXPECT_DOUBLE_EQ(form->DiskDiameter, 4.0);
+    Choose(form->N4in);  // the text stays "4.0" but the unit changes
+    EXPECT_DOUBLE_EQ(form->DiskDiameter, 101.6);
+
+    Choose(form->Othermm);
+    for (const char* refused : {"0", "0.0", ".", "-5", "12a"}) {
+        Retype(form->DiamBox, refused);
+        EXPECT_DOUBLE_EQ(form->DiskDiameter, 4.0) << refused;
+    }
+}
+
+TEST_F(EntryTest, ExactlyOneDiameterItemIsChecked) {
+    QAction* const items[] = {form->N100mm, form->N125mm, form->N150mm, form->Othermm,
+                              form->N4in,   form->N5in,   form->N6in,   form->Otherin};
+    for (QAction* chosen : items) {
+        for (int twice = 0; twice < 2; ++twice) {  // choosing the chosen item changes nothing
+            Choose(chosen);
+            for (QAction* a : items) EXPECT_EQ(a->isChecked(), a == chosen) << a->objectName().toStdString();
+        }
+    }
+    Choose(form->N150mm);
+    Choose(form->N150mm);
+    EXPECT_EQ(form->DiskDiameter, 150.0);
+}
+
+TEST_F(EntryTest, FlipAndMirrorTwiceChangeNothing) {
+    Retype(form->XCoordBox, "30");
+    Retype(form->YCoordBox, "-20");
+    const double lat = form->SpotLat, lon = form->SpotLong;
+    const QImage picture = form->DiagramImage();
+    Choose(form->FlipMenu);
+    EXPECT_EQ(form->FlipSign, -1);
+    EXPECT_NE(form->SpotLat, lat);
+    EXPECT_NE(form->DiagramImage(), picture);
+    Choose(form->FlipMenu);
+    EXPECT_EQ(form->FlipSign, 1);
+    EXPECT_EQ(form->SpotLat, lat);
+    EXPECT_EQ(form->SpotLong, lon);
+    EXPECT_EQ(form->DiagramImage(), picture);
+    Choose(form->MirrorMenu);
+    EXPECT_EQ(form->MirrorSign, -1);
+    EXPECT_NE(form->SpotLong, lon);
+    Choose(form->MirrorMenu);
+    EXPECT_EQ(form->SpotLong, lon);
+    EXPECT_EQ(form->DiagramImage(), picture);
+    EXPECT_FALSE(form->FlipMenu->isChecked());
+}
+
+TEST_F(EntryTest, FlipAndMirrorTogetherReflectThroughTheCentre) {
+    Retype(form->XCoordBox, "30");
+    Retype(form->YCoordBox, "-20");
+    Choose(form->FlipMenu);
+    Choose(form->MirrorMenu);
+    const double lat = form->SpotLat, lon = form->SpotLong;
+    Choose(form->FlipMenu);
+    Choose(form->MirrorMenu);
+    Retype(form->XCoordBox, "-30");
+    Retype(form->YCoordBox, "20");
+    EXPECT_NEAR(form->SpotLat, lat, 1e-12);
+    EXPECT_NEAR(form->SpotLong, lon, 1e-12);
+}
+
+TEST_F(EntryTest, ObserverRanges) {
+    struct Case {
+        const char* lat;
+        double expected;
+    };
+    for (const Case& c : {Case{"90", 90}, Case{"90.5", 90}, Case{"-33.9", -33.9}, Case{"-91", -33.9}}) {
+        Retype(form->ObserverLatBox, c.lat);
+        EXPECT_EQ(form->ObserverLat, c.expected) << c.lat;
+    }
+    for (const Case& c : {Case{"360", 0}, Case{"-180", -180}, Case{"-181", -180}, Case{"200", -160},
+                          Case{"270", -90}}) {
+        Retype(form->ObserverLongBox, c.lat);
+        EXPECT_EQ(form->ObserverLong, c.expected) << c.lat;
+    }
+    EXPECT_EQ(Text(form->ObserverLongBox), "270");  // the box keeps what was typed
+    const std::string azimuth = Text(form->AziLabel);
+    Retype(form->ObserverLongBox, "0.5");
+    EXPECT_NE(Text(form->AziLabel), azimuth);  // the position is shown again
+}

@@ -1,0 +1,96 @@
+// A real main window in its own temporary working directory, driven the
+// way a user drives it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QTest>
+#include <memory>
+
+#include "support/TempDir.h"
+#include "ui/OrvelPickers.h"
+#include "ui/OrvelU.h"
+
+namespace orveltest {
+
+inline std::string Text(const QLabel* label) { return label->text().toStdString(); }
+inline std::string Text(const QLineEdit* box) { return box->text().toStdString(); }
+
+class FormTest : public ::testing::Test {
+protected:
+    TempWorkDir dir;
+    std::unique_ptr<TOrvelForm> form;
+
+    void SetUp() override { Open(); }
+    void TearDown() override { Close(); }
+
+    void Open() {
+        form = std::make_unique<TOrvelForm>();
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+    // Closes the window as the user does, which writes the settings.
+    void Close() {
+        if (!form) return;
+        form->close();
+        form.reset();
+    }
+
+    // Keys typed into a box, one by one.
+    void Type(QLineEdit* box, const QString& keys) {
+        box->setFocus();
+        QTest::keyClicks(box, keys);
+    }
+    // The box emptied with Backspace, then the text typed.
+    void Retype(QLineEdit* box, const QString& keys) {
+        box->setFocus();
+        box->end(false);
+        while (!box->text().isEmpty()) QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, keys);
+    }
+    void Choose(QAction* item) {
+        ASSERT_TRUE(item->isEnabled()) << item->objectName().toStdString();
+        item->trigger();
+    }
+
+    // The index of a picker section of the given kind; for the day, the
+    // day of the month.
+    int SectionIndex(QDateTimeEdit* picker, QDateTimeEdit::Section section) {
+        if (section == QDateTimeEdit::DaySection && picker == form->DatePicker) return form->DatePicker->DayFieldIndex();
+        for (int i = 0; i < picker->sectionCount(); ++i)
+            if (picker->sectionAt(i) == section) return i;
+        ADD_FAILURE() << "no such section";
+        return 0;
+    }
+    // One step of a picker field with the arrow keys.
+    void Step(QDateTimeEdit* picker, QDateTimeEdit::Section section, int steps) {
+        picker->setFocus();
+        picker->setCurrentSectionIndex(SectionIndex(picker, section));
+        for (int i = 0; i < std::abs(steps); ++i) QTest::keyClick(picker, steps > 0 ? Qt::Key_Up : Qt::Key_Down);
+    }
+
+    // Puts the pickers at a date and time before a test steps them, as if
+    // the program had started there.
+    void StartAt(const QDate& date, const QTime& time = QTime(0, 0, 0)) {
+        {
+            const QSignalBlocker a(form->DatePicker), b(form->TimePicker);
+            form->DatePicker->setDate(date);
+            form->TimePicker->setTime(time);
+        }
+        form->UTYear = date.year();
+        form->UTMonth = date.month();
+        form->UTDay = date.day();
+        form->UTHour = time.hour();
+        form->UTMinute = time.minute();
+        form->UTSecond = time.second();
+    }
+    QDate Date() const { return form->DatePicker->date(); }
+    QTime Time() const { return form->TimePicker->time(); }
+};
+
+}  // namespace orveltest

@@ -1,0 +1,166 @@
+#include <QApplication>
+#include <QGroupBox>
+#include <QMenuBar>
+#include <QScreen>
+
+#include "ephemeris/SolarInstant.h"
+#include "ephemeris/YearTable.h"
+#include "readouts/Readouts.h"
+#include "tests/ui/FormFixture.h"
+
+using namespace orveltest;
+
+using StartupTest = FormTest;
+
+TEST_F(StartupTest, FirstRunShowsTheDefaults) {
+    EXPECT_TRUE(form->N150mm->isChecked());
+    EXPECT_EQ(Text(form->DiamBox), "150.0");
+    EXPECT_TRUE(form->DiamBox->isReadOnly());
+    EXPECT_EQ(Text(form->DiskDiamLabel), "mm");
+    EXPECT_EQ(form->DiskDiameter, 150.0);
+    EXPECT_TRUE(form->N1sqmm->isChecked());
+    EXPECT_FALSE(form->N125sqin->isChecked());
+    EXPECT_EQ(Text(form->SizeLabel), "1 mm\u00B2");
+    EXPECT_EQ(form->GridSquareArea, 1.0);
+    EXPECT_TRUE(form->DateLong->isChecked());
+    EXPECT_FALSE(form->DateShort->isChecked());
+    EXPECT_EQ(Text(form->ObserverLatBox), "51.5");
+    EXPECT_EQ(Text(form->ObserverLongBox), "0.5");
+    EXPECT_EQ(form->ObserverLat, 51.5);
+    EXPECT_EQ(form->ObserverLong, 0.5);
+    EXPECT_EQ(Date(), QDate::currentDate());
+    EXPECT_EQ(Time(), QTime(0, 0, 0));
+    EXPECT_EQ(form->UTYear, QDate::currentDate().year());
+    EXPECT_EQ(form->TableYear, form->UTYear);
+    EXPECT_EQ(form->DataFileName, orvel::DataFileNameFor(form->UTYear));
+    EXPECT_EQ(Text(form->XCoordBox), "0.0");
+    EXPECT_EQ(Text(form->YCoordBox), "0.0");
+    EXPECT_EQ(Text(form->SizeBox), "0.0");
+    EXPECT_EQ(form->FlipSign, 1);
+    EXPECT_EQ(form->MirrorSign, 1);
+    EXPECT_EQ(form->MmPerInch, 25.4);
+}
+
+TEST_F(StartupTest, EveryReadoutShowsTheFiguresOfToday) {
+    orvel::EphemerisYear year;
+    year.TableYear = form->UTYear;
+    year.DataFileName = orvel::DataFileNameFor(year.TableYear);
+    orvel::LoadYearTable(year);
+    const orvel::UTInstant today{form->UTYear, form->UTMonth, form->UTDay, 0, 0, 0};
+    const orvel::SolarFigures s = orvel::ComputeInstant(year, today, 51.5, 0.5);
+    const orvel::SolarReadouts r = orvel::SolarReadoutTexts(s, year.Tabulated);
+    EXPECT_EQ(Text(form->RALabel), r.RALabel);
+    EXPECT_EQ(Text(form->DecLabel), r.DecLabel);
+    EXPECT_EQ(Text(form->AltLabel), r.AltLabel);
+    EXPECT_EQ(Text(form->AziLabel), r.AziLabel);
+    EXPECT_EQ(Text(form->B0Label), r.B0Label);
+    EXPECT_EQ(Text(form->L0Label), r.L0Label);
+    EXPECT_EQ(Text(form->PLabel), r.PLabel);
+    EXPECT_EQ(Text(form->DiamLabel), r.DiamLabel);
+    EXPECT_EQ(Text(form->CRLabel), r.CRLabel);
+    // The spot at the centre lies at B0, L0.
+    EXPECT_EQ(form->SpotRho, 0.0);
+    EXPECT_NEAR(form->SpotLat, s.B0, 1e-9);
+    EXPECT_NEAR(form->SpotLong, s.L0, 1e-9);
+    EXPECT_EQ(Text(form->AreaLabel), "      0");
+    EXPECT_EQ(form->AreaLabel->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+    EXPECT_EQ(form->SpotMarkerX, 139);
+    EXPECT_EQ(form->SpotMarkerY, 138);
+}
+
+TEST_F(StartupTest, TheWindowHasItsFixedSizeAndCaption) {
+    EXPECT_EQ(form->windowTitle(), "Orvel");
+    EXPECT_EQ(form->centralWidget()->size(), QSize(706, 414));
+    EXPECT_EQ(form->minimumSize(), form->maximumSize());  // cannot be resized
+    const QRect screen = form->screen()->availableGeometry();
+    EXPECT_LE(std::abs(form->frameGeometry().center().x() - screen.center().x()), 8);
+    // Places of a few controls, relative to their group box.
+    EXPECT_EQ(form->GroupBox7->geometry(), QRect(360, 16, 325, 65));
+    EXPECT_EQ(form->GroupBox5->title(), "Heliographic Latitude/Longitude && Sunspot Area");
+    EXPECT_EQ(form->XCoordBox->geometry(), QRect(52, 24, 45, 24));
+    EXPECT_EQ(form->Image->geometry(), QRect(4, 8, 277, 275));
+    EXPECT_EQ(form->Image->parentWidget(), form->GroupBox3);
+    EXPECT_EQ(form->palette().color(QPalette::Window), QColor(192, 192, 192));
+}
+
+TEST_F(StartupTest, EveryControlCarriesItsName) {
+    for (const char* name : {"GroupBox1", "GroupBox2", "GroupBox3", "GroupBox4", "GroupBox5", "GroupBox6",
+                             "GroupBox7", "TopPanel", "DatePicker", "TimePicker", "UTCaption", "RACaption",
+                             "DecCaption", "AltCaption", "AziCaption", "RALabel", "DecLabel", "AltLabel", "AziLabel",
+                             "B0Caption", "L0Caption", "PCaption", "DiamCaption", "CRCaption", "B0Label", "L0Label",
+                             "PLabel", "DiamLabel", "CRLabel", "XCoordLabel", "XCoordBox", "YCoordLabel",
+                             "YCoordBox", "SizeCaption", "SizeBox", "SizeLabel", "LatCaption", "LongCaption",
+                             "AreaCaption", "LatLabel", "LongLabel", "AreaLabel", "ObsLatLabel", "ObserverLatBox",
+                             "ObsLongLabel", "ObserverLongBox", "DiskDiam2Label", "DiamBox", "DiskDiamLabel",
+                             "Image"})
+        EXPECT_NE(form->findChild<QWidget*>(name), nullptr) << name;
+}
+
+TEST_F(StartupTest, HintsShowOnCaptionLabelsOnly) {
+    EXPECT_EQ(form->B0Caption->toolTip(), "Heliographic latitude of the disk centre");
+    EXPECT_EQ(form->UTCaption->toolTip(), "Universal time");
+    EXPECT_EQ(form->AreaCaption->toolTip(), "Sunspot area (millionths)");
+    for (const QLabel* value : {form->B0Label, form->RALabel, form->LatLabel, form->AreaLabel, form->DiskDiamLabel})
+        EXPECT_TRUE(value->toolTip().isEmpty()) << value->objectName().toStdString();
+    EXPECT_EQ(form->XCoordBox->accessibleName(), "Sunspot x coordinate");
+}
+
+TEST_F(StartupTest, TabWalksThePickersAndTheSunspotBoxes) {
+    QApplication::setActiveWindow(form.get());
+    form->DatePicker->setFocus();
+    std::vector<QWidget*> forward;
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        forward.push_back(QApplication::focusWidget());
+    }
+    const std::vector<QWidget*> expected = {form->TimePicker, form->XCoordBox, form->YCoordBox, form->SizeBox,
+                                            form->DatePicker};
+    EXPECT_EQ(forward, expected);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), form->SizeBox);
+}
+
+TEST_F(StartupTest, TheMenuHoldsEveryItem) {
+    struct Item {
+        const char* name;
+        const char* caption;
+        bool checkable;
+    };
+    const Item items[] = {
+        {"Exit", "E&xit", false},
+        {"FlipMenu", "&Flip", false},
+        {"MirrorMenu", "&Mirror", false},
+        {"N100mm", "100 mm", true},
+        {"N125mm", "125 mm", true},
+        {"N150mm", "150 mm", true},
+        {"Othermm", "Other (mm)", true},
+        {"N4in", "4 in", true},
+        {"N5in", "5 in", true},
+        {"N6in", "6 in", true},
+        {"Otherin", "Other (in)", true},
+        {"N1sqmm", "1 by 1 mm", true},
+        {"N125sqin", "1/25 by 1/25 in", true},
+        {"DateShort", "&Short Date Format", true},
+        {"DateLong", "&Long Date Format", true},
+        {"IncreaseDateWindow1", "&Increase Date Window", false},
+        {"DecreaseDateWindow1", "&Decrease Date Window", false},
+        {"IncreaseTimeWindow1", "I&ncrease Time Window", false},
+        {"DecreaseTimeWindow1", "D&ecrease Time Window", false},
+        {"Help2", "&Help...", false},
+        {"About", "&About...", false},
+    };
+    for (const Item& i : items) {
+        const auto* a = form->findChild<QAction*>(i.name);
+        ASSERT_NE(a, nullptr) << i.name;
+        EXPECT_EQ(a->text(), i.caption);
+        EXPECT_EQ(a->isCheckable(), i.checkable) << i.name;
+        EXPECT_TRUE(a->shortcut().isEmpty()) << i.name;
+        EXPECT_TRUE(a->isEnabled()) << i.name;
+    }
+    QStringList titles;
+    for (QAction* m : form->MainMenu1->actions()) titles << m->text();
+    EXPECT_EQ(titles, QStringList({"&File", "Disk &Orientaton", "Disk &Diameter", "Sunspot &Grid Size",
+                                   "Date && Time D&isplay", "&Help"}));
+    for (QAction* separator : {form->N1, form->N2, form->N3, form->N4, form->N5}) EXPECT_TRUE(separator->isSeparator());
+    EXPECT_EQ(form->Diameter1->actions().indexOf(form->N1), 4);
+}

@@ -1,0 +1,120 @@
+// Start-up, the observer boxes, and the way out.
+#include <QAction>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTime>
+
+#include "ephemeris/YearTable.h"
+#include "sunspot/EntryRules.h"
+#include "sunspot/NumericText.h"
+#include "sunspot/SpotArea.h"
+#include "ui/OrvelPickers.h"
+#include "ui/OrvelSettings.h"
+#include "ui/OrvelU.h"
+
+void TOrvelForm::FormCreate() {
+    // 1. Constants and the diagram's remembered places.
+    MmPerInch = orvel::DefaultMmPerInch;
+    SpotMarkerX = SpotMarkerY = PoleLabelX = PoleLabelY = 0;
+
+    // 2. The stored settings (defaults when there is no file).
+    const orvel::StoredSettings stored = orvel::ReadSettingsFile();
+    FlipSign = stored.FlipSign;
+    MirrorSign = stored.MirrorSign;
+    DateStyle = stored.DateStyle;
+    ShortLayout = stored.ShortLayout;
+    LongLayout = stored.LongLayout;
+    ObserverLat = stored.ObserverLat;
+    ObserverLong = stored.ObserverLong;
+
+    // 3. The layout of the stored date style.
+    ApplyLayout();
+    (DateStyle == 'l' ? DateLong : DateShort)->setChecked(true);
+    (DateStyle == 'l' ? DateShort : DateLong)->setChecked(false);
+
+    // 4, 5. Today, at 00:00:00 UT.
+    SetDateFromCode(QDate::currentDate());
+    SetTimeFromCode(QTime(0, 0, 0));
+    DecodeDate();
+    DecodeTime();
+
+    // 6, 7. The year's table and the figures of the instant.
+    TableYear = UTYear;
+    DataFileName = orvel::DataFileNameFor(TableYear);
+    LoadYearTable();
+    ComputeInstant();
+    ShowSolarParameters();
+
+    // 8. The disk diameter, through the menu item that matches it.
+    const double d = stored.DiamValue;
+    if (stored.DiamUnit == 'm' && d == 100) N100mmClick();
+    else if (stored.DiamUnit == 'm' && d == 125) N125mmClick();
+    else if (stored.DiamUnit == 'm' && d == 150) N150mmClick();
+    else if (stored.DiamUnit == 'm') {
+        DiamBox->setText(QString::fromStdString(orvel::PlainDecimalText(d)));
+        OthermmClick();
+    } else if (stored.DiamUnit == 'i' && d == 4) N4inClick();
+    else if (stored.DiamUnit == 'i' && d == 5) N5inClick();
+    else if (stored.DiamUnit == 'i' && d == 6) N6inClick();
+    else if (stored.DiamUnit == 'i') {
+        DiamBox->setText(QString::fromStdString(orvel::PlainDecimalText(d)));
+        OtherinClick();
+    } else {
+        N150mmClick();  // the default, and what a unit the program does not know falls back to
+    }
+
+    // 9. The spot at the centre, and the diagram.
+    SpotX = 0;
+    SpotY = 0;
+    DrawDisk();
+
+    // 10. Start texts; each runs its box's handler.
+    XCoordBox->setText("0.0");
+    YCoordBox->setText("0.0");
+    ObserverLatBox->setText(QString::fromStdString(orvel::PlainDecimalText(ObserverLat)));
+    ObserverLongBox->setText(QString::fromStdString(orvel::PlainDecimalText(ObserverLong)));
+    SizeBox->setText("0.0");
+
+    // 11. The grid.
+    if (stored.GridUnit == 'm') N1sqmmClick();
+    else N125sqinClick();
+
+    // 12. The spot's position.
+    ComputeSpotPosition();
+    ShowSpotPosition();
+}
+
+void TOrvelForm::ObserverLatBoxChange() {
+    const auto v = orvel::AcceptObserverLatitude(ObserverLatBox->text().toStdString());
+    if (!v) return;
+    ObserverLat = *v;
+    ComputeInstant();
+    ShowSolarPosition();
+}
+
+void TOrvelForm::ObserverLongBoxChange() {
+    const auto v = orvel::AcceptObserverLongitude(ObserverLongBox->text().toStdString());
+    if (!v) return;
+    ObserverLong = *v;  // above 180 already folded to the west
+    ComputeInstant();
+    ShowSolarPosition();
+}
+
+void TOrvelForm::ExitClick() { close(); }
+
+void TOrvelForm::FormClose() {
+    orvel::SettingsToWrite s;
+    s.FlipSign = FlipSign;
+    s.MirrorSign = MirrorSign;
+    s.InchDiameter = DiskDiamLabel->text() == "in";
+    s.DiskDiameter = DiskDiameter;
+    s.MmPerInch = MmPerInch;
+    s.DateStyle = DateStyle;
+    s.ShortLayout = ShortLayout;
+    s.LongLayout = LongLayout;
+    s.Grid1mm = N1sqmm->isChecked();
+    s.ObserverLat = ObserverLat;
+    s.ObserverLong = ObserverLong;
+    orvel::WriteSettingsFile(s);  // a failed write keeps the old file; nothing to tell
+}
