@@ -1,11 +1,17 @@
+#include <algorithm>
+#include <charconv>
 #include <iomanip>
+#include <utility>
 
 #include "cli/Args.h"
 #include "cli/Commands.h"
 #include "cli/Json.h"
 #include "ephemeris/SolarInstant.h"
 #include "ephemeris/YearTable.h"
+#include "readouts/Readouts.h"
 #include "sunspot/EntryRules.h"
+#include "sunspot/SpotArea.h"
+#include "sunspot/SpotPosition.h"
 
 namespace orvelcli {
 
@@ -13,29 +19,134 @@ namespace {
 
 constexpr const char* InstantHelp =
     "usage: orvel-cli instant --date YYYY-MM-DD [options]\n"
-    "Prints the Sun's figures at a UT instant for an observer, as the window shows them.\n"
+    "Prints the Sun's figures at a UT instant for an observer, and a sunspot's\n"
+    "position and area, as the window shows them.\n"
     "  --date YYYY-MM-DD  UT date, 1601-01-01 to 9999-12-31 (required)\n"
     "  --time HH:MM:SS    UT time of day (default 00:00:00)\n"
     "  --lat DEG          observer latitude, -90 to 90, north positive (default 51.5)\n"
     "  --long DEG         observer longitude, -180 to 360, east positive; above 180\n"
     "                     counts west (default 0.5)\n"
+    "  --x MM             sunspot x on the card from the disk centre, to the right (default 0)\n"
+    "  --y MM             sunspot y on the card from the disk centre, upwards (default 0)\n"
+    "  --squares N        grid squares the spot covers, 0 or more (default 0)\n"
+    "  --disk D           diameter of the projected disk in --unit, above 0 (default 150)\n"
+    "  --unit mm|in       unit of --disk (default mm); 1 in = 25.4 mm\n"
+    "  --grid mm|inch     the 1 by 1 mm grid or the 1/25 by 1/25 in grid (default mm)\n"
+    "  --flip             the top of the card is south (default north)\n"
+    "  --mirror           east is on the left of the card (default right)\n"
     "  --json             one JSON object instead of the readable block\n"
     "Numbers are written as in the window's boxes: digits with an optional '-' and\n"
-    "one '.', no '+', no exponent. The year's table comes from orveldataYEAR.txt in\n"
-    "the working directory when there is one.\n";
+    "one '.', no '+', no exponent; a negative value may follow as --x=-12.5 or\n"
+    "--x -12.5. The year's table comes from orveldataYEAR.txt in the working\n"
+    "directory when there is one.\n";
 
 bool Fail(std::ostream& err, const std::string& message) {
     err << "orvel-cli instant: " << message << "\n";
     return false;
 }
 
+// The sunspot as the window's boxes and menus would hold it.
+struct SpotSettings {
+    orvel::SpotInput spot;
+    double SpotSquares = 0.0;
+    double GridSquareArea = orvel::GridSquareArea1mm;
+    bool inchDisk = false;
+    bool inchGrid = false;
+};
+
+bool ReadSpotSettings(const ParsedArgs& parsed, SpotSettings& s, std::ostream& err) {
+    constexpr const char* NumberForm = "digits with an optional leading '-' and at most one '.'";
+    s.spot.DiskDiameter = 150.0;
+    if (const auto text = parsed.Get("--x")) {
+        const auto v = orvel::AcceptSpotCoordinate(*text);
+        if (!v) return Fail(err, "bad --x " + *text + " (a number in mm: " + NumberForm + ")");
+        s.spot.SpotX = *v;
+    }
+    if (const auto text = parsed.Get("--y")) {
+        const auto v = orvel::AcceptSpotCoordinate(*text);
+        if (!v) return Fail(err, "bad --y " + *text + " (a number in mm: " + NumberForm + ")");
+        s.spot.SpotY = *v;
+    }
+    if (const auto text = parsed.Get("--squares")) {
+        const auto v = orvel::AcceptSpotSquares(*text);
+        if (!v) return Fail(err, "bad --squares " + *text + " (a number of 0 or more: " + NumberForm + ")");
+        s.SpotSquares = *v;
+    }
+    if (const auto text = parsed.Get("--unit")) {
+        if (*text != "mm" && *text != "in") return Fail(err, "bad --unit " + *text + " (mm or in)");
+        s.inchDisk = *text == "in";
+    }
+    const std::string disk = parsed.Get("--disk").value_or("150");
+    const auto mm = orvel::AcceptDiskDiameter(disk, s.inchDisk, orvel::DefaultMmPerInch);
+    if (!mm) return Fail(err, "bad --disk " + disk + " (a number greater than 0: " + NumberForm + ")");
+    s.spot.DiskDiameter = *mm;
+    if (const auto text = parsed.Get("--grid")) {
+        if (*text != "mm" && *text != "inch") return Fail(err, "bad --grid " + *text + " (mm or inch)");
+        s.inchGrid = *text == "inch";
+    }
+    s.GridSquareArea = s.inchGrid ? orvel::GridSquareArea125in(orvel::DefaultMmPerInch) : orvel::GridSquareArea1mm;
+    s.spot.FlipSign = parsed.Has("--flip") ? -1 : 1;
+    s.spot.MirrorSign = parsed.Has("--mirror") ? -1 : 1;
+    return true;
+}
+
+// Shortest text that reads back as the same double.
+std::string Shortest(double v) {
+    char buf[64];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::string(buf, end) : std::string("?");
+}
+
+// Characters as seen on screen: UTF-8 continuation bytes take no room.
+std::size_t Width(const std::string& text) {
+    std::size_t n = 0;
+    for (const char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+std::string Padded(const std::string& text, std::size_t width) {
+    const std::size_t w = Width(text);
+    return w >= width ? text : text + std::string(width - w, ' ');
+}
+
+// One group box of the window: its caption, then the captions of its
+// readouts over their texts, in columns.
+void PrintGroup(std::ostream& out, const char* caption,
+                const std::vector<std::pair<std::string, std::string>>& columns) {
+    std::size_t width = 0;
+    for (const auto& [name, text] : columns) width = std::max({width, Width(name), Width(text)});
+    width += 3;
+    std::string names = "  ", texts = "  ";
+    for (const auto& [name, text] : columns) {
+        names += Padded(name, width);
+        texts += Padded(text, width);
+    }
+    while (!names.empty() && names.back() == ' ') names.pop_back();
+    while (!texts.empty() && texts.back() == ' ') texts.pop_back();
+    out << caption << "\n" << names << "\n" << texts << "\n";
+}
+
 }  // namespace
 
 int InstantCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::string error;
-    const auto parsed = ParseArgs(
-        args, {{"--date", true}, {"--time", true}, {"--lat", true}, {"--long", true}, {"--json", false}, {"--help", false}},
-        error);
+    const auto parsed = ParseArgs(args,
+                                  {{"--date", true},
+                                   {"--time", true},
+                                   {"--lat", true},
+                                   {"--long", true},
+                                   {"--x", true},
+                                   {"--y", true},
+                                   {"--squares", true},
+                                   {"--disk", true},
+                                   {"--unit", true},
+                                   {"--grid", true},
+                                   {"--flip", false},
+                                   {"--mirror", false},
+                                   {"--json", false},
+                                   {"--help", false}},
+                                  error);
     if (!parsed) {
         Fail(err, error);
         return ExitBadArgument;
@@ -81,12 +192,22 @@ int InstantCommand(const std::vector<std::string>& args, std::ostream& out, std:
         }
         lon = *v;
     }
+    SpotSettings spot;
+    if (!ReadSpotSettings(*parsed, spot, err)) return ExitBadArgument;
 
     orvel::EphemerisYear year;
     year.TableYear = t.UTYear;
     year.DataFileName = orvel::DataFileNameFor(year.TableYear);
     const orvel::TableSource source = orvel::LoadYearTable(year);
     const orvel::SolarFigures s = orvel::ComputeInstant(year, t, lat, lon);
+    const orvel::SpotPosition pos =
+        orvel::ComputeSpotPosition(spot.spot, s.B0, s.L0, s.P, s.DiamMinutes, s.DiamSeconds);
+    const double area = orvel::ComputeSpotArea(spot.SpotSquares, spot.GridSquareArea, spot.spot.DiskDiameter,
+                                               pos.SpotRho);
+    const orvel::SolarReadouts labels = orvel::SolarReadoutTexts(s, year.Tabulated);
+    const std::string latLabel = orvel::LatText(pos);
+    const std::string longLabel = orvel::LongText(pos);
+    const orvel::AreaReadout areaLabel = orvel::AreaText(area, pos.SpotRho);
 
     if (parsed->Has("--json")) {
         JsonWriter j;
@@ -107,6 +228,32 @@ int InstantCommand(const std::vector<std::string>& args, std::ostream& out, std:
         j.Field("CRNumber", s.CRNumber);
         j.Field("SunAltitude", s.SunAltitude);
         j.Field("SunAzimuth", s.SunAzimuth);
+        j.Field("SpotX", spot.spot.SpotX);
+        j.Field("SpotY", spot.spot.SpotY);
+        j.Field("FlipSign", spot.spot.FlipSign);
+        j.Field("MirrorSign", spot.spot.MirrorSign);
+        j.Field("DiskDiameter", spot.spot.DiskDiameter);
+        j.Field("SpotSquares", spot.SpotSquares);
+        j.Field("GridSquareArea", spot.GridSquareArea);
+        j.Field("SpotRho", pos.SpotRho);
+        j.Field("SpotLat", pos.SpotLat);
+        j.Field("SpotLong", pos.SpotLong);
+        j.Field("SpotArea", area);
+        j.Field("AreaColor", areaLabel.red ? "red" : "black");
+        j.BeginObject("labels");
+        j.Field("RALabel", labels.RALabel);
+        j.Field("DecLabel", labels.DecLabel);
+        j.Field("AltLabel", labels.AltLabel);
+        j.Field("AziLabel", labels.AziLabel);
+        j.Field("B0Label", labels.B0Label);
+        j.Field("L0Label", labels.L0Label);
+        j.Field("PLabel", labels.PLabel);
+        j.Field("DiamLabel", labels.DiamLabel);
+        j.Field("CRLabel", labels.CRLabel);
+        j.Field("LatLabel", latLabel);
+        j.Field("LongLabel", longLabel);
+        j.Field("AreaLabel", areaLabel.text);
+        j.EndObject();
         j.EndObject();
         out << j.Text() << "\n";
         return 0;
@@ -116,15 +263,23 @@ int InstantCommand(const std::vector<std::string>& args, std::ostream& out, std:
         << t.UTMinute << ':' << std::setw(2) << t.UTSecond << std::setfill(' ') << " UT\n";
     out << "Observer  latitude " << Fixed(lat, 4) << ", longitude " << Fixed(lon, 4) << "\n";
     out << "Table     " << year.TableYear << ", " << year.TableDays << " rows, " << SourceName(source) << "\n";
-    out << "RA        " << Fixed(s.SunRA, 6) << " h\n";
-    out << "Dec       " << Fixed(s.SunDec, 6) << "\n";
-    out << "Alt       " << Fixed(s.SunAltitude, 6) << "\n";
-    out << "Azi       " << Fixed(s.SunAzimuth, 6) << "\n";
-    out << "B0        " << Fixed(s.B0, 6) << "\n";
-    out << "L0        " << Fixed(s.L0, 6) << "\n";
-    out << "P         " << Fixed(s.P, 6) << "\n";
-    out << "Diameter  " << s.DiamMinutes << "' " << Fixed(s.DiamSeconds, 6) << "\"\n";
-    out << "CR        " << s.CRNumber << "\n";
+    out << "Spot      x " << Shortest(spot.spot.SpotX) << " mm, y " << Shortest(spot.spot.SpotY) << " mm, "
+        << Shortest(spot.SpotSquares) << (spot.inchGrid ? " squares of the 1/25 in grid" : " squares of the 1 mm grid")
+        << ", disk " << Shortest(spot.spot.DiskDiameter) << " mm, "
+        << (spot.spot.FlipSign == 1 ? "north" : "south") << " at the top, east on the "
+        << (spot.spot.MirrorSign == 1 ? "right" : "left") << "\n\n";
+    PrintGroup(out, "Solar Position",
+               {{"RA", labels.RALabel}, {"Dec", labels.DecLabel}, {"Alt", labels.AltLabel}, {"Azi", labels.AziLabel}});
+    PrintGroup(out, "Solar Parameters",
+               {{"Bo", labels.B0Label},
+                {"Lo", labels.L0Label},
+                {"P", labels.PLabel},
+                {"Diam.", labels.DiamLabel},
+                {"CR", labels.CRLabel}});
+    PrintGroup(out, "Heliographic Latitude/Longitude & Sunspot Area",
+               {{"Latitude", latLabel},
+                {"Longitude", longLabel},
+                {"Area", areaLabel.red ? areaLabel.text + " (red)" : areaLabel.text}});
     return 0;
 }
 

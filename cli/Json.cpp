@@ -45,6 +45,11 @@ void JsonWriter::BeginObject() {
     first_ = true;
 }
 
+void JsonWriter::BeginObject(std::string_view key) {
+    Key(key);
+    BeginObject();
+}
+
 void JsonWriter::EndObject() {
     out_ += '}';
     first_ = false;

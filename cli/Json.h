@@ -9,6 +9,7 @@ namespace orvelcli {
 class JsonWriter {
 public:
     void BeginObject();
+    void BeginObject(std::string_view key);  // an object as the value of `key`
     void EndObject();
     void BeginArray(std::string_view key);
     void EndArray();

@@ -2,16 +2,11 @@
 // equator and central meridian, the pole letter and the sunspot dot.
 #pragma once
 
+#include "ui/DiskGeometry.h"
+
 #include <QImage>
 
 namespace orvel {
-
-struct DiskView {
-    double B0 = 0.0, P = 0.0;  // degrees
-    int DiamMinutes = 32;
-    double DiamSeconds = 0.0;
-    int FlipSign = 1, MirrorSign = 1;
-};
 
 // Paints the whole picture but the dot. PoleLabelX/Y give where the pole
 // letter was last drawn (painted out first) and receive its new place.

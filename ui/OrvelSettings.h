@@ -23,6 +23,7 @@ struct StoredSettings {
     char GridUnit = 'm';      // 'm' or 'i'
     double ObserverLat = 51.5;
     double ObserverLong = 0.5;
+    bool operator==(const StoredSettings&) const = default;
 };
 
 // Reads the twenty fields, stops at the first that cannot be read, then validates.

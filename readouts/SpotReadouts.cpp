@@ -1,0 +1,53 @@
+// The sunspot readouts: latitude and longitude to the whole degree, and the
+// area to the nearest 10 millionths.
+#include <cmath>
+
+#include "readouts/NumberText.h"
+#include "readouts/Readouts.h"
+
+namespace orvel {
+
+namespace {
+
+constexpr const char* Degree = "\u00B0";  // UTF-8 C2 B0
+// Distance from the disk centre, degrees, from which foreshortening makes
+// the area doubtful and the figure is shown in red.
+constexpr double ForeshortenedRho = 60.0;
+
+}  // namespace
+
+// "+" only when the latitude itself is north of the equator, so 0.3 shows
+// as +0 and -0.3 as 0.
+std::string LatText(const SpotPosition& spot) {
+    if (spot.SpotLong == OffDisk) return OffDiskText;
+    const double n = std::floor(spot.SpotLat + 0.5);
+    std::string text = spot.SpotLat > 0 ? "+" : "";
+    text += WholeText(n);
+    text += Degree;
+    return text;
+}
+
+std::string LongText(const SpotPosition& spot) {
+    if (spot.SpotLong == OffDisk) return OffDiskText;
+    std::string text = WholeText(std::floor(spot.SpotLong + 0.5));
+    text += Degree;
+    return text;
+}
+
+// The area taken to the nearest 10 stays a double: a figure beyond the
+// 32-bit range (only from absurd square counts) still shows its digits.
+AreaReadout AreaText(double SpotArea, double SpotRho) {
+    if (SpotRho == OffDisk) return {OffDiskText, false};
+    AreaReadout a;
+    a.red = SpotRho >= ForeshortenedRho;
+    const double n = std::floor(0.1 * SpotArea + 0.5) * 10.0;
+    // Leading spaces so that the figures line up roughly on the right in
+    // the label's proportional font.
+    if (n < 10) a.text = "      ";
+    else if (n < 100) a.text = "    ";
+    else if (n < 1000) a.text = "  ";
+    a.text += WholeText(n);
+    return a;
+}
+
+}  // namespace orvel

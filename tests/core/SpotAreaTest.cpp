@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "readouts/Readouts.h"
+#include "sunspot/EntryRules.h"
+#include "sunspot/SpotArea.h"
+#include "sunspot/SpotPosition.h"
+
+using namespace orvel;
+
+namespace {
+const double InchGrid = GridSquareArea125in(DefaultMmPerInch);
+}
+
+TEST(ComputeSpotArea, ReproducesTheReferenceAreas) {
+    struct Case {
+        const char* what;
+        double squares, grid, disk, rho;
+        double area;  // to the last bit, where `digits` is empty
+        const char* digits;
+        const char* text;
+        bool red;
+    };
+    const Case cases[] = {
+        {"10 squares, 100 mm disk, centre", 10, 1.0, 100, 0, 636.6197723675814, "", "  640", false},
+        {"the same on the 1/25 in grid", 10, InchGrid, 100, 0, 657.1545797450701, "", "  660", false},
+        {"the same 60 degrees out", 10, 1.0, 100, 60, 1273.2395447351626, "", "1270", true},
+        {"100 squares", 100, 1.0, 100, 0, 0, "6366.2", "6370", false},
+        {"1 square, 150 mm disk", 1, 1.0, 150, 0, 0, "28.29", "    30", false},
+        {"no squares at 60 degrees: still red", 0, 1.0, 100, 60, 0.0, "", "      0", true},
+        {"no squares just inside 60 degrees", 0, 1.0, 100, 59.999, 0.0, "", "      0", false},
+        {"no squares off the disk", 0, 1.0, 100, OffDisk, 0.0, "", "     -", false},
+        {"many squares off the disk", 5000, 1.0, 100, OffDisk, 0.0, "", "     -", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double area = ComputeSpotArea(c.squares, c.grid, c.disk, c.rho);
+        if (*c.digits) {
+            EXPECT_NEAR(area, std::stod(c.digits), 0.006);
+        } else {
+            EXPECT_EQ(area, c.area);
+        }
+        const AreaReadout shown = AreaText(area, c.rho);
+        EXPECT_EQ(shown.text, c.text);
+        EXPECT_EQ(shown.red, c.red);
+    }
+    EXPECT_EQ(InchGrid, 0.0016 * 25.4 * 25.4);
+}
+
+// To the nearest 10, halves up, with the leading spaces by size.
+TEST(AreaText, RoundsToTensAndPadsBySize) {
+    struct Case {
+        double area;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.0, "      0"},   {-0.0, "      0"},   {4.9, "      0"},     {5.0, "    10"},        {94.9, "    90"},
+        {95.0, "  100"},    {994.9, "  990"},    {995.0, "1000"},      {2147483645.0, "2147483650"},
+        {3.5e12, "3500000000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.area);
+        EXPECT_EQ(AreaText(c.area, 10).text, c.text);
+    }
+}
+
+// Absurd counts stay defined: an area past every integer type shows its
+// digits, and areas that are not numbers at all show as such.
+TEST(AreaText, AbsurdAreasGiveDefinedTexts) {
+    const double area = ComputeSpotArea(1e300, 1.0, 150, 0);
+    const std::string text = AreaText(area, 0).text;
+    EXPECT_EQ(text.size(), 302u);
+    EXPECT_EQ(text.find_first_not_of("0123456789"), std::string::npos);
+    EXPECT_EQ(text.substr(0, 6), "282942");
+
+    EXPECT_EQ(AreaText(ComputeSpotArea(1e308, 1.0, 150, 0), 0).text, "inf");
+    // 0 squares on a disk so small that its area is zero.
+    EXPECT_EQ(AreaText(ComputeSpotArea(0, 1.0, 1e-300, 0), 0).text, "nan");
+}

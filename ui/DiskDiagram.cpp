@@ -1,0 +1,159 @@
+// Painting the disk diagram with QPainter, in the order of the original
+// canvas drawing, so that later steps cover earlier ones the same way.
+#include "ui/DiskDiagram.h"
+
+#include <QColor>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPolygon>
+#include <QString>
+
+namespace orvel {
+
+namespace {
+
+const QColor kBackground(117, 200, 255);  // light blue
+const QColor kDiskYellow(255, 255, 80);
+const QColor kBlack(0, 0, 0);
+
+QString Latin1(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
+
+// The drawing surface as the old canvas offered it: a black one-pixel pen,
+// a brush that is solid or clear, and text in its own colour whose cell is
+// painted with the brush when the brush is solid. Boxes exclude their right
+// and bottom edges; a line leaves its end point unpainted.
+class Canvas {
+public:
+    explicit Canvas(QImage& image) : painter_(&image) {
+        painter_.setRenderHint(QPainter::Antialiasing, false);
+        painter_.setRenderHint(QPainter::TextAntialiasing, false);
+        painter_.setPen(LinePen());
+    }
+
+    void SetBrushColour(const QColor& colour) { brushColour_ = colour; }
+    void SetBrushSolid(bool solid) { brushSolid_ = solid; }
+    void SetFontColour(const QColor& colour) { fontColour_ = colour; }
+
+    void FillRect(const PixelBox& box) {
+        painter_.fillRect(QRect(box.Left, box.Top, box.Right - box.Left, box.Bottom - box.Top), brushColour_);
+    }
+
+    // With a one-pixel pen Qt's ellipse in a w x h rectangle covers w + 1
+    // pixels, so the box's right and bottom edges stay outside it.
+    void Ellipse(const PixelBox& box) {
+        painter_.setBrush(brushSolid_ ? QBrush(brushColour_) : QBrush(Qt::NoBrush));
+        painter_.drawEllipse(QRect(box.Left, box.Top, box.Right - box.Left - 1, box.Bottom - box.Top - 1));
+    }
+
+    // The ticks are horizontal or vertical, so the end point can be left out
+    // exactly by stopping one pixel short of it.
+    void Line(const PixelLine& line) {
+        if (line.From == line.To) return;
+        const int stepX = line.To.X > line.From.X ? 1 : (line.To.X < line.From.X ? -1 : 0);
+        const int stepY = line.To.Y > line.From.Y ? 1 : (line.To.Y < line.From.Y ? -1 : 0);
+        if (stepX != 0 && stepY != 0) {
+            painter_.drawLine(line.From.X, line.From.Y, line.To.X, line.To.Y);
+            return;
+        }
+        painter_.drawLine(line.From.X, line.From.Y, line.To.X - stepX, line.To.Y - stepY);
+    }
+
+    // A run of points: a move to the first, a line to each later one.
+    void Polyline(const std::vector<PixelPoint>& points) {
+        if (points.size() < 2) return;
+        QPolygon polygon;
+        polygon.reserve(static_cast<qsizetype>(points.size()));
+        for (const PixelPoint& point : points) polygon.append(QPoint(point.X, point.Y));
+        painter_.drawPolyline(polygon);
+    }
+
+    TextSize Measure(std::string_view text) const {
+        const QFontMetrics metrics = painter_.fontMetrics();
+        return {metrics.horizontalAdvance(Latin1(text)), metrics.height()};
+    }
+
+    TextMeasure Measurer() const {
+        return [this](std::string_view text) { return Measure(text); };
+    }
+
+    // Text with its cell's top-left corner at `at`.
+    void TextOut(PixelPoint at, std::string_view text) {
+        const QString string = Latin1(text);
+        const QFontMetrics metrics = painter_.fontMetrics();
+        if (brushSolid_)
+            painter_.fillRect(QRect(at.X, at.Y, metrics.horizontalAdvance(string), metrics.height()), brushColour_);
+        // Qt draws text with the pen; the line pen comes back right after.
+        painter_.setPen(fontColour_);
+        painter_.drawText(at.X, at.Y + metrics.ascent(), string);
+        painter_.setPen(LinePen());
+    }
+
+private:
+    static QPen LinePen() { return QPen(kBlack, 1, Qt::SolidLine); }
+
+    QPainter painter_;
+    QColor brushColour_ = Qt::white;
+    bool brushSolid_ = true;
+    QColor fontColour_ = kBlack;
+};
+
+void DrawMark(Canvas& canvas, const CompassMark& mark) {
+    canvas.Line(mark.Tick);
+    canvas.TextOut(mark.TextAt, mark.Text);
+}
+
+}  // namespace
+
+void DrawDisk(QImage& image, const DiskView& view, int& PoleLabelX, int& PoleLabelY) {
+    if (image.isNull()) return;
+    const int W = image.width();
+    const int H = image.height();
+    Canvas canvas(image);
+
+    // 1-2: the ground and the disk; from here on the brush stays light blue
+    // and solid, so every text cell is painted light blue.
+    canvas.SetBrushColour(kBackground);
+    canvas.FillRect({0, 0, W, H});
+    canvas.SetBrushColour(kDiskYellow);
+    canvas.Ellipse(DiskBox(W, H));
+    canvas.SetBrushColour(kBackground);
+
+    // 3-4: ticks and compass letters.
+    const CompassLayout compass = LayOutCompass(W, H, view.FlipSign, view.MirrorSign, canvas.Measurer());
+    DrawMark(canvas, compass.Top);
+    DrawMark(canvas, compass.Right);
+    DrawMark(canvas, compass.Bottom);
+    DrawMark(canvas, compass.Left);
+
+    // 5: the solar equator, then the central meridian as a run of its own.
+    canvas.Polyline(EquatorPoints(view, W, H));
+    canvas.Polyline(MeridianPoints(view, W, H));
+
+    // 6-7: paint out the old pole letter, then restore the top and bottom
+    // marks that its cell may have covered.
+    canvas.SetFontColour(kBackground);
+    canvas.TextOut({PoleLabelX, PoleLabelY}, "P");
+    canvas.SetFontColour(kBlack);
+    DrawMark(canvas, compass.Top);
+    DrawMark(canvas, compass.Bottom);
+
+    // 8-9: the pole letter at its new place, over whatever lies there.
+    const PixelPoint pole = PoleLabelPlace(view, W, H, canvas.Measure("P"));
+    PoleLabelX = pole.X;
+    PoleLabelY = pole.Y;
+    canvas.SetBrushSolid(false);
+    canvas.TextOut(pole, "P");
+    canvas.SetBrushSolid(true);
+}
+
+void DrawSpotDot(QImage& image, double SpotX, double SpotY, double DiskDiameter, int& SpotMarkerX, int& SpotMarkerY) {
+    const PixelPoint centre = SpotMarkerCentre(SpotX, SpotY, DiskDiameter, image.width(), image.height());
+    SpotMarkerX = centre.X;
+    SpotMarkerY = centre.Y;
+    if (image.isNull()) return;
+    Canvas canvas(image);
+    canvas.SetBrushColour(kBlack);
+    canvas.Ellipse(SpotDotBox(centre));
+}
+
+}  // namespace orvel
