@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFontInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -23,14 +24,19 @@ constexpr int ClientWidth = 706;
 constexpr int ClientHeight = 414;
 const QColor Silver(192, 192, 192);
 
+// Widths of DejaVu Sans to those of the narrow face of the layout, percent.
+constexpr int NarrowStretch = 82;
+
 // The nearest sans-serif to the one the window was laid out with, at a
-// character height in pixels.
+// character height in pixels. DejaVu Sans is wider than the narrow face the
+// layout was made for, so it is narrowed to fit the same places.
 QFont WindowFont(int pixels) {
     QFont font;
     font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
                       QStringLiteral("DejaVu Sans")});
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixels);
+    if (QFontInfo(font).family() != QLatin1String("MS Sans Serif")) font.setStretch(NarrowStretch);
     return font;
 }
 
@@ -51,6 +57,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, int left, int top, int widt
     label->setFont(WindowFont(13));
     label->setGeometry(left, top, width, height);
     label->setTextFormat(Qt::PlainText);
+    label->setAutoFillBackground(true);  // a label hides the group box's line behind it
     if (!hint.isEmpty()) label->setToolTip(hint);
     label->adjustSize();
     label->resize(std::max(label->width(), width), height);
@@ -79,6 +86,14 @@ TOrvelForm::TOrvelForm(QWidget* parent) : QMainWindow(parent), DiagramPicture(27
     palette.setColor(QPalette::Window, Silver);
     palette.setColor(QPalette::Button, Silver);
     setPalette(palette);
+    // Group box captions sit on the frame's top line, and labels paint their
+    // own background over it, as in the toolkit the layout was made for.
+    setStyleSheet(QStringLiteral(
+        "QWidget#ClientArea { background-color: rgb(192, 192, 192); }"
+        "QGroupBox { background-color: rgb(192, 192, 192); border: 2px groove rgb(224, 224, 224); margin-top: 6px; }"
+        "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 6px; padding: 0 2px; }"
+        "QLabel { background-color: rgb(192, 192, 192); }"
+        "QDateTimeEdit { padding-left: 1px; padding-right: 0px; }"));
     DiagramPicture.fill(Qt::white);
 
     CreateMainMenu();

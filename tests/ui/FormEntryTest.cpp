@@ -17,7 +17,9 @@ TEST_F(EntryTest, TypingANegativeCoordinateKeyByKey) {
     for (const Step& s : steps) {
         Type(form->XCoordBox, QString(QChar(s.key)));
         EXPECT_EQ(form->SpotX, s.spotX) << "after " << Text(form->XCoordBox);
-        if (s.key != '-') EXPECT_LE(form->SpotMarkerX, marker) << "the dot moves left";
+        if (s.key != '-') {
+            EXPECT_LE(form->SpotMarkerX, marker) << "the dot moves left";
+        }
         marker = form->SpotMarkerX;
     }
     EXPECT_EQ(Text(form->XCoordBox), "-12.5");
@@ -28,8 +30,9 @@ TEST_F(EntryTest, ARefusedTextLeavesTheLastAcceptedValue) {
     Retype(form->YCoordBox, "20");
     const std::string lat = Text(form->LatLabel);
     const std::string area = Text(form->AreaLabel);
-    for (const QString& bad : {QString("20a"), QString(" 20"), QString("+5"), QString("1,5"), QString("")}) {
-        Retype(form->YCoordBox, bad);
+    for (const QString& bad : {QString("20a"), QString(" 20"), QString("+5"), QString("1,5"), QString("1e3"),
+                               QString("-"), QString("")}) {
+        Paste(form->YCoordBox, bad);
         EXPECT_EQ(form->SpotY, 20.0) << bad.toStdString();
         EXPECT_EQ(Text(form->LatLabel), lat);
         EXPECT_EQ(Text(form->AreaLabel), area);
@@ -99,9 +102,11 @@ TEST_F(EntryTest, DiameterPresetsAndOtherSizes) {
 
     Choose(form->Othermm);
     for (const char* refused : {"0", "0.0", ".", "-5", "12a"}) {
-        Retype(form->DiamBox, refused);
+        Paste(form->DiamBox, refused);
         EXPECT_DOUBLE_EQ(form->DiskDiameter, 4.0) << refused;
     }
+    Retype(form->DiamBox, "12a");  // typed key by key, "12" is taken on the way
+    EXPECT_DOUBLE_EQ(form->DiskDiameter, 12.0);
 }
 
 TEST_F(EntryTest, ExactlyOneDiameterItemIsChecked) {
@@ -161,12 +166,12 @@ TEST_F(EntryTest, ObserverRanges) {
         double expected;
     };
     for (const Case& c : {Case{"90", 90}, Case{"90.5", 90}, Case{"-33.9", -33.9}, Case{"-91", -33.9}}) {
-        Retype(form->ObserverLatBox, c.lat);
+        Paste(form->ObserverLatBox, c.lat);
         EXPECT_EQ(form->ObserverLat, c.expected) << c.lat;
     }
     for (const Case& c : {Case{"360", 0}, Case{"-180", -180}, Case{"-181", -180}, Case{"200", -160},
                           Case{"270", -90}}) {
-        Retype(form->ObserverLongBox, c.lat);
+        Paste(form->ObserverLongBox, c.lat);
         EXPECT_EQ(form->ObserverLong, c.expected) << c.lat;
     }
     EXPECT_EQ(Text(form->ObserverLongBox), "270");  // the box keeps what was typed

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +14,7 @@
 #include <QTest>
 #include <memory>
 
+#include "ephemeris/YearTable.h"
 #include "support/TempDir.h"
 #include "ui/OrvelPickers.h"
 #include "ui/OrvelU.h"
@@ -46,12 +49,19 @@ protected:
         box->setFocus();
         QTest::keyClicks(box, keys);
     }
-    // The box emptied with Backspace, then the text typed.
+    // The box's text selected and deleted with one Backspace, then the keys typed.
     void Retype(QLineEdit* box, const QString& keys) {
         box->setFocus();
-        box->end(false);
-        while (!box->text().isEmpty()) QTest::keyClick(box, Qt::Key_Backspace);
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
         QTest::keyClicks(box, keys);
+    }
+    // The box's text replaced by a pasted text, in one change.
+    void Paste(QLineEdit* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
     }
     void Choose(QAction* item) {
         ASSERT_TRUE(item->isEnabled()) << item->objectName().toStdString();
@@ -88,6 +98,9 @@ protected:
         form->UTHour = time.hour();
         form->UTMinute = time.minute();
         form->UTSecond = time.second();
+        form->TableYear = date.year();
+        form->DataFileName = orvel::DataFileNameFor(date.year());
+        form->LoadYearTable();
     }
     QDate Date() const { return form->DatePicker->date(); }
     QTime Time() const { return form->TimePicker->time(); }

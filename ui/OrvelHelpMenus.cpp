@@ -1,0 +1,3 @@
+#include "ui/OrvelU.h"
+void TOrvelForm::Help2Click() {}
+void TOrvelForm::AboutClick() {}
