@@ -90,10 +90,11 @@ bool ReadSpotSettings(const ParsedArgs& parsed, SpotSettings& s, std::ostream& e
     return true;
 }
 
-// Shortest text that reads back as the same double.
-std::string Shortest(double v) {
+// A value for a person: twelve significant digits hide the binary noise
+// of conversions such as 6 in = 152.39999999999998 mm.
+std::string Readable(double v) {
     char buf[64];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 12);
     return ec == std::errc() ? std::string(buf, end) : std::string("?");
 }
 
@@ -263,9 +264,9 @@ int InstantCommand(const std::vector<std::string>& args, std::ostream& out, std:
         << t.UTMinute << ':' << std::setw(2) << t.UTSecond << std::setfill(' ') << " UT\n";
     out << "Observer  latitude " << Fixed(lat, 4) << ", longitude " << Fixed(lon, 4) << "\n";
     out << "Table     " << year.TableYear << ", " << year.TableDays << " rows, " << SourceName(source) << "\n";
-    out << "Spot      x " << Shortest(spot.spot.SpotX) << " mm, y " << Shortest(spot.spot.SpotY) << " mm, "
-        << Shortest(spot.SpotSquares) << (spot.inchGrid ? " squares of the 1/25 in grid" : " squares of the 1 mm grid")
-        << ", disk " << Shortest(spot.spot.DiskDiameter) << " mm, "
+    out << "Spot      x " << Readable(spot.spot.SpotX) << " mm, y " << Readable(spot.spot.SpotY) << " mm, "
+        << Readable(spot.SpotSquares) << (spot.inchGrid ? " squares of the 1/25 in grid" : " squares of the 1 mm grid")
+        << ", disk " << Readable(spot.spot.DiskDiameter) << " mm, "
         << (spot.spot.FlipSign == 1 ? "north" : "south") << " at the top, east on the "
         << (spot.spot.MirrorSign == 1 ? "right" : "left") << "\n\n";
     PrintGroup(out, "Solar Position",

@@ -7,6 +7,9 @@
 
 namespace orvel {
 
+// The degree sign, U+00B0, in UTF-8.
+inline constexpr const char* DegreeSign = "\u00B0";
+
 // The decimal digits of a whole number held in a double, with a leading '-'
 // when negative; any magnitude, no cast to an integer type. Negative zero
 // gives "0"; infinities and NaN give "inf", "-inf" and "nan".

@@ -9,7 +9,6 @@ namespace orvel {
 
 namespace {
 
-constexpr const char* Degree = "\u00B0";  // UTF-8 C2 B0
 constexpr char ArcMinute = '\'';
 constexpr char ArcSecond = '"';
 
@@ -62,7 +61,7 @@ std::string DecText(double SunDec, bool tabulated) {
         text = d < 10 ? "  " : "";
         text += negative ? '-' : '+';
         text += WholeText(d);
-        text += Degree;
+        text += DegreeSign;
         text += g < 10 ? " 0" : " ";
         text += WholeText(g);
         text += s < 10 ? "' 0" : "' ";
@@ -79,7 +78,7 @@ std::string DecText(double SunDec, bool tabulated) {
     if (!negative) text = d >= 10 ? "+" : "  +";
     else text = d >= 10 ? " -" : "   -";
     text += WholeText(d);
-    text += Degree;
+    text += DegreeSign;
     text += m >= 10.0 ? " " : " 0";
     text += Fix1(m);
     text += ArcMinute;
@@ -94,7 +93,7 @@ std::string AltText(double SunAltitude) {
     else if (v >= 0 && v <= 10.0) text = "   ";
     else if (v >= -10.0 && v < 0) text = "  ";
     text += Fix1(v);
-    text += Degree;
+    text += DegreeSign;
     return text;
 }
 
@@ -109,7 +108,7 @@ std::string AziText(double SunAzimuth) {
     else if (v > 10.0) text = "  ";
     else text = "    ";
     text += Fix1(v);
-    text += Degree;
+    text += DegreeSign;
     return text;
 }
 
@@ -125,7 +124,7 @@ std::string B0Text(double B0, bool tabulated) {
         text = v >= 0 ? " +" : "  ";
         text += Fix1(v);
     }
-    text += Degree;
+    text += DegreeSign;
     return text;
 }
 
@@ -146,7 +145,7 @@ std::string L0Text(double L0, bool tabulated) {
         text = v >= 100 ? " " : v >= 10 ? "   " : "     ";
         text += Fix1(v);
     }
-    text += Degree;
+    text += DegreeSign;
     return text;
 }
 
@@ -160,7 +159,7 @@ std::string PText(double P, bool tabulated) {
     else if (v > -10) text = tabulated ? "   " : "    ";
     else text = tabulated ? " " : "  ";
     text += tabulated ? Fix2(v) : Fix1(v);
-    text += Degree;
+    text += DegreeSign;
     return text;
 }
 

@@ -9,7 +9,6 @@ namespace orvel {
 
 namespace {
 
-constexpr const char* Degree = "\u00B0";  // UTF-8 C2 B0
 // Distance from the disk centre, degrees, from which foreshortening makes
 // the area doubtful and the figure is shown in red.
 constexpr double ForeshortenedRho = 60.0;
@@ -23,14 +22,14 @@ std::string LatText(const SpotPosition& spot) {
     const double n = std::floor(spot.SpotLat + 0.5);
     std::string text = spot.SpotLat > 0 ? "+" : "";
     text += WholeText(n);
-    text += Degree;
+    text += DegreeSign;
     return text;
 }
 
 std::string LongText(const SpotPosition& spot) {
     if (spot.SpotLong == OffDisk) return OffDiskText;
     std::string text = WholeText(std::floor(spot.SpotLong + 0.5));
-    text += Degree;
+    text += DegreeSign;
     return text;
 }
 
