@@ -133,7 +133,8 @@ TEST(HelpWindow, ClosingNoteIsReachedByScrolling) {
     ASSERT_TRUE(box);
     EXPECT_EQ(box->geometry(), QRect(0, 0, 429, 357));
     EXPECT_EQ(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_LE(box->widget()->width(), box->viewport()->width());
+    // No text is hidden under the vertical scroll bar.
+    EXPECT_LT(form.HelpLabel7->geometry().right(), box->viewport()->width());
 
     const QLabel* note = form.HelpLabel8;
     const auto visible = [&] {
