@@ -22,6 +22,10 @@ struct LayoutMenuState {
     bool operator==(const LayoutMenuState&) const = default;
 };
 
+// The four menu steps, on the layout in force; each sets the enabled states.
+// The menus never take a width below 10 pixels: a decrease that would does
+// nothing and disables its item. Widths already below that (from the settings
+// file) are left as they are; a layout within 12 of the int limits is not stepped.
 void IncreaseDateWindow(DateLayout& layout, LayoutMenuState& menu);
 void DecreaseDateWindow(DateLayout& layout, LayoutMenuState& menu);
 void IncreaseTimeWindow(DateLayout& layout, LayoutMenuState& menu);
