@@ -41,9 +41,8 @@ void SunBodyFrame(double w, double r[3][3]) {
     eraRz(w, r);
 }
 
-double RoundTo(double x, double scale) {
-    return std::floor(x * scale + 0.5) / scale + 0.0;  // + 0.0: never a negative zero
-}
+// x rounded to 1/scale, halves up: floor(x * scale + 0.5) / scale.
+double RoundTo(double x, double scale) { return std::floor(x * scale + 0.5) / scale; }
 
 }  // namespace
 
@@ -135,6 +134,7 @@ DailyEphemeris AlmanacRow(int year, int month, int day, const ApparentSun& sun) 
     row.Month = month;
     row.Day = day;
     row.RA = RoundTo(sun.RA, 1e6);
+    if (row.RA >= 24) row.RA -= 24;  // 23.9999996 h is 0h 00m 00s
     row.Dec = RoundTo(sun.Dec, 1e6);
     row.B0 = RoundTo(sun.B0, 100);
     row.L0 = RoundTo(sun.L0, 100);
