@@ -5902,7 +5902,7 @@ constexpr DailyEphemeris Year2005[365] = {
 
 }  // namespace
 
-const std::span<const DailyEphemeris> BuiltInEphemeris[BuiltInYearCount] = {
+constinit const std::span<const DailyEphemeris> BuiltInEphemeris[BuiltInYearCount] = {
     Year1990,
     Year1991,
     Year1992,

@@ -80,7 +80,7 @@ std::string BuiltInTablesSource(const AlmanacYears& years) {
         for (const DailyEphemeris& r : rows) out += SourceRow(r);
         out += "};\n";
     }
-    out += "\n}  // namespace\n\nconst std::span<const DailyEphemeris> BuiltInEphemeris[BuiltInYearCount] = {\n";
+    out += "\n}  // namespace\n\nconstinit const std::span<const DailyEphemeris> BuiltInEphemeris[BuiltInYearCount] = {\n";
     for (const std::vector<DailyEphemeris>& rows : years)
         if (!rows.empty()) out += "    Year" + std::to_string(rows.front().Year) + ",\n";
     out += "};\n\n}  // namespace orvel\n";

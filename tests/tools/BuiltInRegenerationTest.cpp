@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "ephemeris/OrvelDataU.h"
+#include "tools/AlmanacSun.h"
 #include "tools/BuiltInTables.h"
 #include "tools/PrintedAlmanacRows.h"
 
@@ -85,4 +86,13 @@ TEST(BuiltInRegeneration, PrintedRowsThatWouldMoveTheRotationAreRefused) {
     const AlmanacYears before = years;
     EXPECT_FALSE(CopyInPrintedRows(years));
     EXPECT_TRUE(SameRow(years[0][0], before[0][0]));  // nothing copied in
+}
+
+TEST(BuiltInRegeneration, DataFileRowsAreTheTablesRows) {
+    // orvel-cli datafile computes a year the way the tables were computed.
+    YearTableArray rows{};
+    const int days = AlmanacYear(1995, rows);
+    const std::vector<DailyEphemeris>& table = Regenerated()[1995 - FirstBuiltInYear];
+    ASSERT_EQ(days, static_cast<int>(table.size()));
+    for (int i = 0; i < days; ++i) ASSERT_TRUE(SameRow(rows[i], table[i])) << "slot " << i;
 }
