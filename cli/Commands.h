@@ -15,6 +15,7 @@ inline constexpr int ExitBadArgument = 2;
 
 int YearCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int InstantCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int DatafileCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 const char* SourceName(orvel::TableSource source);
 std::string Fixed(double v, int decimals);

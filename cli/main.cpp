@@ -12,6 +12,7 @@ constexpr const char* Help =
     "Commands:\n"
     "  year YEAR [--json]                 the daily ephemeris table of a year\n"
     "  instant --date YYYY-MM-DD [...]    the solar figures at a UT instant\n"
+    "  datafile YEAR [-o FILE]            write a year's data file at almanac precision\n"
     "Run 'orvel-cli COMMAND --help' for a command's options.\n";
 
 }  // namespace
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     }
     if (command == "year") return orvelcli::YearCommand(args, std::cout, std::cerr);
     if (command == "instant") return orvelcli::InstantCommand(args, std::cout, std::cerr);
+    if (command == "datafile") return orvelcli::DatafileCommand(args, std::cout, std::cerr);
     if (command.empty()) std::cerr << "orvel-cli: no command given\n" << Help;
     else std::cerr << "orvel-cli: unknown command " << command << "\n";
     return orvelcli::ExitBadArgument;

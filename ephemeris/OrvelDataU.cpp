@@ -1,10 +1,19 @@
 #include "ephemeris/OrvelDataU.h"
 
+#include <algorithm>
+
 namespace orvel {
 
-// The generated tables are not in yet: every year falls through to the formulas.
-bool HasBuiltInYear(int) { return false; }
+bool HasBuiltInYear(int year) {
+    return year >= FirstBuiltInYear && year <= LastBuiltInYear && !BuiltInEphemeris[year - FirstBuiltInYear].empty();
+}
 
-int CopyBuiltInYear(int, YearTableArray&) { return 0; }
+int CopyBuiltInYear(int year, YearTableArray& table) {
+    if (!HasBuiltInYear(year)) return 0;
+    const std::span<const DailyEphemeris> rows = BuiltInEphemeris[year - FirstBuiltInYear];
+    const std::size_t count = std::min(rows.size(), table.size());
+    std::copy_n(rows.begin(), count, table.begin());
+    return static_cast<int>(count);
+}
 
 }  // namespace orvel
