@@ -187,6 +187,25 @@ TEST(DiskDiagram, LettersFollowTheOrientation) {
     }
 }
 
+TEST(DiskDiagram, PoleLetterIsDrawnOverTheTopLetterWithoutHidingIt) {
+    // At P = 0 the pole letter stands above the top tick, on the "N": it is
+    // drawn with a clear brush, so both letters show whole.
+    const Drawn drawn = DrawFresh(DiskView{});
+    const CompassLayout layout = LayOutCompass(kW, kH, 1, 1, Measure);
+    const PixelPoint pole{drawn.PoleLabelX, drawn.PoleLabelY};
+    const QRect poleCell = Cell(pole, "P"), topCell = Cell(layout.Top.TextAt, "N");
+    ASSERT_TRUE(poleCell.intersects(topCell));
+    const QImage letterN = ReferenceText(layout.Top.TextAt, "N");
+    const QImage letterP = ReferenceText(pole, "P");
+    const QRect both = poleCell.united(topCell);
+    for (int y = both.top(); y <= both.bottom(); ++y)
+        for (int x = both.left(); x <= both.right(); ++x) {
+            const bool glyph = letterN.pixel(x, y) == kBlack || letterP.pixel(x, y) == kBlack;
+            const bool tick = x == 139 && y >= 23;
+            EXPECT_EQ(drawn.image.pixel(x, y) == kBlack, glyph || tick) << x << ", " << y;
+        }
+}
+
 TEST(DiskDiagram, UprightAxisGivesStraightLinesThroughTheCentre) {
     const QImage image = DrawFresh(DiskView{}).image;
     // Inside the limb, the equator is row 138, where points east of the
