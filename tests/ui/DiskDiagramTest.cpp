@@ -274,6 +274,25 @@ TEST(DiskDiagram, PaintingOutFillsTheLetterCellLightBlue) {
     EXPECT_EQ(image.pixel(cell.right() + 1, 138), kBlack);
 }
 
+TEST(DiskDiagram, AbsurdFiguresStillDrawTheDisk) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    DiskView nanP, nanB0, hugeP, hugeDiameter, nanSeconds, oddSigns;
+    nanP.P = kNaN;
+    nanB0.B0 = kNaN;
+    hugeP.P = 1e300;
+    hugeDiameter.DiamMinutes = std::numeric_limits<int>::max();
+    nanSeconds.DiamSeconds = kNaN;
+    oddSigns.FlipSign = std::numeric_limits<int>::max();
+    oddSigns.MirrorSign = std::numeric_limits<int>::min();
+    for (const DiskView& view : {nanP, nanB0, hugeP, hugeDiameter, nanSeconds, oddSigns}) {
+        const Drawn drawn = DrawFresh(view);
+        EXPECT_EQ(drawn.image.pixel(0, 0), kBackground);
+        EXPECT_NE(drawn.image.pixel(139, 60), kBackground) << "the disk is there";
+        EXPECT_LE(std::abs(drawn.PoleLabelX), 2 * static_cast<int>(kPixelLimit));
+        EXPECT_LE(std::abs(drawn.PoleLabelY), 2 * static_cast<int>(kPixelLimit));
+    }
+}
+
 TEST(SpotDot, CentredOnTheCardPositionInItsBox) {
     const QImage before = DrawFresh(Oriented(1, 1, 20.0, 7.0)).image;
     QImage image = before;
