@@ -3,6 +3,7 @@
 #include "ui/DiskDiagram.h"
 
 #include <QColor>
+#include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPolygon>
@@ -24,9 +25,14 @@ QString Latin1(std::string_view text) { return QString::fromLatin1(text.data(), 
 // and bottom edges; a line leaves its end point unpainted.
 class Canvas {
 public:
-    explicit Canvas(QImage& image) : painter_(&image) {
+    explicit Canvas(QImage& image) : image_(image), painter_(&image), bounds_(image.rect()) {
         painter_.setRenderHint(QPainter::Antialiasing, false);
         painter_.setRenderHint(QPainter::TextAntialiasing, false);
+        // The default font as it is, only drawn without grey edge pixels
+        // (the hint alone does not stop the glyph rasteriser smoothing).
+        QFont font = painter_.font();
+        font.setStyleStrategy(QFont::NoAntialias);
+        painter_.setFont(font);
         painter_.setPen(LinePen());
     }
 
@@ -45,26 +51,34 @@ public:
         painter_.drawEllipse(QRect(box.Left, box.Top, box.Right - box.Left - 1, box.Bottom - box.Top - 1));
     }
 
-    // The ticks are horizontal or vertical, so the end point can be left out
-    // exactly by stopping one pixel short of it.
-    void Line(const PixelLine& line) {
-        if (line.From == line.To) return;
-        const int stepX = line.To.X > line.From.X ? 1 : (line.To.X < line.From.X ? -1 : 0);
-        const int stepY = line.To.Y > line.From.Y ? 1 : (line.To.Y < line.From.Y ? -1 : 0);
-        if (stepX != 0 && stepY != 0) {
-            painter_.drawLine(line.From.X, line.From.Y, line.To.X, line.To.Y);
-            return;
-        }
-        painter_.drawLine(line.From.X, line.From.Y, line.To.X - stepX, line.To.Y - stepY);
+    // A line from the pen position to `to`, leaving `to` itself unpainted,
+    // as the old canvas did; a line of no length paints nothing. Qt paints
+    // both ends, so the end pixel gets its colour from before the line back.
+    // (A clip that leaves the pixel out would do, but Qt then rasterises the
+    // line differently.)
+    void Line(PixelPoint from, PixelPoint to) {
+        if (from == to) return;
+        const QPoint end(to.X, to.Y);
+        const bool endInside = bounds_.contains(end);
+        const QColor endBefore = endInside ? image_.pixelColor(end) : QColor();
+        painter_.drawLine(from.X, from.Y, to.X, to.Y);
+        if (endInside) painter_.fillRect(QRect(end, QSize(1, 1)), endBefore);
     }
 
-    // A run of points: a move to the first, a line to each later one.
+    // A run of points: a move to the first, a line to each later one. Every
+    // point is painted as the start of the next line but the last, which
+    // ends the run unpainted (unless an earlier line crossed it).
     void Polyline(const std::vector<PixelPoint>& points) {
-        if (points.size() < 2) return;
+        // Repeated points add lines of no length, which paint nothing here
+        // but upset the way Qt joins a polyline.
         QPolygon polygon;
         polygon.reserve(static_cast<qsizetype>(points.size()));
-        for (const PixelPoint& point : points) polygon.append(QPoint(point.X, point.Y));
-        painter_.drawPolyline(polygon);
+        for (const PixelPoint& point : points)
+            if (polygon.isEmpty() || polygon.last() != QPoint(point.X, point.Y)) polygon.append(QPoint(point.X, point.Y));
+        if (polygon.size() < 2) return;
+        const QPoint end = polygon.takeLast();
+        if (polygon.size() >= 2) painter_.drawPolyline(polygon);
+        Line({polygon.last().x(), polygon.last().y()}, {end.x(), end.y()});
     }
 
     TextSize Measure(std::string_view text) const {
@@ -91,14 +105,16 @@ public:
 private:
     static QPen LinePen() { return QPen(kBlack, 1, Qt::SolidLine); }
 
+    const QImage& image_;
     QPainter painter_;
+    QRect bounds_;
     QColor brushColour_ = Qt::white;
     bool brushSolid_ = true;
     QColor fontColour_ = kBlack;
 };
 
 void DrawMark(Canvas& canvas, const CompassMark& mark) {
-    canvas.Line(mark.Tick);
+    canvas.Line(mark.Tick.From, mark.Tick.To);
     canvas.TextOut(mark.TextAt, mark.Text);
 }
 

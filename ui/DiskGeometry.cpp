@@ -169,9 +169,12 @@ std::vector<PixelPoint> MeridianPoints(const DiskView& view, int W, int H) {
 
 PixelPoint PoleLabelPlace(const DiskView& view, int W, int H, TextSize letter) {
     const double P = DegToRad(view.P);
-    const int px = PixelFromWhole(std::floor(std::sin(P) * (view.MirrorSign * W * kPoleScale) + W * 0.5 + 0.5));
-    const int py = PixelFromWhole(std::floor(H * 0.5 - std::cos(P) * (view.FlipSign * H * kPoleScale) + 0.5));
-    return {px - Half(letter.Width), view.FlipSign == 1 ? py - letter.Height : py};
+    // The signs are taken as doubles: the same products for +-1, and no
+    // integer overflow should a sign ever hold something else.
+    const double mirror = view.MirrorSign, flip = view.FlipSign;
+    const int px = PixelFromWhole(std::floor(std::sin(P) * (mirror * W * kPoleScale) + W * 0.5 + 0.5));
+    const int py = PixelFromWhole(std::floor(H * 0.5 - std::cos(P) * (flip * H * kPoleScale) + 0.5));
+    return {px - Half(letter.Width), view.FlipSign == -1 ? py : py - letter.Height};
 }
 
 PixelPoint SpotMarkerCentre(double SpotX, double SpotY, double DiskDiameter, int W, int H) {
