@@ -1,0 +1,149 @@
+#include <QGroupBox>
+#include <QMenu>
+
+#include "tests/ui/FormFixture.h"
+
+using namespace orveltest;
+
+using SettingsRoundTripTest = FormTest;
+
+TEST_F(SettingsRoundTripTest, AFirstRunLeavesTheDefaultFile) {
+    Close();
+    EXPECT_EQ(dir.Read("orvelsettings.dat"),
+              "1\n1\nmm\n150\nlong\n60 75 180 72 258 19\n29 140 200 72 278 19\nmm\n51.5 0.5\n");
+}
+
+TEST_F(SettingsRoundTripTest, EveryChoiceComesBackAtTheNextStart) {
+    Choose(form->N4in);
+    Choose(form->FlipMenu);
+    Choose(form->N125sqin);
+    Choose(form->DateShort);
+    Choose(form->IncreaseTimeWindow1);
+    Paste(form->ObserverLatBox, "52.25");
+    Paste(form->ObserverLongBox, "-1.5");
+    const orvel::DateLayout shortLayout = form->ShortLayout;
+    Close();
+    EXPECT_EQ(dir.Read("orvelsettings.dat"),
+              "-1\n1\ninch\n4\nshort\n" + std::to_string(shortLayout.DateLeft) + " " +
+                  std::to_string(shortLayout.DateWidth) + " " + std::to_string(shortLayout.TimeLeft) + " " +
+                  std::to_string(shortLayout.TimeWidth) + " " + std::to_string(shortLayout.UTLeft) + " " +
+                  std::to_string(shortLayout.UTWidth) + "\n29 140 200 72 278 19\ninch\n52.25 -1.5\n");
+
+    Open();
+    EXPECT_TRUE(form->N4in->isChecked());
+    EXPECT_FALSE(form->N150mm->isChecked());
+    EXPECT_EQ(Text(form->DiskDiamLabel), "in");
+    EXPECT_EQ(Text(form->DiamBox), "4.0");
+    EXPECT_DOUBLE_EQ(form->DiskDiameter, 101.6);
+    EXPECT_EQ(form->FlipSign, -1);
+    EXPECT_EQ(form->MirrorSign, 1);
+    EXPECT_TRUE(form->N125sqin->isChecked());
+    EXPECT_FALSE(form->N1sqmm->isChecked());
+    EXPECT_EQ(Text(form->SizeLabel), "1/25\u00B2 in\u00B2");
+    EXPECT_TRUE(form->DateShort->isChecked());
+    EXPECT_FALSE(form->DateLong->isChecked());
+    EXPECT_EQ(form->DateStyle, 's');
+    EXPECT_EQ(form->ShortLayout, shortLayout);
+    EXPECT_EQ(form->TimePicker->x(), shortLayout.TimeLeft);
+    EXPECT_EQ(form->TimePicker->width(), shortLayout.TimeWidth);
+    EXPECT_EQ(form->DatePicker->displayFormat(), PickerDateFormat(false));
+    EXPECT_EQ(Text(form->ObserverLatBox), "52.25");
+    EXPECT_EQ(Text(form->ObserverLongBox), "-1.5");
+    EXPECT_EQ(form->ObserverLat, 52.25);
+    EXPECT_EQ(form->ObserverLong, -1.5);
+}
+
+TEST_F(SettingsRoundTripTest, AnOtherSizeComesBackInItsBox) {
+    Choose(form->Otherin);
+    Retype(form->DiamBox, "4.5");
+    Close();
+    EXPECT_NE(dir.Read("orvelsettings.dat").find("inch\n4.5\n"), std::string::npos);
+    Open();
+    EXPECT_TRUE(form->Otherin->isChecked());
+    EXPECT_EQ(Text(form->DiamBox), "4.5");
+    EXPECT_FALSE(form->DiamBox->isReadOnly());
+    EXPECT_DOUBLE_EQ(form->DiskDiameter, 4.5 * 25.4);
+
+    Choose(form->Othermm);
+    Retype(form->DiamBox, "152.123456");
+    Retype(form->XCoordBox, "12x");  // a box holding an unaccepted text stores nothing of it
+    Close();
+    EXPECT_NE(dir.Read("orvelsettings.dat").find("mm\n152.123\n"), std::string::npos);
+    Open();
+    EXPECT_TRUE(form->Othermm->isChecked());
+    EXPECT_EQ(Text(form->DiamBox), "152.123");
+    EXPECT_EQ(form->DiskDiameter, 152.123);
+    EXPECT_EQ(Text(form->XCoordBox), "0.0");  // the spot always starts at the centre
+}
+
+TEST_F(SettingsRoundTripTest, HandEditedFilesStartCleanly) {
+    struct Case {
+        const char* what;
+        const char* file;
+        double diameter;
+        char style;
+    };
+    const Case cases[] = {
+        {"unknown unit word", "1\n1\nyard\n4\nlong\n60 75 180 72 258 19\n29 140 200 72 278 19\nmm\n51.5 0.5\n", 150, 'l'},
+        {"truncated", "-1\n1\ninch\n", 150, 'l'},
+        {"garbage", "\x7f" "ELF\x02\x01\x01 binary garbage \xff\xfe", 150, 'l'},
+        {"absurd layout",
+         "1\n1\nmm\n100\nshort\n-5000000 -300 99999999 -7 2147483647 -2147483648\n29 140 200 72 278 19\nmm\n51.5 "
+         "0.5\n",
+         100, 's'},
+        {"observer far out of range", "1\n1\nmm\n125\nlong\n60 75 180 72 258 19\n29 140 200 72 278 19\nmm\n95 400\n",
+         125, 'l'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Close();
+        dir.Write("orvelsettings.dat", c.file);
+        Open();
+        EXPECT_EQ(form->DiskDiameter, c.diameter);
+        EXPECT_EQ(form->DateStyle, c.style);
+        EXPECT_FALSE(Text(form->RALabel).empty());
+        int checked = 0;
+        for (QAction* a : form->Diameter1->actions()) checked += a->isChecked();
+        EXPECT_EQ(checked, 1);
+        // Still usable: a spot typed in gives a latitude.
+        Retype(form->XCoordBox, "10");
+        EXPECT_NE(Text(form->LatLabel), "     -");
+    }
+    // Observer values out of range stay in force until a valid one is typed.
+    EXPECT_EQ(form->ObserverLat, 95);
+    EXPECT_EQ(Text(form->ObserverLatBox), "95");
+    Paste(form->ObserverLatBox, "45");
+    EXPECT_EQ(form->ObserverLat, 45);
+}
+
+using LayoutMenuTest = FormTest;
+
+TEST_F(LayoutMenuTest, TheMenuStepsTheBoxesOfTheStyleInForce) {
+    Choose(form->IncreaseDateWindow1);
+    EXPECT_EQ(form->LongLayout, (orvel::DateLayout{23, 152, 206, 72, 284, 19}));
+    EXPECT_EQ(form->DatePicker->geometry(), QRect(23, 24, 152, 24));
+    EXPECT_EQ(form->TimePicker->x(), 206);
+    EXPECT_EQ(form->UTCaption->x(), 284);
+    EXPECT_EQ(form->ShortLayout, orvel::DefaultShortLayout);
+
+    Choose(form->DateShort);
+    EXPECT_EQ(form->DatePicker->geometry(), QRect(60, 24, 75, 24));
+    EXPECT_EQ(form->DatePicker->displayFormat(), PickerDateFormat(false));
+    const QDate date = form->DatePicker->date();
+    Choose(form->DateLong);
+    EXPECT_EQ(form->DatePicker->date(), date);  // the format changes, not the date
+    EXPECT_EQ(form->DatePicker->displayFormat(), PickerDateFormat(true));
+    EXPECT_EQ(form->DatePicker->geometry(), QRect(23, 24, 152, 24));
+}
+
+TEST_F(LayoutMenuTest, DisabledItemsStayDisabledAcrossStyles) {
+    for (int i = 0; i < 10; ++i) Choose(form->DecreaseDateWindow1);
+    EXPECT_EQ(form->LongLayout.DateLeft, 71);
+    EXPECT_EQ(form->LongLayout.DateWidth, 20);
+    EXPECT_FALSE(form->DecreaseDateWindow1->isEnabled());
+    Choose(form->DateShort);
+    EXPECT_FALSE(form->DecreaseDateWindow1->isEnabled());
+    Choose(form->IncreaseDateWindow1);
+    EXPECT_TRUE(form->DecreaseDateWindow1->isEnabled());
+    EXPECT_EQ(form->ShortLayout, (orvel::DateLayout{54, 87, 186, 72, 264, 19}));
+}
