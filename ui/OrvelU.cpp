@@ -86,14 +86,6 @@ TOrvelForm::TOrvelForm(QWidget* parent) : QMainWindow(parent), DiagramPicture(27
     palette.setColor(QPalette::Window, Silver);
     palette.setColor(QPalette::Button, Silver);
     setPalette(palette);
-    // Group box captions sit on the frame's top line, and labels paint their
-    // own background over it, as in the toolkit the layout was made for.
-    setStyleSheet(QStringLiteral(
-        "QWidget#ClientArea { background-color: rgb(192, 192, 192); }"
-        "QGroupBox { background-color: rgb(192, 192, 192); border: 2px groove rgb(224, 224, 224); margin-top: 6px; }"
-        "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 6px; padding: 0 2px; }"
-        "QLabel { background-color: rgb(192, 192, 192); }"
-        "QDateTimeEdit { padding-left: 1px; padding-right: 0px; }"));
     DiagramPicture.fill(Qt::white);
 
     CreateMainMenu();
@@ -121,6 +113,14 @@ void TOrvelForm::CreateControls() {
     client->setFixedSize(ClientWidth, ClientHeight);
     client->setAutoFillBackground(true);
     setCentralWidget(client);
+    // Group box captions sit on the frame's top line, and labels paint their
+    // own background over it, as in the toolkit the layout was made for.
+    client->setStyleSheet(QStringLiteral(
+        "QWidget#ClientArea { background-color: rgb(192, 192, 192); }"
+        "QGroupBox { background-color: rgb(192, 192, 192); border: 2px groove rgb(224, 224, 224); margin-top: 6px; }"
+        "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 6px; padding: 0 2px; }"
+        "QLabel { background-color: rgb(192, 192, 192); }"
+        "QDateTimeEdit { padding-left: 1px; padding-right: 0px; }"));
 
     GroupBox1 = MakeGroupBox(client, "GroupBox1", 20, 16, 325, 65, "Date && Time");
     GroupBox2 = MakeGroupBox(client, "GroupBox2", 20, 176, 325, 65, "Solar Parameters");
@@ -208,6 +208,7 @@ void TOrvelForm::CreateControls() {
     setTabOrder(XCoordBox, YCoordBox);
     setTabOrder(YCoordBox, SizeBox);
     setTabOrder(SizeBox, DatePicker);
+    DatePicker->setFocus();  // the first control of the tab order starts with the focus
 
     connect(DatePicker, &QDateEdit::dateChanged, this, &TOrvelForm::DatePickerChange);
     connect(TimePicker, &QTimeEdit::timeChanged, this, &TOrvelForm::TimePickerChange);
