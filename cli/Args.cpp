@@ -23,10 +23,10 @@ std::optional<ParsedArgs> ParseArgs(const std::vector<std::string>& args, const 
         }
         const std::size_t eq = arg.find('=');
         const std::string name = arg.substr(0, eq);
-        const OptionSpec* spec = nullptr;
+        const OptionSpec* option = nullptr;
         for (const OptionSpec& k : known)
-            if (k.name == name) spec = &k;
-        if (!spec) {
+            if (k.name == name) option = &k;
+        if (!option) {
             // A negative number standing alone is a positional word, not an option.
             if (std::isdigit(static_cast<unsigned char>(arg[1])) || arg[1] == '.') {
                 parsed.positional.push_back(arg);
@@ -39,7 +39,7 @@ std::optional<ParsedArgs> ParseArgs(const std::vector<std::string>& args, const 
             error = "option " + name + " given twice";
             return std::nullopt;
         }
-        if (!spec->takesValue) {
+        if (!option->takesValue) {
             if (eq != std::string::npos) {
                 error = "option " + name + " takes no value";
                 return std::nullopt;

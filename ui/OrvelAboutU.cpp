@@ -3,10 +3,10 @@
 #include <QEvent>
 #include <QFont>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
+
+#include "ui/OrvelFont.h"
 
 TAboutForm* AboutForm = nullptr;
 
@@ -19,15 +19,6 @@ constexpr int ClientHeight = 221;  // pixels
 // pixels relative to the panel (225 wide).
 constexpr int LicenceLeft = 20, LicenceWidth = 185;
 constexpr int PointerLeft = 24, PointerWidth = 177;
-
-// "MS Sans Serif" is a Windows font; the nearest sans-serif stands in for it.
-QFont SansFont(int pixelHeight, bool bold) {
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPixelSize(pixelHeight);
-    f.setBold(bold);
-    return f;
-}
 
 QLabel* MakeLabel(QWidget* parent, const char* name, int left, int top) {
     auto* label = new QLabel(parent);
@@ -42,13 +33,6 @@ void SetWrappedText(QLabel* label, int width, const QString& text) {
     label->resize(width, label->heightForWidth(width));
 }
 
-// Places a window at the centre of its owner's screen.
-void CentreOnScreen(QWidget* window, const QWidget* owner) {
-    const QScreen* s = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
-    if (!s) return;
-    window->move(s->availableGeometry().center() - window->rect().center());
-}
-
 }  // namespace
 
 TAboutForm::TAboutForm(QWidget* owner) : QDialog(owner) {
@@ -58,7 +42,7 @@ TAboutForm::TAboutForm(QWidget* owner) : QDialog(owner) {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(ClientWidth, ClientHeight);
-    setFont(SansFont(12, false));
+    setFont(OrvelFont(12, false));
 
     // Lowered outside, raised inside: an etched frame.
     AboutPanel1 = new QFrame(this);
@@ -69,7 +53,7 @@ TAboutForm::TAboutForm(QWidget* owner) : QDialog(owner) {
     AboutPanel1->setMidLineWidth(0);
 
     AboutLabel1 = MakeLabel(AboutPanel1, "AboutLabel1", 16, 20);
-    AboutLabel1->setFont(SansFont(12, true));
+    AboutLabel1->setFont(OrvelFont(12, true));
     AboutLabel1->setText(QStringLiteral("Orvel"));
     AboutLabel1->adjustSize();
     AboutLabel2 = MakeLabel(AboutPanel1, "AboutLabel2", 84, 44);

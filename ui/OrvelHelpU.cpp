@@ -2,12 +2,12 @@
 
 #include <QEvent>
 #include <QFont>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QScrollArea>
 #include <algorithm>
 #include <utility>
+
+#include "ui/OrvelFont.h"
 
 THelpForm* HelpForm = nullptr;
 
@@ -21,15 +21,6 @@ constexpr int TextWidth = 400;     // pixels, the labels wrap at this width
 constexpr int BottomMargin = 8;    // pixels below the closing note when scrolled to the end
 constexpr int ContentRightMargin = 4;  // pixels, keeps the column inside the viewport beside the scroll bar
 constexpr int MinimumGap = 3;      // pixels between a wrapped label and the one below it
-
-// "MS Sans Serif" is a Windows font; the nearest sans-serif stands in for it.
-QFont SansFont(int pixelHeight, bool bold) {
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPixelSize(pixelHeight);
-    f.setBold(bold);
-    return f;
-}
 
 QLabel* MakeLabel(QWidget* parent, const char* name, int left, int top) {
     auto* label = new QLabel(parent);
@@ -46,13 +37,6 @@ void SetWrappedText(QLabel* label, const char* utf8) {
     label->resize(TextWidth, label->heightForWidth(TextWidth));
 }
 
-// Places a window at the centre of its owner's screen.
-void CentreOnScreen(QWidget* window, const QWidget* owner) {
-    const QScreen* s = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
-    if (!s) return;
-    window->move(s->availableGeometry().center() - window->rect().center());
-}
-
 }  // namespace
 
 THelpForm::THelpForm(QWidget* owner) : QDialog(owner) {
@@ -62,7 +46,7 @@ THelpForm::THelpForm(QWidget* owner) : QDialog(owner) {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(ClientWidth, ClientHeight);
-    setFont(SansFont(12, false));
+    setFont(OrvelFont(12, false));
 
     ScrollBox1 = new QScrollArea(this);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
@@ -75,7 +59,7 @@ THelpForm::THelpForm(QWidget* owner) : QDialog(owner) {
     ScrollContent->setObjectName(QStringLiteral("ScrollContent"));
     HelpLabel1 = MakeLabel(ScrollContent, "HelpLabel1", 116, 4);
     HelpLabel1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    HelpLabel1->setFont(SansFont(10, true));
+    HelpLabel1->setFont(OrvelFont(10, true));
     HelpLabel2 = MakeLabel(ScrollContent, "HelpLabel2", TextLeft, 37);
     HelpLabel3 = MakeLabel(ScrollContent, "HelpLabel3", TextLeft, 68);
     HelpLabel4 = MakeLabel(ScrollContent, "HelpLabel4", TextLeft, 100);

@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QFontInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -12,8 +11,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 
+#include "ui/OrvelFont.h"
 #include "ui/OrvelPickers.h"
 
 TOrvelForm* OrvelForm = nullptr;
@@ -23,22 +22,6 @@ namespace {
 constexpr int ClientWidth = 706;
 constexpr int ClientHeight = 414;
 const QColor Silver(192, 192, 192);
-
-// Widths of DejaVu Sans to those of the narrow face of the layout, percent.
-constexpr int NarrowStretch = 82;
-
-// The nearest sans-serif to the one the window was laid out with, at a
-// character height in pixels. DejaVu Sans is wider than the narrow face the
-// layout was made for, so it is narrowed to fit the same places.
-QFont WindowFont(int pixels) {
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                      QStringLiteral("DejaVu Sans")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixels);
-    if (QFontInfo(font).family() != QLatin1String("MS Sans Serif")) font.setStretch(NarrowStretch);
-    return font;
-}
 
 QGroupBox* MakeGroupBox(QWidget* parent, const char* name, int left, int top, int width, int height,
                         const QString& caption) {
@@ -54,7 +37,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, int left, int top, int widt
                   const QString& caption, const QString& hint = {}) {
     auto* label = new QLabel(caption, parent);
     label->setObjectName(name);
-    label->setFont(WindowFont(13));
+    label->setFont(OrvelFont(13));
     label->setGeometry(left, top, width, height);
     label->setTextFormat(Qt::PlainText);
     label->setAutoFillBackground(true);  // a label hides the group box's line behind it
@@ -68,7 +51,7 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, int left, int top, int wi
                     const QString& accessibleName, bool tabStop) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
-    edit->setFont(WindowFont(13));
+    edit->setFont(OrvelFont(13));
     edit->setGeometry(left, top, width, height);
     edit->setAccessibleName(accessibleName);
     edit->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
@@ -81,7 +64,7 @@ TOrvelForm::TOrvelForm(QWidget* parent) : QMainWindow(parent), DiagramPicture(27
     OrvelForm = this;
     setObjectName("OrvelForm");
     setWindowTitle("Orvel");
-    setFont(WindowFont(12));
+    setFont(OrvelFont(12));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Silver);
     palette.setColor(QPalette::Button, Silver);
@@ -95,10 +78,7 @@ TOrvelForm::TOrvelForm(QWidget* parent) : QMainWindow(parent), DiagramPicture(27
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     adjustSize();
-    if (const QScreen* screen = this->screen()) {
-        const QRect available = screen->availableGeometry();
-        move(available.center() - QPoint(width() / 2, height() / 2));
-    }
+    CentreOnScreen(this);
 
     FormCreate();
 }
@@ -137,12 +117,12 @@ void TOrvelForm::CreateControls() {
     // Date and time.
     DatePicker = new TDatePicker(GroupBox1);
     DatePicker->setObjectName("DatePicker");
-    DatePicker->setFont(WindowFont(13));
+    DatePicker->setFont(OrvelFont(13));
     DatePicker->setGeometry(28, 24, 149, 24);
     DatePicker->setAccessibleName("Date (UT)");
     TimePicker = new TTimePicker(GroupBox1);
     TimePicker->setObjectName("TimePicker");
-    TimePicker->setFont(WindowFont(13));
+    TimePicker->setFont(OrvelFont(13));
     TimePicker->setGeometry(200, 24, 77, 24);
     TimePicker->setAccessibleName("Universal time");
     UTCaption = MakeLabel(GroupBox1, "UTCaption", 280, 28, 19, 16, "UT", "Universal time");
