@@ -179,3 +179,35 @@ TEST_F(EntryTest, ObserverRanges) {
     Retype(form->ObserverLongBox, "0.5");
     EXPECT_NE(Text(form->AziLabel), azimuth);  // the position is shown again
 }
+
+TEST_F(EntryTest, TheDiagramFollowsTheOrientationMenus) {
+    // At the start of October P is about +26 degrees: the pole letter stands
+    // well off the vertical, towards east.
+    StartAt({2010, 9, 30});
+    Step(form->DatePicker, QDateTimeEdit::DaySection, 1);
+    ASSERT_GT(form->P, 20.0);
+    struct Case {
+        QAction* toggle;
+        int flip, mirror;
+    };
+    const Case cases[] = {
+        {nullptr, 1, 1}, {form->FlipMenu, -1, 1}, {form->MirrorMenu, -1, -1}, {form->FlipMenu, 1, -1}};
+    for (const Case& c : cases) {
+        if (c.toggle) Choose(c.toggle);
+        SCOPED_TRACE(testing::Message() << "flip " << c.flip << ", mirror " << c.mirror);
+        ASSERT_EQ(form->FlipSign, c.flip);
+        ASSERT_EQ(form->MirrorSign, c.mirror);
+        // North up puts the pole letter above the centre, flipped below it;
+        // east (P counts towards it) lies right, or left when mirrored.
+        EXPECT_EQ(form->PoleLabelY < 138, c.flip == 1);
+        EXPECT_EQ(form->PoleLabelX > 139, c.mirror == 1);
+        const QImage& image = form->DiagramImage();
+        int black = 0;
+        for (int y = form->PoleLabelY; y < form->PoleLabelY + 12; ++y)
+            for (int x = form->PoleLabelX; x < form->PoleLabelX + 8; ++x)
+                black += image.valid(x, y) && image.pixel(x, y) == qRgb(0, 0, 0);
+        EXPECT_GT(black, 5) << "the letter P is drawn there";
+        EXPECT_EQ(image.pixel(139, 138), qRgb(0, 0, 0));  // the spot at the centre
+        EXPECT_EQ(image.pixel(2, 2), qRgb(117, 200, 255));
+    }
+}
