@@ -1,5 +1,7 @@
 #include "ui/OrvelPickers.h"
 
+#include <QEvent>
+#include <QLineEdit>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -42,6 +44,13 @@ QList<FormatSection> SectionsOf(const QString& format) {
 const QDate FirstPickerDate(1601, 1, 1);
 const QDate LastPickerDate(9999, 12, 31);
 
+// A click in the text selects the whole field under it, so that typed
+// digits replace the field. The click itself reaches the picker's line edit.
+void SelectClickedField(QDateTimeEdit* picker, QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease && watched == picker->findChild<QLineEdit*>())
+        picker->setSelectedSection(picker->currentSection());
+}
+
 }  // namespace
 
 TDatePicker::TDatePicker(QWidget* parent) : QDateEdit(parent) {
@@ -51,18 +60,15 @@ TDatePicker::TDatePicker(QWidget* parent) : QDateEdit(parent) {
     setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
     setKeyboardTracking(true);
+    lineEdit()->installEventFilter(this);
 }
 
 void TDatePicker::SetFormat(const QString& format) {
     setDisplayFormat(format);
     DaySectionIndex = 0;
-    WeekdaySectionIndex = -1;
     const QList<FormatSection> sections = SectionsOf(format);
-    for (int i = 0; i < sections.size(); ++i) {
-        if (sections[i].letter != 'd') continue;
-        if (sections[i].length >= 3) WeekdaySectionIndex = i;
-        else DaySectionIndex = i;
-    }
+    for (int i = 0; i < sections.size(); ++i)
+        if (sections[i].letter == 'd' && sections[i].length <= 2) DaySectionIndex = i;
     SelectDayField();
 }
 
@@ -70,22 +76,12 @@ void TDatePicker::SelectDayField() {
     if (DaySectionIndex < sectionCount()) setCurrentSectionIndex(DaySectionIndex);
 }
 
-void TDatePicker::stepBy(int steps) {
-    // The weekday is not a field of its own: it steps the day of the month.
-    if (WeekdaySectionIndex >= 0 && currentSectionIndex() == WeekdaySectionIndex) {
-        setCurrentSectionIndex(DaySectionIndex);
-        QDateEdit::stepBy(steps);
-        setCurrentSectionIndex(WeekdaySectionIndex);
-        return;
-    }
-    QDateEdit::stepBy(steps);
-}
-
 bool TDatePicker::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }
 
-void TDatePicker::focusInEvent(QFocusEvent* event) {
-    QDateEdit::focusInEvent(event);
-    if (currentSectionIndex() == WeekdaySectionIndex) SelectDayField();
+bool TDatePicker::eventFilter(QObject* watched, QEvent* event) {
+    const bool handled = QDateEdit::eventFilter(watched, event);
+    SelectClickedField(this, watched, event);
+    return handled;
 }
 
 TTimePicker::TTimePicker(QWidget* parent) : QTimeEdit(parent) {
@@ -93,15 +89,26 @@ TTimePicker::TTimePicker(QWidget* parent) : QTimeEdit(parent) {
     setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
     setDisplayFormat(PickerTimeFormat());
+    lineEdit()->installEventFilter(this);
 }
 
 bool TTimePicker::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }
 
-QString PickerDateFormat(bool longFormat) {
-    QString format = QLocale::system().dateFormat(longFormat ? QLocale::LongFormat : QLocale::ShortFormat);
+bool TTimePicker::eventFilter(QObject* watched, QEvent* event) {
+    const bool handled = QTimeEdit::eventFilter(watched, event);
+    SelectClickedField(this, watched, event);
+    return handled;
+}
+
+QString PickerDateFormat(bool longFormat, const QLocale& locale) {
+    QString format = locale.dateFormat(longFormat ? QLocale::LongFormat : QLocale::ShortFormat);
     // A two-digit year would put typed years in the wrong century.
     if (!format.contains(QLatin1String("yyyy"))) format.replace(QRegularExpression("y+"), "yyyy");
-    return format;
+    // Qt makes a weekday a field of its own, one that steps within the week,
+    // and whose changing name upsets typing in the other fields.
+    format.replace(QRegularExpression("\\s*d{3,4}[,.]?\\s*"), " ");
+    static const QRegularExpression ends("^[\\s,;]+|[\\s,;]+$");
+    return format.remove(ends);
 }
 
 QString PickerTimeFormat() {

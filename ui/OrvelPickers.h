@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDateEdit>
+#include <QLocale>
 #include <QTimeEdit>
 
 class TDatePicker : public QDateEdit {
@@ -11,21 +12,17 @@ class TDatePicker : public QDateEdit {
 public:
     explicit TDatePicker(QWidget* parent = nullptr);
 
-    // Shows the date in the given format. A weekday in the format is shown
-    // but steps as the day of the month does.
+    // Shows the date in the given format, with the day field selected.
     void SetFormat(const QString& format);
     void SelectDayField();
     int DayFieldIndex() const { return DaySectionIndex; }
 
-    void stepBy(int steps) override;
-
 protected:
     bool focusNextPrevChild(bool next) override;
-    void focusInEvent(QFocusEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     int DaySectionIndex = 0;
-    int WeekdaySectionIndex = -1;
 };
 
 class TTimePicker : public QTimeEdit {
@@ -35,9 +32,11 @@ public:
 
 protected:
     bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-// The locale's long or short date format, with a four-digit year.
-QString PickerDateFormat(bool longFormat);
+// The locale's long or short date format, with a four-digit year and
+// without the weekday: the fields are day, month and year.
+QString PickerDateFormat(bool longFormat, const QLocale& locale = QLocale::system());
 // The locale's time format with hours, minutes and seconds and no time zone.
 QString PickerTimeFormat();

@@ -101,13 +101,55 @@ TEST_F(DateTimeTest, AChangeOfTimeShowsEverythingAgain) {
     EXPECT_NE(form->DiagramImage(), picture);
 }
 
-TEST_F(DateTimeTest, TheWeekdayStepsAsTheDay) {
-    if (!PickerDateFormat(true).startsWith("dddd")) GTEST_SKIP() << "this locale's long format leads with no weekday";
+TEST_F(DateTimeTest, UpWithNoFieldClickedStepsTheDay) {
     StartAt({2010, 6, 21});
-    const int weekday = 0;
-    ASSERT_NE(form->DatePicker->DayFieldIndex(), weekday);
-    form->DatePicker->setFocus();
-    form->DatePicker->setCurrentSectionIndex(weekday);
+    form->DatePicker->SelectDayField();
     QTest::keyClick(form->DatePicker, Qt::Key_Up);
     EXPECT_EQ(Date(), QDate(2010, 6, 22));
+}
+
+TEST(PickerFormats, DayMonthAndYearWithAFourDigitYear) {
+    struct Case {
+        const char* locale;
+        const char* longFormat;
+        const char* shortFormat;
+    };
+    const Case cases[] = {
+        {"C", "d MMMM yyyy", "d MMM yyyy"},
+        {"en_US", "MMMM d, yyyy", "M/d/yyyy"},
+        {"en_GB", "d MMMM yyyy", "dd/MM/yyyy"},
+        {"de_DE", "d. MMMM yyyy", "dd.MM.yyyy"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PickerDateFormat(true, QLocale(c.locale)), c.longFormat) << c.locale;
+        EXPECT_EQ(PickerDateFormat(false, QLocale(c.locale)), c.shortFormat) << c.locale;
+    }
+    EXPECT_FALSE(PickerTimeFormat().contains('t'));
+    EXPECT_TRUE(PickerTimeFormat().contains('s'));
+}
+
+TEST_F(DateTimeTest, DigitsTypedIntoTheFields) {
+    StartAt({2010, 6, 20});
+    Click(form->DatePicker, S::YearSection);  // a click selects the whole field
+    QTest::keyClicks(form->DatePicker, "2012");
+    EXPECT_EQ(Date(), QDate(2012, 6, 20));
+    EXPECT_EQ(form->TableYear, 2012);
+    EXPECT_EQ(form->TableDays, 366);
+
+    Select(form->DatePicker, S::DaySection);
+    QTest::keyClicks(form->DatePicker, "25");  // the weekday's name changes under the first digit
+    EXPECT_EQ(Date(), QDate(2012, 6, 25));
+
+    // A typed 1 over the month's last day looks like a wrap, and is carried as one.
+    StartAt({2001, 1, 31});
+    Select(form->DatePicker, S::DaySection);
+    QTest::keyClicks(form->DatePicker, "1");
+    EXPECT_EQ(Date(), QDate(2001, 2, 1));
+
+    StartAt({2010, 6, 20}, {10, 0, 0});
+    form->TimePicker->setFocus();
+    Click(form->TimePicker, S::MinuteSection);
+    QTest::keyClicks(form->TimePicker, "45");
+    EXPECT_EQ(Time(), QTime(10, 45, 0));
+    EXPECT_EQ(form->UTMinute, 45);
 }

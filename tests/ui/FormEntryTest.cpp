@@ -24,6 +24,14 @@ TEST_F(EntryTest, TypingANegativeCoordinateKeyByKey) {
     }
     EXPECT_EQ(Text(form->XCoordBox), "-12.5");
     EXPECT_EQ(form->SpotMarkerX, static_cast<int>(std::floor(277 * 0.5 + (277 * 0.795) * -12.5 / 150.0 + 0.5)));
+
+    // And back out with Backspace: a lone minus sign and the empty box keep -1.
+    const double afterBackspace[] = {-12.0, -12.0, -1.0, -1.0, -1.0};
+    for (const double expected : afterBackspace) {
+        QTest::keyClick(form->XCoordBox, Qt::Key_Backspace);
+        EXPECT_EQ(form->SpotX, expected) << "after \"" << Text(form->XCoordBox) << '"';
+    }
+    EXPECT_EQ(Text(form->XCoordBox), "");
 }
 
 TEST_F(EntryTest, ARefusedTextLeavesTheLastAcceptedValue) {

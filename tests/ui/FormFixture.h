@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -35,6 +36,7 @@ protected:
     void Open() {
         form = std::make_unique<TOrvelForm>();
         form->show();
+        QApplication::setActiveWindow(form.get());  // keys reach the focused field
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
     // Closes the window as the user does, which writes the settings.
@@ -76,6 +78,25 @@ protected:
             if (picker->sectionAt(i) == section) return i;
         ADD_FAILURE() << "no such section";
         return 0;
+    }
+    // A picker field selected, as a click on it does, for typing over.
+    void Select(QDateTimeEdit* picker, QDateTimeEdit::Section section) {
+        picker->setFocus();
+        const int index = SectionIndex(picker, section);
+        picker->setCurrentSectionIndex(index);
+        picker->setSelectedSection(picker->sectionAt(index));
+    }
+    // A click in the middle of a picker field's text.
+    void Click(QDateTimeEdit* picker, QDateTimeEdit::Section section) {
+        auto* edit = picker->findChild<QLineEdit*>();
+        const QString text = edit->text();
+        const QString field = picker->sectionText(section);
+        const int at = section == QDateTimeEdit::YearSection ? text.lastIndexOf(field) : text.indexOf(field);
+        ASSERT_GE(at, 0);
+        const QFontMetrics metrics(edit->font());
+        const int x = 3 + metrics.horizontalAdvance(text.left(at)) +
+                      metrics.horizontalAdvance(field) / 2;
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(x, edit->height() / 2));
     }
     // One step of a picker field with the arrow keys.
     void Step(QDateTimeEdit* picker, QDateTimeEdit::Section section, int steps) {
