@@ -45,6 +45,10 @@ void TOrvelForm::FormCreate() {
     LoadYearTable();
     ComputeInstant();
     ShowSolarParameters();
+    // The observer boxes of step 10 show the position again; this covers a
+    // stored observer value that they refuse, which would leave the labels
+    // with their design placeholders.
+    ShowSolarPosition();
 
     // 8. The disk diameter, through the menu item that matches it.
     const double d = stored.DiamValue;

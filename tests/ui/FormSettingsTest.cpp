@@ -101,7 +101,8 @@ TEST_F(SettingsRoundTripTest, HandEditedFilesStartCleanly) {
         Open();
         EXPECT_EQ(form->DiskDiameter, c.diameter);
         EXPECT_EQ(form->DateStyle, c.style);
-        EXPECT_FALSE(Text(form->RALabel).empty());
+        EXPECT_NE(Text(form->RALabel), "00h 00m 0.0s");  // no placeholder left
+        EXPECT_NE(Text(form->AltLabel), "+00");
         int checked = 0;
         for (QAction* a : form->Diameter1->actions()) checked += a->isChecked();
         EXPECT_EQ(checked, 1);
