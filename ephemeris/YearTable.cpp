@@ -1,7 +1,5 @@
 #include "ephemeris/YearTable.h"
 
-#include <charconv>
-#include <climits>
 #include <cmath>
 #include <fstream>
 #include <optional>
@@ -9,6 +7,7 @@
 
 #include "ephemeris/OrvelDataU.h"
 #include "ephemeris/OrvelFunctionsU.h"
+#include "ephemeris/WordReader.h"
 
 namespace orvel {
 
@@ -106,69 +105,6 @@ void FixRotationNumbers(YearTableArray& table, int tableDays) {
 
 namespace {
 
-// Reads white-space separated words from a byte stream. A word longer than
-// MaxWord is kept as a marker that no number can match, so that any input,
-// however large, is read in bounded memory.
-class WordReader {
-public:
-    explicit WordReader(std::istream& in) : in_(in) {}
-
-    void SkipWhite() {
-        int c;
-        while ((c = in_.peek()) != EOF && IsWhite(c)) in_.get();
-    }
-    bool AtEnd() { return in_.peek() == EOF; }
-
-    // The next word, or nothing at the end of the input.
-    std::optional<std::string_view> Next() {
-        SkipWhite();
-        if (AtEnd()) return std::nullopt;
-        size_ = 0;
-        bool tooLong = false;
-        int c;
-        while ((c = in_.peek()) != EOF && !IsWhite(c)) {
-            in_.get();
-            if (size_ < MaxWord) buf_[size_++] = static_cast<char>(c);
-            else tooLong = true;
-        }
-        if (tooLong) return std::string_view("\x01");
-        return std::string_view(buf_, size_);
-    }
-
-private:
-    static constexpr std::size_t MaxWord = 128;
-    static bool IsWhite(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-    std::istream& in_;
-    char buf_[MaxWord];
-    std::size_t size_ = 0;
-};
-
-std::optional<std::int32_t> ParseInteger(std::string_view word) {
-    if (!word.empty() && word.front() == '+') word.remove_prefix(1);
-    if (word.empty() || word.front() == '+') return std::nullopt;
-    std::int32_t value = 0;
-    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (ec != std::errc() || end != word.data() + word.size()) return std::nullopt;
-    return value;
-}
-
-// An optionally signed decimal number with an optional point and exponent.
-std::optional<double> ParseDecimal(std::string_view word) {
-    if (!word.empty() && word.front() == '+') word.remove_prefix(1);
-    if (word.empty()) return std::nullopt;
-    bool digit = false;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        const char c = word[i];
-        if (c >= '0' && c <= '9') digit = true;
-        else if (c != '.' && c != 'e' && c != 'E' && c != '-' && c != '+') return std::nullopt;
-    }
-    if (!digit) return std::nullopt;
-    double value = 0.0;
-    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
-
 int MonthNumber(std::string_view word) {
     static constexpr std::string_view Names[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -194,18 +130,18 @@ int ReadDataFile(std::istream& in, YearTableArray& table) {
         std::optional<double> ra, dec, b0, l0, p, diamSec;
         std::optional<std::string_view> w;
 
-        if (!(w = words.Next()) || !(year = ParseInteger(*w))) break;
+        if (!(w = words.Next()) || !(year = WordAsInteger(*w))) break;
         if (!(w = words.Next())) break;
         row.Month = MonthNumber(*w);  // 0 for a word that names no month
-        if (!(w = words.Next()) || !(day = ParseInteger(*w))) break;
-        if (!(w = words.Next()) || !(ra = ParseDecimal(*w))) break;
-        if (!(w = words.Next()) || !(dec = ParseDecimal(*w))) break;
-        if (!(w = words.Next()) || !(b0 = ParseDecimal(*w))) break;
-        if (!(w = words.Next()) || !(l0 = ParseDecimal(*w))) break;
-        if (!(w = words.Next()) || !(p = ParseDecimal(*w))) break;
-        if (!(w = words.Next()) || !(diamMin = ParseInteger(*w))) break;
-        if (!(w = words.Next()) || !(diamSec = ParseDecimal(*w))) break;
-        if (!(w = words.Next()) || !(cr = ParseInteger(*w))) break;
+        if (!(w = words.Next()) || !(day = WordAsInteger(*w))) break;
+        if (!(w = words.Next()) || !(ra = WordAsDecimal(*w))) break;
+        if (!(w = words.Next()) || !(dec = WordAsDecimal(*w))) break;
+        if (!(w = words.Next()) || !(b0 = WordAsDecimal(*w))) break;
+        if (!(w = words.Next()) || !(l0 = WordAsDecimal(*w))) break;
+        if (!(w = words.Next()) || !(p = WordAsDecimal(*w))) break;
+        if (!(w = words.Next()) || !(diamMin = WordAsInteger(*w))) break;
+        if (!(w = words.Next()) || !(diamSec = WordAsDecimal(*w))) break;
+        if (!(w = words.Next()) || !(cr = WordAsInteger(*w))) break;
 
         row.Year = *year;
         row.Day = *day;

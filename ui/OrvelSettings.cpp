@@ -11,6 +11,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "ephemeris/WordReader.h"
+
 namespace orvel {
 
 namespace {
@@ -18,97 +20,8 @@ namespace {
 // A real settings file is under 200 bytes. Reading stops after this many, as
 // at the end of the file, so that a huge or endless file cannot stall the start-up.
 constexpr std::size_t MaxBytesRead = 1 << 20;
-// A number longer than this is not read as one.
-constexpr std::size_t MaxNumberLength = 128;
 // Diameter values not greater than this are no diameter (validation rule 3).
 constexpr double SmallestDiameter = 0.0000001;
-
-// Reads white-space separated tokens from a stream as bytes, in bounded memory.
-class TokenReader {
-public:
-    explicit TokenReader(std::istream& in) : buf_(in.rdbuf()) {}
-
-    // The next token, or false at the end of the input. Only the first
-    // MaxNumberLength + 1 bytes are kept; longer tokens are read to their end
-    // unless `stopWhenLong`, when reading gives up on them at once.
-    bool Next(std::string& token, bool stopWhenLong) {
-        token.clear();
-        int c = Peek();
-        while (c != EOF && IsSpace(c)) c = Advance();
-        if (c == EOF) return false;
-        while (c != EOF && !IsSpace(c)) {
-            if (token.size() <= MaxNumberLength) {
-                token.push_back(static_cast<char>(c));
-            } else if (stopWhenLong) {
-                return true;
-            }
-            c = Advance();
-        }
-        return true;
-    }
-
-private:
-    // White space of the classic locale, line ends and carriage returns included.
-    static bool IsSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
-    // The byte at the read position, or EOF. A read error (a folder, a
-    // failing disk) ends the input like the end of the file.
-    int Peek() {
-        if (!buf_ || used_ >= MaxBytesRead) return EOF;
-        try {
-            const auto c = buf_->sgetc();
-            if (c != std::char_traits<char>::eof()) return static_cast<unsigned char>(c);
-        } catch (...) {
-        }
-        buf_ = nullptr;
-        return EOF;
-    }
-    // Moves past the byte that Peek returned, and peeks at the next.
-    int Advance() {
-        try {
-            buf_->sbumpc();
-        } catch (...) {
-            buf_ = nullptr;
-            return EOF;
-        }
-        ++used_;
-        return Peek();
-    }
-
-    std::streambuf* buf_;
-    std::size_t used_ = 0;
-};
-
-// Text of a number as a stream would take it: an optional '+' is allowed.
-std::string_view NumberText(const std::string& token) {
-    std::string_view t(token);
-    if (t.size() > 1 && t[0] == '+' && t[1] != '+' && t[1] != '-') t.remove_prefix(1);
-    return t;
-}
-
-// The whole token as a decimal integer that fits an int.
-bool ParseInt(const std::string& token, int& value) {
-    const std::string_view t = NumberText(token);
-    if (t.empty() || t.size() > MaxNumberLength) return false;
-    int parsed = 0;
-    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), parsed);
-    if (ec != std::errc() || end != t.data() + t.size()) return false;
-    value = parsed;
-    return true;
-}
-
-// The whole token as a finite decimal double (no "inf", "nan" or hex digits).
-bool ParseDouble(const std::string& token, double& value) {
-    const std::string_view t = NumberText(token);
-    if (t.empty() || t.size() > MaxNumberLength) return false;
-    for (const char c : t)
-        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) return false;
-    double parsed = 0;
-    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), parsed);
-    if (ec != std::errc() || end != t.data() + t.size()) return false;
-    value = parsed;
-    return true;
-}
 
 // The twenty fields as read, before validation. Everything starts zeroed,
 // as the window's members do; a value that was never read stays 0.
@@ -128,15 +41,24 @@ struct RawSettings {
 };
 
 // Reads the fields in order; returns at the first field that cannot be read.
-void ReadFields(TokenReader& reader, RawSettings& raw) {
-    std::string token;
-    const auto readInt = [&](int& v) { return reader.Next(token, true) && ParseInt(token, v); };
-    const auto readDouble = [&](double& v) { return reader.Next(token, true) && ParseDouble(token, v); };
+void ReadFields(WordReader& reader, RawSettings& raw) {
+    const auto readInt = [&](int& v) {
+        const auto word = reader.Next();
+        const auto value = word ? WordAsInteger(*word) : std::nullopt;
+        if (value) v = *value;
+        return value.has_value();
+    };
+    const auto readDouble = [&](double& v) {
+        const auto word = reader.Next();
+        const auto value = word ? WordAsDecimal(*word) : std::nullopt;
+        if (value) v = *value;
+        return value.has_value();
+    };
     // A word of any length; only its first byte is used.
     const auto readWord = [&](char& v) {
-        if (!reader.Next(token, false)) return false;
-        v = token[0];
-        return true;
+        const auto word = reader.Next();
+        if (word) v = word->front();
+        return word.has_value();
     };
     const auto readLayout = [&](DateLayout& l) {
         return readInt(l.DateLeft) && readInt(l.DateWidth) && readInt(l.TimeLeft) && readInt(l.TimeWidth) &&
@@ -248,7 +170,7 @@ void SyncFolder(const std::string& path) {
 }  // namespace
 
 StoredSettings ReadSettings(std::istream& in) {
-    TokenReader reader(in);
+    WordReader reader(in, MaxBytesRead);
     RawSettings raw;
     ReadFields(reader, raw);
     return Validate(raw);

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "ephemeris/SolarInstant.h"
+#include "ephemeris/WordReader.h"
 #include "ephemeris/YearTable.h"
 #include "support/TempDir.h"
 
@@ -239,4 +240,25 @@ TEST(ComputeInstant, YearEndTakesTheNextYearsOwnSource) {
     dir.Write("orveldata2007.txt", Header());
     const SolarFigures t = ComputeInstant(y, UTInstant{2006, 12, 31, 12, 0, 0}, 51.5, 0.5);
     EXPECT_DOUBLE_EQ(t.SunRA, (f2007.rows[0].RA - dec31.RA) * 0.5 + dec31.RA);
+}
+
+TEST(WordReader, NumbersMustFillTheirWord) {
+    EXPECT_EQ(WordAsInteger("+5"), 5);
+    EXPECT_EQ(WordAsInteger("-5"), -5);
+    for (const char* no : {"+-5", "++5", "+", "5x", "1.0", "", "2147483648"}) EXPECT_FALSE(WordAsInteger(no)) << no;
+    EXPECT_EQ(WordAsDecimal("+.5"), 0.5);
+    EXPECT_EQ(WordAsDecimal("-2.5e1"), -25.0);
+    for (const char* no : {"+-5", "inf", "nan", "0x1p3", ".", "e5", "1e999", "1,5"}) EXPECT_FALSE(WordAsDecimal(no)) << no;
+
+    std::istringstream in("  alpha\tbeta\r\n" + std::string(1000, '9') + " 7 " + std::string(50, 'x'));
+    WordReader words(in, 1040);
+    EXPECT_EQ(words.Next(), "alpha");
+    EXPECT_EQ(words.Next(), "beta");
+    const auto longWord = words.Next();
+    ASSERT_TRUE(longWord);
+    EXPECT_EQ(longWord->front(), '9');
+    EXPECT_FALSE(WordAsInteger(*longWord));  // too long to be a number
+    EXPECT_EQ(words.Next(), "7");
+    EXPECT_EQ(words.Next()->size(), 1040 - 1017u);  // the byte limit ends the input mid-word
+    EXPECT_FALSE(words.Next());
 }
