@@ -196,10 +196,8 @@ int InstantCommand(const std::vector<std::string>& args, std::ostream& out, std:
     SpotSettings spot;
     if (!ReadSpotSettings(*parsed, spot, err)) return ExitBadArgument;
 
-    orvel::EphemerisYear year;
-    year.TableYear = t.UTYear;
-    year.DataFileName = orvel::DataFileNameFor(year.TableYear);
-    const orvel::TableSource source = orvel::LoadYearTable(year);
+    orvel::TableSource source;
+    const orvel::EphemerisYear year = orvel::LoadYear(t.UTYear, &source);
     const orvel::SolarFigures s = orvel::ComputeInstant(year, t, lat, lon);
     const orvel::SpotPosition pos =
         orvel::ComputeSpotPosition(spot.spot, s.B0, s.L0, s.P, s.DiamMinutes, s.DiamSeconds);

@@ -55,10 +55,8 @@ int YearCommand(const std::vector<std::string>& args, std::ostream& out, std::os
         return ExitBadArgument;
     }
 
-    orvel::EphemerisYear year;
-    year.TableYear = *yearValue;
-    year.DataFileName = orvel::DataFileNameFor(year.TableYear);
-    const orvel::TableSource source = orvel::LoadYearTable(year);
+    orvel::TableSource source;
+    const orvel::EphemerisYear year = orvel::LoadYear(*yearValue, &source);
 
     if (parsed->Has("--json")) {
         JsonWriter j;

@@ -14,10 +14,7 @@ double Interpolate(double a, double b, double f) { return (b - a) * f + a; }
 // The following year's first row, from its own best source. A source with no
 // rows at all gives the formulas' row instead of a cleared slot.
 DailyEphemeris FirstRowOfNextYear(int year) {
-    EphemerisYear next;
-    next.TableYear = year + 1;
-    next.DataFileName = DataFileNameFor(next.TableYear);
-    LoadYearTable(next);
+    EphemerisYear next = LoadYear(year + 1);
     if (next.TableDays > 0) return next.YearTable[0];
     ComputeYear(next.TableYear, next.YearTable);
     return next.YearTable[0];

@@ -41,6 +41,15 @@ TableSource LoadYearTable(EphemerisYear& year) {
     return TableSource::Computed;
 }
 
+EphemerisYear LoadYear(int year, TableSource* source) {
+    EphemerisYear loaded;
+    loaded.TableYear = year;
+    loaded.DataFileName = DataFileNameFor(year);
+    const TableSource from = LoadYearTable(loaded);
+    if (source) *source = from;
+    return loaded;
+}
+
 int ComputeYear(int year, YearTableArray& table) {
     const int days = IsLeapYear(year) ? 366 : 365;
     // Rotation elements of the Sun (Carrington): inclination of the solar

@@ -21,6 +21,10 @@ TableSource LoadYearTable(EphemerisYear& year);
 // returns the number of rows (365 or 366).
 int ComputeYear(int year, YearTableArray& table);
 
+// A year's table loaded from its best source under its own data-file name;
+// `source`, when given, receives where the rows came from.
+EphemerisYear LoadYear(int year, TableSource* source = nullptr);
+
 // Makes the rotation number change exactly between the two rows where L0 wraps.
 void FixRotationNumbers(YearTableArray& table, int tableDays);
 

@@ -51,14 +51,18 @@ void TOrvelForm::ShowSpotPosition() {
     SetCaption(LongLabel, orvel::LongText(*this));
 }
 
-void TOrvelForm::DrawDisk() {
+void TOrvelForm::PaintDisk() {
     const orvel::DiskView view{B0, P, DiamMinutes, DiamSeconds, FlipSign, MirrorSign};
     orvel::DrawDisk(DiagramPicture, view, PoleLabelX, PoleLabelY);
+}
+
+void TOrvelForm::DrawDisk() {
+    PaintDisk();
     Image->setPixmap(QPixmap::fromImage(DiagramPicture));
 }
 
 void TOrvelForm::DrawSpotMarker() {
-    DrawDisk();
+    PaintDisk();  // shown once, with the dot
     orvel::DrawSpotDot(DiagramPicture, SpotX, SpotY, DiskDiameter, SpotMarkerX, SpotMarkerY);
     Image->setPixmap(QPixmap::fromImage(DiagramPicture));
 }

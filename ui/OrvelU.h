@@ -129,6 +129,7 @@ protected:
 
 private:
     void CreateControls();
+    void PaintDisk();
     void CreateMainMenu();
     void FormClose();
 
