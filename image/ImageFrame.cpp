@@ -83,6 +83,15 @@ ImageFrame PhotoFrame(const Limb& limb, const PhotoOrientation& orientation, con
     return frame;
 }
 
+ImageFrame DrawnCardFrame(const Limb& limb, double topAngleDeg, const CardSetup& card) {
+    // A mirrored photograph's frame on a card of signs +1 is the card's own.
+    CardSetup plain = card;
+    plain.FlipSign = plain.MirrorSign = 1;
+    ImageFrame frame = PhotoFrame(limb, {topAngleDeg, true}, plain);
+    frame.Card = card;
+    return frame;
+}
+
 Limb LimbOf(const ImageFrame& frame) {
     const PixelPoint c = ToPixel(frame, {0, 0});
     const double R = frame.Card.DiskDiameter / 2;

@@ -50,6 +50,11 @@ double CardAreaOfPixel(const ImageFrame& frame, double x, double y);
 // that the card is as `card` lays it out (its flip and mirror).
 ImageFrame PhotoFrame(const Limb& limb, const PhotoOrientation& orientation, const CardSetup& card);
 
+// A card's frame from its limb in the scan and the angle of its top there
+// (degrees from the scan's top towards its left): card x to the card's
+// right, y to its top, whatever its orientation says of north and east.
+ImageFrame DrawnCardFrame(const Limb& limb, double topAngleDeg, const CardSetup& card);
+
 // The limb as the frame places it in the image: its centre and, for a frame
 // of a turn and a scale, its radius (the mean over the limb otherwise).
 Limb LimbOf(const ImageFrame& frame);

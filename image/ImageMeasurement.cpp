@@ -131,7 +131,8 @@ Observation ObservationOf(const ImageMeasurement& m, const std::string& imageNam
 
 void MoveLimb(ImageMeasurement& m, const Limb& limb) {
     m.Fit.Circle = limb;
-    m.Frame = PhotoFrame(limb, m.Setup.Orientation, m.Frame.Card);
+    m.Frame = m.Kind == ImageKind::Card ? DrawnCardFrame(limb, m.Setup.Orientation.NorthAngleDeg, m.Frame.Card)
+                                        : PhotoFrame(limb, m.Setup.Orientation, m.Frame.Card);
 }
 
 }  // namespace orvel

@@ -31,6 +31,7 @@ struct PhotoSetup {
 
 struct ImageMeasurement {
     ImageKind Kind = ImageKind::Photograph;
+    bool Printed = false;  // a card that registered itself by its marks: no limb handles
     int WidthPx = 0, HeightPx = 0;  // the image's
     LimbFit Fit;        // the limb in the image's pixels
     ImageFrame Frame;   // pixels to the card
@@ -65,7 +66,8 @@ void GroupSpots(ImageMeasurement& m);
 Observation ObservationOf(const ImageMeasurement& m, const std::string& imageName);
 
 // The frame moved to a corrected limb (the window's handles), for a
-// photograph; the spots stay where they are in the image.
+// photograph or a card registered by its limb; the spots stay where they
+// are in the image.
 void MoveLimb(ImageMeasurement& m, const Limb& limb);
 
 }  // namespace orvel
