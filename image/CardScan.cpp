@@ -184,8 +184,9 @@ std::vector<PixelPoint> DarkCirclePoints(const GrayImage& scan, double cx, doubl
 
 // A dark region is the printer's, not the pencil's, when fewer than this
 // share of its pixels lie off the printed grid: where the meridians meet at
-// a pole, the opening cannot part them.
-constexpr double PencilOffGridShare = 0.5;
+// a pole, the opening cannot part them. A small spot across two lines still
+// has more than half of its pixels between them.
+constexpr double PencilOffGridShare = 0.2;
 // The printed lines' width in the mask of them, mm.
 constexpr double PrintedLineMaskMm = 0.5;
 
@@ -246,9 +247,13 @@ std::vector<ImageSpot> PencilSpots(const GrayImage& scan, const ImageFrame& fram
                              cv::Rect(0, 0, work.cols, work.rows);
         // The blob's own raw pixels: near it, so that a grid line it lies
         // on is not taken with it.
-        cv::Mat mine = labels(box) == i;
-        cv::dilate(mine, mine, cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(3, 3)));
+        // On the printed lines, only what the opening kept: a line that
+        // runs out of the spot is not the spot.
+        const cv::Mat own = labels(box) == i;
+        cv::Mat mine;
+        cv::dilate(own, mine, cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(3, 3)));
         mine &= raw(box);
+        mine &= ~grid(box) | own;
         double sx = 0, sy = 0, count = 0, offGrid = 0;
         for (int y = 0; y < box.height; ++y)
             for (int x = 0; x < box.width; ++x)

@@ -33,9 +33,19 @@ struct Pencil {
     double X, Y, A, B;
 };
 
-// Two groups in the north, one in the south, far apart on the disk.
-const std::vector<Pencil> Spots = {{-30.0, 25.0, 1.2, 0.9}, {-34.5, 23.0, 0.8, 0.8}, {20.0, -28.0, 1.5, 1.1},
+// Two groups in the north, one in the south, far apart on the disk of a
+// 150 mm card; on another card, at the same places of its disk.
+const std::vector<Pencil> Drawn = {{-30.0, 25.0, 1.2, 0.9}, {-34.5, 23.0, 0.8, 0.8}, {20.0, -28.0, 1.5, 1.1},
                                    {35.0, 28.0, 0.9, 0.7}};
+
+// The spots of the card at hand.
+std::vector<Pencil> Spots = Drawn;
+
+std::vector<Pencil> SpotsFor(double diameter) {
+    std::vector<Pencil> spots = Drawn;
+    for (Pencil& p : spots) p.X *= diameter / 150, p.Y *= diameter / 150, p.A *= diameter / 150, p.B *= diameter / 150;
+    return spots;
+}
 
 struct ScanCase {
     const char* Name;
@@ -92,6 +102,7 @@ TEST_P(CardScan, RegistersItselfAndFindsThePencilWithinAFifthOfAMillimetre) {
     if (!HaveTool("pdftoppm")) GTEST_SKIP() << "poppler-utils is not installed";
     const ScanCase& c = GetParam();
     const TempWorkDir dir;
+    Spots = SpotsFor(c.Card.DiskDiameter);
     YearTables years;
     const UTInstant instant{2024, 3, 15, 10, 30, 0};
     CardRequest request = BlankCardRequest(instant, ObserverSite{}, c.Card, "", years);
@@ -152,6 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
 // the angle given, and from clicks on its limb and axis.
 TEST(CardScan, ACardDrawnByHandRegistersFromItsLimb) {
     const double pxPerMm = 6.0, diameter = 140.0, turn = 4.0;
+    Spots = SpotsFor(diameter);
     cv::Mat paper(1400, 1200, CV_8U, cv::Scalar(245));
     const cv::Point2d centre(610.3, 690.8);
     const double R = diameter / 2 * pxPerMm;
