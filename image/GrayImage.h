@@ -14,8 +14,8 @@ namespace orvel {
 struct GrayImage {
     int Width = 0, Height = 0;  // pixels
     // Width x Height values. An integer file's full scale is 1 (255 of an
-    // 8-bit file, 65535 of a 16-bit one); a FITS file's floating values are
-    // kept as they are.
+    // 8-bit file, 65535 of a 16-bit one, FITS included, after its BZERO); a
+    // FITS file's floating and 32-bit values are kept as they are.
     std::vector<float> Pixels;
 
     bool Empty() const { return Width <= 0 || Height <= 0; }

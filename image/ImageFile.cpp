@@ -192,8 +192,11 @@ Read ReadFits(std::string_view bytes, const ImageHeader& header) {
     for (int y = 0; y < g.Height; ++y)
         std::copy_n(rows.begin() + static_cast<std::ptrdiff_t>((g.Height - 1 - y) * w), w,
                     g.Pixels.begin() + static_cast<std::ptrdiff_t>(y * w));
-    for (float& v : g.Pixels)
-        if (!std::isfinite(v)) v = 0.0f;
+    // Integers at the full scale of their width, as the other formats are.
+    const float scale = header.BitsPerSample == 8    ? 1.0f / 255.0f
+                        : header.BitsPerSample == 16 ? 1.0f / 65535.0f
+                                                     : 1.0f;
+    for (float& v : g.Pixels) v = std::isfinite(v) ? v * scale : 0.0f;
 
     ImageFile out;
     out.Image = std::move(g);

@@ -298,7 +298,6 @@ Header ReadFits(std::string_view b, const ImageLimits& limits) {
         const bool image = c.Naxis >= 2 && (hdu == 0 || c.XTension.substr(0, 8) == "'IMAGE  ");
         const bool compressed = c.ZImage && c.XTension.substr(0, 10) == "'BINTABLE'";
         if (image || compressed) {
-            if (dataEnd > b.size()) return Cut(name);
             ImageHeader h;
             h.Format = ImageFormat::Fits;
             const long long* axes = compressed ? c.ZAxes : c.Axes;
@@ -308,7 +307,9 @@ Header ReadFits(std::string_view b, const ImageLimits& limits) {
             h.Width = axes[0];
             h.Height = axes[1];
             h.Channels = 1;  // of a cube, the first plane
-            return Sized(h, limits);
+            Header sized = Sized(h, limits);
+            if (sized && dataEnd > b.size()) return Cut(name);
+            return sized;
         }
         // On to the next HDU, after the data's blocks.
         const std::size_t padded = (static_cast<std::size_t>(dataBytes) + FitsBlock - 1) / FitsBlock * FitsBlock;
