@@ -274,16 +274,11 @@ std::vector<ImageSpot> PencilSpots(const GrayImage& scan, const ImageFrame& fram
 // `spacingDeg` of the printed grid, 0 for a card Orvel did not print.
 Measured Finish(ImageMeasurement m, const GrayImage& scan, YearTables& years, int spacingDeg) {
     m.Kind = ImageKind::Card;
+    m.PrintedSpacingDeg = spacingDeg;
     m.WidthPx = scan.Width;
     m.HeightPx = scan.Height;
     m.Sun = ComputeInstant(years, m.Setup.Instant, m.Setup.Site.Latitude, m.Setup.Site.Longitude);
-    std::vector<GridRun> printed;
-    if (spacingDeg > 0) {
-        const DiskOrientation orientation{m.Sun.B0, m.Sun.P, DegreesFromArc(m.Sun.DiamMinutes, m.Sun.DiamSeconds),
-                                          m.Frame.Card.FlipSign, m.Frame.Card.MirrorSign};
-        printed = VisibleGrid(orientation, spacingDeg, 1e-4);
-    }
-    m.Spots = PencilSpots(scan, m.Frame, spacingDeg > 0 ? &printed : nullptr);
+    m.Spots = FindPencilSpots(scan, m);
     GroupSpots(m);
     return Measured::Of(std::move(m));
 }
@@ -445,6 +440,16 @@ ImageResult<ImageMeasurement> MeasureCardScan(const GrayImage& scan, const CardS
     m.Fit = *fit;
     m.Frame = DrawnCardFrame(fit->Circle, setup.NorthAngleDeg, setup.Card);
     return Finish(std::move(m), scan, years, 0);
+}
+
+std::vector<ImageSpot> FindPencilSpots(const GrayImage& scan, const ImageMeasurement& m) {
+    std::vector<GridRun> printed;
+    if (m.PrintedSpacingDeg > 0) {
+        const DiskOrientation orientation{m.Sun.B0, m.Sun.P, DegreesFromArc(m.Sun.DiamMinutes, m.Sun.DiamSeconds),
+                                          m.Frame.Card.FlipSign, m.Frame.Card.MirrorSign};
+        printed = VisibleGrid(orientation, m.PrintedSpacingDeg, 1e-4);
+    }
+    return PencilSpots(scan, m.Frame, m.PrintedSpacingDeg > 0 ? &printed : nullptr);
 }
 
 ImageResult<ImageMeasurement> MeasureCardByClicks(const GrayImage& scan, std::span<const PixelPoint> limb,

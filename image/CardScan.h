@@ -39,4 +39,8 @@ ImageResult<ImageMeasurement> MeasureCardByClicks(const GrayImage& scan, std::sp
                                                   const PixelPoint& north, const PixelPoint& south,
                                                   const CardScanSetup& setup, YearTables& years);
 
+// The pencil spots within a card's limb as its frame places it, with no
+// group: the printed grid (of a printed card) is told apart from them.
+std::vector<ImageSpot> FindPencilSpots(const GrayImage& scan, const ImageMeasurement& m);
+
 }  // namespace orvel

@@ -5,6 +5,7 @@
 #include <map>
 #include <numeric>
 
+#include "image/CardScan.h"
 #include "sunspot/CentralMeridian.h"
 
 namespace orvel {
@@ -127,6 +128,88 @@ Observation ObservationOf(const ImageMeasurement& m, const std::string& imageNam
     source.LimbPoints = m.Fit.Used;
     o.Image = source;
     return o;
+}
+
+namespace {
+
+struct Heliographic {
+    bool On = false;
+    double Lat = 0, Cmd = 0;
+};
+
+Heliographic PlaceOf(const ImageMeasurement& m, const ImageSpot& s) {
+    const SpotMeasure c = SpotOnCard(m, s);
+    const std::optional<SpotPosition> p =
+        ComputeSpotPosition(SpotOnCard(m.Frame.Card, c), m.Sun.B0, m.Sun.L0, m.Sun.P, m.Sun.DiamMinutes, m.Sun.DiamSeconds);
+    if (!p) return {};
+    return {true, p->SpotLat, CentralMeridianDistance(p->SpotLong, m.Sun.L0)};
+}
+
+int NextGroup(const ImageMeasurement& m) {
+    int highest = 0;
+    for (const ImageSpot& s : m.Spots) highest = std::max(highest, s.Group);
+    return highest + 1;
+}
+
+}  // namespace
+
+void AddSpot(ImageMeasurement& m, ImageSpot spot) {
+    const Heliographic here = PlaceOf(m, spot);
+    double nearest = 1e300;
+    int group = 0;
+    for (const ImageSpot& s : m.Spots) {
+        const Heliographic there = PlaceOf(m, s);
+        if (!here.On || !there.On) continue;
+        const double dl = (here.Cmd - there.Cmd) / GroupLongitudeReachDeg, db = (here.Lat - there.Lat) / GroupLatitudeReachDeg;
+        const double d = dl * dl + db * db;
+        if (d <= 1.0 && d < nearest) nearest = d, group = s.Group;
+    }
+    spot.Group = group != 0 ? group : NextGroup(m);
+    m.Spots.push_back(spot);
+}
+
+void RemoveSpot(ImageMeasurement& m, std::size_t spot) {
+    if (spot < m.Spots.size()) m.Spots.erase(m.Spots.begin() + static_cast<std::ptrdiff_t>(spot));
+}
+
+void MoveToGroup(ImageMeasurement& m, std::size_t spot, int group) {
+    if (spot < m.Spots.size() && group > 0) m.Spots[spot].Group = group;
+}
+
+void StartNewGroup(ImageMeasurement& m, std::size_t spot) {
+    if (spot < m.Spots.size()) m.Spots[spot].Group = NextGroup(m);
+}
+
+std::optional<std::size_t> SpotNear(const ImageMeasurement& m, double x, double y, double reachPx) {
+    std::optional<std::size_t> best;
+    double nearest = reachPx;
+    for (std::size_t i = 0; i < m.Spots.size(); ++i) {
+        const double d = std::hypot(m.Spots[i].X - x, m.Spots[i].Y - y);
+        if (d <= nearest) nearest = d, best = i;
+    }
+    return best;
+}
+
+void Reorient(ImageMeasurement& m, const PhotoOrientation& orientation) {
+    m.Setup.Orientation = orientation;
+    m.Frame = m.Kind == ImageKind::Card
+                  ? DrawnCardFrame(m.Fit.Circle, orientation.NorthAngleDeg, m.Frame.Card)
+                  : PhotoFrame(m.Fit.Circle, orientation, m.Frame.Card);
+}
+
+void Retime(ImageMeasurement& m, const UTInstant& instant, YearTables& years) {
+    m.Setup.Instant = instant;
+    m.Sun = ComputeInstant(years, instant, m.Setup.Site.Latitude, m.Setup.Site.Longitude);
+}
+
+void FindSpotsAgain(ImageMeasurement& m, const GrayImage& image) {
+    if (m.Kind == ImageKind::Card) {
+        m.Spots = FindPencilSpots(image, m);
+    } else {
+        const QuietSun quiet(image, m.Fit.Circle);
+        m.Spots = FindSpots(image, m.Fit.Circle, quiet);
+    }
+    GroupSpots(m);
 }
 
 void MoveLimb(ImageMeasurement& m, const Limb& limb) {

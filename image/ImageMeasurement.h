@@ -32,6 +32,7 @@ struct PhotoSetup {
 struct ImageMeasurement {
     ImageKind Kind = ImageKind::Photograph;
     bool Printed = false;  // a card that registered itself by its marks: no limb handles
+    int PrintedSpacingDeg = 0;  // of the grid printed on such a card
     int WidthPx = 0, HeightPx = 0;  // the image's
     LimbFit Fit;        // the limb in the image's pixels
     ImageFrame Frame;   // pixels to the card
@@ -64,6 +65,25 @@ void GroupSpots(ImageMeasurement& m);
 // (a spot with none counts once). `imageName` is the file's name, kept
 // with the fit.
 Observation ObservationOf(const ImageMeasurement& m, const std::string& imageName);
+
+// The edits of the window, each on the measurement's spots (by their index
+// in Spots). A spot put in joins the group of the nearest spot within the
+// groups' reach, or starts a group of the next free number.
+void AddSpot(ImageMeasurement& m, ImageSpot spot);
+void RemoveSpot(ImageMeasurement& m, std::size_t spot);
+void MoveToGroup(ImageMeasurement& m, std::size_t spot, int group);
+void StartNewGroup(ImageMeasurement& m, std::size_t spot);
+// The spot whose middle is nearest (x, y) within `reachPx`; empty when none is.
+std::optional<std::size_t> SpotNear(const ImageMeasurement& m, double x, double y, double reachPx);
+
+// A photograph turned or mirrored otherwise, or of another instant: the
+// spots stay where they are in the image, their places on the Sun move.
+void Reorient(ImageMeasurement& m, const PhotoOrientation& orientation);
+void Retime(ImageMeasurement& m, const UTInstant& instant, YearTables& years);
+
+// The spots found again within the limb as it stands, and grouped: what
+// the window does after the limb was corrected by hand.
+void FindSpotsAgain(ImageMeasurement& m, const GrayImage& image);
 
 // The frame moved to a corrected limb (the window's handles), for a
 // photograph or a card registered by its limb; the spots stay where they
