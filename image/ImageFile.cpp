@@ -177,21 +177,19 @@ Read ReadFits(std::string_view bytes, const ImageHeader& header) {
     GrayImage g;
     g.Width = static_cast<int>(axes[0]);
     g.Height = static_cast<int>(axes[1]);
-    const LONGLONG count = axes[0] * axes[1];
-    std::vector<float> rows(static_cast<std::size_t>(count));
-    LONGLONG first[3] = {1, 1, 1};
+    g.Pixels.resize(static_cast<std::size_t>(axes[0] * axes[1]));
+    // Row by row into place: the file's first row is the image's last.
+    const std::size_t w = static_cast<std::size_t>(g.Width);
     float blank = 0.0f;
     int anyBlank = 0;
-    ffgpxvll(f, TFLOAT, first, count, &blank, rows.data(), &anyBlank, &status);
+    for (int y = 0; y < g.Height && status == 0; ++y) {
+        LONGLONG first[3] = {1, g.Height - y, 1};
+        ffgpxvll(f, TFLOAT, first, axes[0], &blank, g.Pixels.data() + static_cast<std::size_t>(y) * w, &anyBlank, &status);
+    }
     if (status != 0) {
         ffcmsg();
         return Read::Refused("it is not a readable FITS file (its data cannot be read)");
     }
-    g.Pixels.resize(rows.size());
-    const std::size_t w = static_cast<std::size_t>(g.Width);
-    for (int y = 0; y < g.Height; ++y)
-        std::copy_n(rows.begin() + static_cast<std::ptrdiff_t>((g.Height - 1 - y) * w), w,
-                    g.Pixels.begin() + static_cast<std::ptrdiff_t>(y * w));
     // Integers at the full scale of their width, as the other formats are.
     const float scale = header.BitsPerSample == 8    ? 1.0f / 255.0f
                         : header.BitsPerSample == 16 ? 1.0f / 65535.0f
@@ -276,15 +274,26 @@ ImageResult<ImageFile> ReadImageBytes(std::string_view bytes, const ImageLimits&
 }
 
 ImageResult<ImageFile> ReadImageFile(const std::string& path, const ImageLimits& limits) {
-    FileBytes file = ReadSmallFile(path, limits.MaxFileBytes);
-    switch (file.Status) {
+    // Read in large pieces: a photograph is tens of megabytes.
+    FileStream in(path);
+    switch (in.Status()) {
         case FileStatus::Read: break;
         case FileStatus::Missing: return Read::Refused("no such file");
         case FileStatus::NotRegular: return Read::Refused("it is not a regular file");
-        case FileStatus::Unreadable: return Read::Refused("it cannot be read: " + SystemReason(file.Error));
-        case FileStatus::TooLarge: return Read::Refused("it is larger than Orvel reads");
+        default: return Read::Refused("it cannot be read: " + SystemReason(in.Error()));
     }
-    return ReadImageBytes(file.Bytes, limits);
+    constexpr std::size_t Piece = std::size_t{4} << 20;
+    std::string bytes;
+    for (;;) {
+        const std::size_t used = bytes.size();
+        if (used > limits.MaxFileBytes) return Read::Refused("it is larger than Orvel reads");
+        bytes.resize(used + Piece);
+        const std::ptrdiff_t n = in.Read(bytes.data() + used, Piece);
+        if (n < 0) return Read::Refused("it cannot be read: " + SystemReason(in.Error()));
+        bytes.resize(used + static_cast<std::size_t>(n));
+        if (n == 0) break;
+    }
+    return ReadImageBytes(bytes, limits);
 }
 
 }  // namespace orvel

@@ -81,15 +81,17 @@ QuietSun::QuietSun(const GrayImage& image, const Limb& limb) : work_(std::make_u
 
     // The law: the median of each ring of mu, then a + b mu + c mu^2 by
     // least squares over the rings, each weighed by its pixels.
+    // Every other pixel each way is plenty for the rings' medians.
     std::vector<std::vector<float>> rings(LawRings);
     const double muLow = Mu(LawFraction * R, R);
-    for (int y = 0; y < w.Image.rows; ++y) {
+    const double lawR2 = LawFraction * R * LawFraction * R;
+    for (int y = 0; y < w.Image.rows; y += 2) {
         const float* row = w.Image.ptr<float>(y);
         const double dy = y - w.Scaled.CentreY;
-        for (int x = 0; x < w.Image.cols; ++x) {
-            const double r = std::hypot(x - w.Scaled.CentreX, dy);
-            if (r >= LawFraction * R) continue;
-            const double mu = Mu(r, R);
+        for (int x = 0; x < w.Image.cols; x += 2) {
+            const double dx = x - w.Scaled.CentreX, r2 = dx * dx + dy * dy;
+            if (r2 >= lawR2) continue;
+            const double mu = std::sqrt(std::max(0.0, 1 - r2 / (R * R)));
             const int k = std::clamp(static_cast<int>((mu - muLow) / (1 - muLow) * LawRings), 0, LawRings - 1);
             rings[static_cast<std::size_t>(k)].push_back(row[x]);
         }
@@ -131,9 +133,13 @@ QuietSun::QuietSun(const GrayImage& image, const Limb& limb) : work_(std::make_u
         float* out = w.Flat.ptr<float>(y);
         const double dy = y - w.Scaled.CentreY;
         for (int x = 0; x < w.Image.cols; ++x) {
-            const double r = std::hypot(x - w.Scaled.CentreX, dy);
-            const double law = w.LawAt(Mu(r, R));
-            out[x] = r < R && law > 0 ? static_cast<float>(in[x] / law) : 1.0f;
+            const double dx = x - w.Scaled.CentreX, r2 = dx * dx + dy * dy;
+            if (r2 >= R * R) {
+                out[x] = 1.0f;
+                continue;
+            }
+            const double law = w.LawAt(std::sqrt(1 - r2 / (R * R)));
+            out[x] = law > 0 ? static_cast<float>(in[x] / law) : 1.0f;
         }
     }
 
@@ -150,10 +156,14 @@ QuietSun::QuietSun(const GrayImage& image, const Limb& limb) : work_(std::make_u
     for (int gy = 0; gy < ny; ++gy) {
         for (int gx = 0; gx < nx; ++gx) {
             values.clear();
-            for (int y = gy * side; y < std::min((gy + 1) * side, w.Image.rows); ++y)
-                for (int x = gx * side; x < std::min((gx + 1) * side, w.Image.cols); ++x)
-                    if (std::hypot(x - w.Scaled.CentreX, y - w.Scaled.CentreY) < LawFraction * R)
-                        values.push_back(w.Flat.at<float>(y, x));
+            for (int y = gy * side; y < std::min((gy + 1) * side, w.Image.rows); ++y) {
+                const float* row = w.Flat.ptr<float>(y);
+                const double dy = y - w.Scaled.CentreY;
+                for (int x = gx * side; x < std::min((gx + 1) * side, w.Image.cols); ++x) {
+                    const double dx = x - w.Scaled.CentreX;
+                    if (dx * dx + dy * dy < lawR2) values.push_back(row[x]);
+                }
+            }
             if (values.size() < static_cast<std::size_t>(side * side / 6)) continue;
             std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
             levels.at<float>(gy, gx) = values[values.size() / 2];
@@ -174,11 +184,14 @@ QuietSun::QuietSun(const GrayImage& image, const Limb& limb) : work_(std::make_u
             w.Map.at<float>(gy, gx) = values[values.size() / 2];
         }
     }
-    // The flat disk over the map: 1 is the quiet Sun.
+    // The flat disk over the map: 1 is the quiet Sun. The map between its
+    // squares' centres, row by row.
+    std::vector<double> across(static_cast<std::size_t>(w.Flat.cols));
     for (int y = 0; y < w.Flat.rows; ++y) {
         float* row = w.Flat.ptr<float>(y);
+        for (int x = 0; x < w.Flat.cols; ++x) across[static_cast<std::size_t>(x)] = w.MapAt(x, y);
         for (int x = 0; x < w.Flat.cols; ++x) {
-            const double m = w.MapAt(x, y);
+            const double m = across[static_cast<std::size_t>(x)];
             row[x] = m > 0 ? static_cast<float>(row[x] / m) : 1.0f;
         }
     }
