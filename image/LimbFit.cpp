@@ -183,8 +183,10 @@ std::optional<double> LimbOnRay(const GrayImage& image, const Limb& rough, doubl
         const double fall = profile[static_cast<std::size_t>(i - span)] - profile[static_cast<std::size_t>(i + span)];
         if (fall > steepest) steepest = fall, at = i;
     }
-    const int margin = 3 * span;
-    if (at < margin || at + margin >= inside) return std::nullopt;
+    // Room for the disk's samples inside the fall and the sky's beyond it,
+    // within the frame.
+    const int margin = 3 * span, beyond = span + 2 + 2 * span;
+    if (at < margin || at + beyond >= inside) return std::nullopt;
     // The disk's level just inside and the sky's just outside.
     double disk = 0, sky = 0;
     for (int k = 0; k < span * 2; ++k) {

@@ -12,7 +12,9 @@
 #include <opencv2/imgcodecs.hpp>
 #include <sstream>
 
+#include "image/CardScan.h"
 #include "image/ImageFile.h"
+#include "image/SpotFinder.h"
 #include "image/SyntheticSun.h"
 #include "support/TempDir.h"
 
@@ -198,4 +200,23 @@ TEST(ImageFile, HostileFilesAreRefusedFromTheirHeaders) {
     // Not a regular file.
     EXPECT_EQ(ReadImageFile("/dev/zero").Error, "it is not a regular file");
     EXPECT_EQ(ReadImageFile("missing.png").Error, "no such file");
+}
+
+// Files the fuzzer found, each of which once made the measuring read past
+// its samples: read and measured as the fuzzer does, they must come to a
+// result or a refusal (the sanitizer build checks the reads).
+TEST(ImageFile, FilesTheFuzzerFoundAreMeasuredOrRefused) {
+    for (const char* name : {"limb-fall-at-the-frame.tif"}) {
+        SCOPED_TRACE(name);
+        ImageResult<ImageFile> read = ReadImageFile(std::string(ORVEL_SOURCE_DIR) + "/tests/data/images/" + name);
+        ASSERT_TRUE(read) << read.Error;
+        ImageResult<LimbFit> fit = FitLimb(read->Image);
+        if (fit) {
+            const QuietSun quiet(read->Image, fit->Circle);
+            for (const ImageSpot& s : FindSpots(read->Image, fit->Circle, quiet)) EXPECT_GT(s.AreaPx, 0);
+        } else {
+            EXPECT_EQ(fit.Error.find('\n'), std::string::npos);
+        }
+        (void)FindCardMarks(read->Image);
+    }
 }
