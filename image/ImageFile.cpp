@@ -144,6 +144,15 @@ std::optional<ImageTime> ExifTimeOf(std::string_view bytes, ImageFormat format) 
 Read ReadFits(std::string_view bytes, const ImageHeader& header) {
     int status = 0;
     fitsfile* f = nullptr;
+    // CFITSIO reads its memory file a 2880-byte block at a time, and reads
+    // past the end of one that ends within a block: a file of whole blocks
+    // is handed over as it is, another as a copy filled out with zeros.
+    std::string padded;
+    if (bytes.size() % 2880 != 0) {
+        padded.assign(bytes);
+        padded.resize((bytes.size() / 2880 + 1) * 2880, '\0');
+        bytes = padded;
+    }
     void* buffer = const_cast<char*>(bytes.data());
     std::size_t size = bytes.size();
     if (ffomem(&f, "image.fits", READONLY, &buffer, &size, 0, nullptr, &status) != 0) {

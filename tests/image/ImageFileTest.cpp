@@ -202,14 +202,18 @@ TEST(ImageFile, HostileFilesAreRefusedFromTheirHeaders) {
     EXPECT_EQ(ReadImageFile("missing.png").Error, "no such file");
 }
 
-// Files the fuzzer found, each of which once made the measuring read past
-// its samples: read and measured as the fuzzer does, they must come to a
-// result or a refusal (the sanitizer build checks the reads).
+// Files the fuzzer found, each of which once made a reader or the measuring
+// read past its bytes or samples (CFITSIO past a file that ends within a
+// block): read and measured as the fuzzer does, they come to a result or a
+// refusal (the sanitizer build checks the reads).
 TEST(ImageFile, FilesTheFuzzerFoundAreMeasuredOrRefused) {
-    for (const char* name : {"limb-fall-at-the-frame.tif"}) {
+    for (const char* name : {"limb-fall-at-the-frame.tif", "cfitsio-block-past-the-end.fits"}) {
         SCOPED_TRACE(name);
         ImageResult<ImageFile> read = ReadImageFile(std::string(ORVEL_SOURCE_DIR) + "/tests/data/images/" + name);
-        ASSERT_TRUE(read) << read.Error;
+        if (!read) {
+            EXPECT_EQ(read.Error.find('\n'), std::string::npos);
+            continue;
+        }
         ImageResult<LimbFit> fit = FitLimb(read->Image);
         if (fit) {
             const QuietSun quiet(read->Image, fit->Circle);
