@@ -217,7 +217,12 @@ void TImageWindow::Measure() {
         return;
     }
     m_ = std::move(*m);
-    if (m_->Printed) ShowInstant(m_->Setup.Instant);
+    if (m_->Printed) {
+        // The card's own instant and turn, from its code and marks.
+        ShowInstant(m_->Setup.Instant);
+        const QSignalBlocker blocker(NorthAngle);
+        NorthAngle->setValue(m_->Setup.Orientation.NorthAngleDeg);
+    }
     QString from = file_->Taken ? QString::fromStdString(" UT from " + file_->Taken->From + ".") : QString();
     if (m_->Printed) from = " Registered by its marks; date, UT and card from its printed code.";
     Status(QStringLiteral("Limb at %1, %2 px, radius %3 px (%4 of %5 points).")
