@@ -195,12 +195,20 @@ std::optional<double> LimbOnRay(const GrayImage& image, const Limb& rough, doubl
     }
     disk /= span * 2, sky /= span * 2;
     if (!(disk - sky > 0) || sky > 0.6 * disk) return std::nullopt;
-    const double half = (disk + sky) / 2;
-    for (int i = at - span; i < at + span; ++i) {
-        const double a = profile[static_cast<std::size_t>(i)], b = profile[static_cast<std::size_t>(i + 1)];
-        if (a >= half && b < half) return from + (i + (a - half) / (a - b)) * step;
-    }
-    return std::nullopt;
+    // The limb is where the fall is steepest (the profile's inflection), to
+    // a fraction of a sample by a parabola through the fall over one pixel
+    // each side: the halfway level would move it inwards where the limb
+    // darkening falls steeply just inside it.
+    const auto fall = [&](int i) {
+        return profile[static_cast<std::size_t>(i - 2)] - profile[static_cast<std::size_t>(i + 2)];
+    };
+    int best = at;
+    for (int i = at - span; i <= at + span; ++i)
+        if (fall(i) > fall(best)) best = i;
+    const double left = fall(best - 1), middle = fall(best), right = fall(best + 1);
+    const double curve = left - 2 * middle + right;
+    const double shift = curve < 0 ? std::clamp(0.5 * (left - right) / curve, -0.5, 0.5) : 0.0;
+    return from + (best + shift) * step;
 }
 
 }  // namespace
