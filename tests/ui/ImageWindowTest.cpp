@@ -3,8 +3,12 @@
 // Delete and drags, the limb moved by a handle, and the card recorded; the
 // log then holds it with its image. Each step is checked in the window's
 // texts, its state and its pixels.
+#include <QComboBox>
 #include <QPushButton>
 #include <QTableWidget>
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include "FormFixture.h"
 #include "image/SyntheticSun.h"
@@ -128,6 +132,53 @@ TEST_F(ImageWindowTest, APhotographIsMeasuredCorrectedAndRecorded) {
     EXPECT_EQ((*stored)->Record.Image->Name, "sun.fits");
     EXPECT_EQ((*stored)->Record.Image->RadiusPx, window->Measurement()->Fit.Circle.RadiusPx);
     EXPECT_EQ((*stored)->Figures.Numbers.R, 23);
+}
+
+// A card drawn by hand, registered with Register by Clicks: three clicks on
+// its limb, then the two ends of its axis; its pencil spots are found.
+TEST_F(ImageWindowTest, ACardDrawnByHandIsRegisteredByClicks) {
+    const double R = 380.0;
+    const cv::Point2d centre(450.0, 430.0);
+    cv::Mat paper(900, 900, CV_8U, cv::Scalar(245));
+    cv::circle(paper, cv::Point(450 * 16, 430 * 16), static_cast<int>(R * 16), cv::Scalar(20), 2, cv::LINE_AA, 4);
+    cv::line(paper, cv::Point(450, 50), cv::Point(450, 810), cv::Scalar(60), 1, cv::LINE_AA);
+    cv::ellipse(paper, cv::Point(330, 300), cv::Size(9, 7), 0, 0, 360, cv::Scalar(90), cv::FILLED, cv::LINE_AA);
+    cv::ellipse(paper, cv::Point(600, 560), cv::Size(12, 10), 0, 0, 360, cv::Scalar(90), cv::FILLED, cv::LINE_AA);
+    ASSERT_TRUE(cv::imwrite("drawing.png", paper));
+
+    Choose(form->MeasureImage);
+    window = form->findChild<TImageWindow*>();
+    ASSERT_NE(window, nullptr);
+    view = window->findChild<TImageView*>("ImageView");
+    spots = window->findChild<QTableWidget*>("ImageSpots");
+    auto* kind = window->findChild<QComboBox*>("ImageKind");
+    kind->setFocus();
+    QTest::keyClick(kind, Qt::Key_Down);
+    ASSERT_EQ(kind->currentText().toStdString(), "Scanned card");
+    auto* path = window->findChild<QLineEdit*>("ImagePath");
+    path->setFocus();
+    QTest::keyClicks(path, "drawing.png");
+    QTest::keyClick(path, Qt::Key_Return);
+
+    auto* clicks = window->findChild<QPushButton*>("RegisterByClicks");
+    QTest::mouseClick(clicks, Qt::LeftButton);
+    for (const double a : {0.3, 2.0, 4.2}) {
+        const orvel::PixelPoint p{centre.x + R * std::cos(a), centre.y + R * std::sin(a)};
+        QTest::mouseClick(view, Qt::LeftButton, {}, view->ToView(p).toPoint());
+    }
+    QTest::mouseClick(clicks, Qt::LeftButton);
+    QTest::mouseClick(view, Qt::LeftButton, {}, view->ToView({450, 50}).toPoint());
+    QTest::mouseClick(view, Qt::LeftButton, {}, view->ToView({450, 810}).toPoint());
+    ASSERT_TRUE(window->Measurement());
+    const orvel::ImageMeasurement& m = *window->Measurement();
+    EXPECT_EQ(m.Kind, orvel::ImageKind::Card);
+    // A click lands within half a view pixel of its point.
+    const double pixel = 1.0 / (view->ToView({1, 0}).x() - view->ToView({0, 0}).x());
+    EXPECT_NEAR(m.Fit.Circle.RadiusPx, R, 2 * pixel);
+    EXPECT_NEAR(m.Setup.Orientation.NorthAngleDeg, 0.0, 0.5);
+    ASSERT_EQ(m.Spots.size(), 2u);
+    EXPECT_EQ(spots->rowCount(), 2);
+    EXPECT_EQ(window->findChild<QLabel*>("ImageStatus")->text().toStdString(), "Registered by hand.");
 }
 
 TEST_F(ImageWindowTest, AFileThatIsNotAnImageIsNamedWithTheReason) {
