@@ -40,16 +40,6 @@ constexpr double DrawnLimbMinShare = 0.15, DrawnLimbMaxShare = 0.5;
 
 cv::Mat MatOf(const GrayImage& g) { return cv::Mat(g.Height, g.Width, CV_32F, const_cast<float*>(g.Pixels.data())); }
 
-float Sample(const GrayImage& g, double x, double y) {
-    if (!(x >= 0 && y >= 0 && x <= g.Width - 1 && y <= g.Height - 1)) return std::numeric_limits<float>::quiet_NaN();
-    const int x0 = std::min(static_cast<int>(x), std::max(0, g.Width - 2));
-    const int y0 = std::min(static_cast<int>(y), std::max(0, g.Height - 2));
-    const int x1 = std::min(x0 + 1, g.Width - 1), y1 = std::min(y0 + 1, g.Height - 1);
-    const double fx = x - x0, fy = y - y0;
-    return static_cast<float>((g.At(x0, y0) * (1 - fx) + g.At(x1, y0) * fx) * (1 - fy) +
-                              (g.At(x0, y1) * (1 - fx) + g.At(x1, y1) * fx) * fy);
-}
-
 double Median(std::vector<float> v) {
     if (v.empty()) return 0;
     std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
@@ -112,7 +102,7 @@ std::optional<Registration> ReadCode(const GrayImage& scan, const std::array<Pix
             for (int i = 0; i < 40; ++i) {
                 const PixelPoint p = Apply(*h, strip.LeftMm + (i + 0.5) * strip.CellWidthMm * kCardCodeCells / 40,
                                            strip.TopMm + strip.CellHeightMm + 1.0);
-                const float v = Sample(scan, p.X, p.Y);
+                const float v = SampleBetween(scan, p.X, p.Y);
                 if (!std::isnan(v)) paperSamples.push_back(v);
             }
             if (paperSamples.size() < 20) continue;
@@ -126,7 +116,7 @@ std::optional<Registration> ReadCode(const GrayImage& scan, const std::array<Pix
                 for (int j = -2; j <= 2; ++j)
                     for (int i = -2; i <= 2; ++i) {
                         const PixelPoint p = Apply(*h, c.X + i * strip.CellWidthMm * 0.1, c.Y + j * strip.CellHeightMm * 0.1);
-                        const float v = Sample(scan, p.X, p.Y);
+                        const float v = SampleBetween(scan, p.X, p.Y);
                         if (std::isnan(v)) continue;
                         sum += v, ++n;
                     }
@@ -156,7 +146,7 @@ std::vector<PixelPoint> DarkCirclePoints(const GrayImage& scan, double cx, doubl
         for (int i = 0; i < count && inside; ++i) {
             const double d = r - reach + i * step;
             const PixelPoint p = toImage(cx + d * c, cy + d * s);
-            const float v = Sample(scan, p.X, p.Y);
+            const float v = SampleBetween(scan, p.X, p.Y);
             inside = !std::isnan(v);
             profile[static_cast<std::size_t>(i)] = v;
         }
@@ -359,7 +349,7 @@ ImageResult<ImageMeasurement> MeasureCardScan(const GrayImage& scan, const CardS
     std::optional<Registration> registered;
     if (marks) {
         double black = 0;
-        for (const PixelPoint& p : *marks) black += Sample(scan, p.X, p.Y) / 4;
+        for (const PixelPoint& p : *marks) black += SampleBetween(scan, p.X, p.Y) / 4;
         registered = ReadCode(scan, *marks, black);
     }
     if (registered) {

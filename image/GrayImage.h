@@ -22,6 +22,15 @@ struct GrayImage {
     float At(int x, int y) const { return Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) + static_cast<std::size_t>(x)]; }
 };
 
+// The brightness at (x, y) between the pixels' centres, bilinear; NaN
+// outside the pixels' centres, so that a caller can tell the frame's edge.
+float SampleBetween(const GrayImage& g, double x, double y);
+
+// Solves the 3 x 3 system a x = b by Cramer's rule (the limb's circle and
+// the limb darkening's law are fitted through one); false when it is
+// singular or the solution is not finite.
+bool Solve3(const double a[3][3], const double b[3], double x[3]);
+
 // A value, or the words that say why there is none. Its own name, so that a
 // program linking the reports' and the cards' results holds one definition
 // of each.

@@ -35,23 +35,6 @@ constexpr double MaxGapDeg = 240.0;
 // The smallest disk worth measuring, pixels of radius.
 constexpr double MinRadiusPx = 24.0;
 
-// Solves the 3 x 3 system a x = b by Cramer's rule; false when singular.
-bool Solve3(const double a[3][3], const double b[3], double x[3]) {
-    const auto det = [](const double m[3][3]) {
-        return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
-               m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
-    };
-    const double d = det(a);
-    if (!(std::fabs(d) > 1e-300) || !std::isfinite(d)) return false;
-    for (int c = 0; c < 3; ++c) {
-        double m[3][3];
-        for (int r = 0; r < 3; ++r)
-            for (int k = 0; k < 3; ++k) m[r][k] = k == c ? b[r] : a[r][k];
-        x[c] = det(m) / d;
-    }
-    return std::isfinite(x[0]) && std::isfinite(x[1]) && std::isfinite(x[2]);
-}
-
 // The algebraic (Kasa) circle: x^2 + y^2 + D x + E y + F = 0 by least
 // squares, about the points' mean for its conditioning.
 std::optional<Limb> AlgebraicCircle(std::span<const PixelPoint> p) {
@@ -110,18 +93,6 @@ double LargestGapDeg(const Limb& c, std::span<const PixelPoint> p) {
     return gap;
 }
 
-// Bilinear brightness at (x, y), or NaN outside the image.
-float Sample(const GrayImage& g, double x, double y) {
-    if (!(x >= 0 && y >= 0 && x <= g.Width - 1 && y <= g.Height - 1)) return std::numeric_limits<float>::quiet_NaN();
-    const int x0 = std::min(static_cast<int>(x), g.Width - 2 < 0 ? 0 : g.Width - 2);
-    const int y0 = std::min(static_cast<int>(y), g.Height - 2 < 0 ? 0 : g.Height - 2);
-    const int x1 = std::min(x0 + 1, g.Width - 1), y1 = std::min(y0 + 1, g.Height - 1);
-    const double fx = x - x0, fy = y - y0;
-    const double top = g.At(x0, y0) * (1 - fx) + g.At(x1, y0) * fx;
-    const double bottom = g.At(x0, y1) * (1 - fx) + g.At(x1, y1) * fx;
-    return static_cast<float>(top * (1 - fy) + bottom * fy);
-}
-
 // The disk's rough circle, from the outline of the largest bright region of
 // a small copy of the image: its points on the frame's edge are not limb.
 std::optional<Limb> RoughDisk(const GrayImage& image) {
@@ -168,7 +139,7 @@ std::optional<double> LimbOnRay(const GrayImage& image, const Limb& rough, doubl
     int inside = count;  // samples within the frame, from the inner end on
     for (int i = 0; i < count; ++i) {
         const double r = from + i * step;
-        profile[static_cast<std::size_t>(i)] = Sample(image, rough.CentreX + r * c, rough.CentreY + r * s);
+        profile[static_cast<std::size_t>(i)] = SampleBetween(image, rough.CentreX + r * c, rough.CentreY + r * s);
         if (std::isnan(profile[static_cast<std::size_t>(i)])) {
             inside = i;
             break;

@@ -109,21 +109,7 @@ QuietSun::QuietSun(const GrayImage& image, const Limb& limb) : work_(std::make_u
             b[i] += weight * row[i] * median;
         }
     }
-    // Cramer's rule on the normal equations.
-    const auto det = [](const double m[3][3]) {
-        return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
-               m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
-    };
-    const double d = det(a);
-    if (std::fabs(d) > 1e-300) {
-        for (int col = 0; col < 3; ++col) {
-            double m[3][3];
-            for (int i = 0; i < 3; ++i)
-                for (int j = 0; j < 3; ++j) m[i][j] = j == col ? b[i] : a[i][j];
-            w.Law[col] = det(m) / d;
-        }
-    }
-    if (!std::isfinite(w.Law[0] + w.Law[1] + w.Law[2])) w.Law[0] = 1, w.Law[1] = w.Law[2] = 0;
+    if (!Solve3(a, b, w.Law)) w.Law[0] = 1, w.Law[1] = w.Law[2] = 0;
 
     // The disk over the law; 1 off it, so that the map's squares at the
     // limb see only the disk.
