@@ -128,18 +128,11 @@ int Add(const Context& c) {
     DataFileWarnings(c.Err).NoteHeld(tables);
     if (!recorded) return c.Failure(recorded.Error());
 
-    const orvel::LoggedObservation& o = recorded->Observation;
-    for (std::size_t g = 0; g < o.Record.Groups.size(); ++g) {
-        const orvel::Group& stored = o.Record.Groups[g];
-        for (std::size_t s = 0; s < stored.Spots.size(); ++s) {
-            if (stored.Spots[s].Id != recorded->SpotId) continue;
-            const orvel::SpotReduction& r = o.Figures.Spots[g][s].Reduced;
-            c.Out << "Recorded spot " << recorded->SpotId << " in group " << stored.Number << " (id " << stored.Id
-                  << ") of observation " << o.Record.Id << ", " << InstantText(o.Record.Instant) << ": latitude "
-                  << r.LatLabel << ", longitude " << r.LongLabel << ", area " << r.AreaLabel.text << "; "
-                  << NumbersText(o.Figures.Numbers) << "\n";
-        }
-    }
+    const orvel::SpotReduction& r = recorded->Spot.Reduced;
+    c.Out << "Recorded spot " << recorded->SpotId << " in group " << recorded->GroupNumber << " (id "
+          << recorded->GroupId << ") of observation " << recorded->ObservationId << ", "
+          << InstantText(recorded->Instant) << ": latitude " << r.LatLabel << ", longitude " << r.LongLabel
+          << ", area " << r.AreaLabel.text << "; " << NumbersText(recorded->Numbers) << "\n";
     return ExitOk;
 }
 

@@ -26,7 +26,7 @@ orvel::LogResult<orvel::RecordedSpot> TObservingLog::RecordSpot(const orvel::Obs
     auto file = File();
     if (!file) return file.Error();
     auto result = (*file)->RecordSpot(card, group, spot, years_);
-    const std::int64_t id = result ? result->Observation.Record.Id : 0;
+    const std::int64_t id = result ? result->ObservationId : 0;
     return Changing(std::move(result), id);
 }
 

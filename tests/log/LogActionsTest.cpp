@@ -43,14 +43,18 @@ TEST(LogRecordSpot, IntoANewObservationThenAnExistingOne) {
     first.McIntosh = "Bxo";
     LogResult<RecordedSpot> one = log.RecordSpot(card, first, {10.0, -20.0, 3}, years);
     ASSERT_LOG_OK(one);
-    const Observation& o1 = one->Observation.Record;
+    LogResult<LoggedObservation> afterOne = log.LoadObservation(one->ObservationId);
+    ASSERT_LOG_OK(afterOne);
+    const Observation& o1 = afterOne->Record;
     ASSERT_EQ(o1.Groups.size(), 1u);
     EXPECT_EQ(o1.Groups[0].Number, 7);
     EXPECT_EQ(o1.Groups[0].McIntosh, "Bxo");  // a new group takes the classes given
     ASSERT_EQ(o1.Groups[0].Spots.size(), 1u);
     EXPECT_EQ(o1.Groups[0].Spots[0].Id, one->SpotId);
+    EXPECT_EQ(one->GroupId, o1.Groups[0].Id);
+    EXPECT_EQ(one->GroupNumber, 7);
     EXPECT_EQ(o1.Observer, card.Observer);
-    EXPECT_EQ(one->Observation.Figures.Numbers.R, 11);
+    EXPECT_EQ(one->Numbers.R, 11);
 
     // The same group again: its classes stay those stored.
     Group again = GroupNumbered(7);
@@ -60,9 +64,12 @@ TEST(LogRecordSpot, IntoANewObservationThenAnExistingOne) {
     // Another group of the same observation.
     LogResult<RecordedSpot> three = log.RecordSpot(card, GroupNumbered(8), {-15.0, 25.0, 4}, years);
     ASSERT_LOG_OK(three);
+    EXPECT_EQ(three->ObservationId, o1.Id);
+    EXPECT_EQ(three->Numbers.R, 2 * 10 + 3);
 
-    const LoggedObservation& last = three->Observation;
-    EXPECT_EQ(last.Record.Id, o1.Id);
+    LogResult<LoggedObservation> loaded = log.LoadObservation(o1.Id);
+    ASSERT_LOG_OK(loaded);
+    const LoggedObservation& last = *loaded;
     ASSERT_EQ(last.Record.Groups.size(), 2u);
     const Group& seven = last.Record.Groups[0];
     EXPECT_EQ(seven.Id, o1.Groups[0].Id);
@@ -72,11 +79,12 @@ TEST(LogRecordSpot, IntoANewObservationThenAnExistingOne) {
     EXPECT_EQ(seven.Spots[1].Id, two->SpotId);
     EXPECT_EQ(last.Record.Groups[1].Spots[0].Id, three->SpotId);
     EXPECT_EQ(last.Figures.Numbers.R, 2 * 10 + 3);
+    // What the record gave back is what is stored.
+    ExpectSameFigures(ObservationFigures{last.Figures.Sun, {last.Figures.Groups[1]}, {last.Figures.Spots[1]},
+                                         last.Figures.Numbers},
+                      ObservationFigures{last.Figures.Sun, {three->Group}, {{three->Spot}}, three->Numbers});
 
     // The stored figures are those of the whole observation reduced again.
-    LogResult<LoggedObservation> loaded = log.LoadObservation(o1.Id);
-    ASSERT_LOG_OK(loaded);
-    ExpectSameLogged(*loaded, last);
     ExpectSameFigures(loaded->Figures, ReduceObservation(loaded->Record, years));
     EXPECT_EQ(Rows("observation"), 1);
     EXPECT_EQ(Rows("sunspot_group"), 2);
