@@ -140,7 +140,12 @@ TEST(SettingsReader, ValidatesEveryField) {
              s.DiamUnit.reset();
              s.DiamValue = 150;
          }},
-        {"2e-7 is a diameter", OwnWithLine(4, "2e-7"), [](StoredSettings& s) { s.DiamValue = 2e-7; }},
+        {"2e-7 is greater than 1e-7 but not a diameter the box takes", OwnWithLine(4, "2e-7"),
+         [](StoredSettings& s) {
+             s.DiamUnit.reset();
+             s.DiamValue = 150;
+         }},
+        {"1e-6 is the smallest the box takes", OwnWithLine(4, "1e-6"), [](StoredSettings& s) { s.DiamValue = 1e-6; }},
         {"unit word xyz gives 150 mm", OwnWithLine(3, "xyz"),
          [](StoredSettings& s) {
              s.DiamUnit.reset();
