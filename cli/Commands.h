@@ -118,9 +118,9 @@ int ReduceCommand(const ReduceArgs& args, std::ostream& err);
 
 // Writes YEAR's data file at almanac precision to `fileName` ("-" for
 // standard output), whole or not at all; on a failure says so on `err`
-// for `command` and returns false.
-bool WriteAlmanacDataFile(int year, const std::string& fileName, const char* command, std::ostream& out,
-                          std::ostream& err);
+// for `command`. Gives the exit status, as Finish does.
+int WriteAlmanacDataFile(int year, const std::string& fileName, const char* command, std::ostream& out,
+                         std::ostream& err);
 inline constexpr int FirstAlmanacYear = 1600;
 inline constexpr int LastAlmanacYear = 2400;
 

@@ -71,10 +71,8 @@ bool WriteAlmanacYears(const Context& c, const std::set<int>& years, int& status
                              " to " + std::to_string(LastAlmanacYear) + ", not " + std::to_string(year));
             return false;
         }
-        if (!WriteAlmanacDataFile(year, orvel::DataFileNameFor(year), c.Command.c_str(), c.Out, c.Err)) {
-            status = ExitWriteFailed;
-            return false;
-        }
+        status = WriteAlmanacDataFile(year, orvel::DataFileNameFor(year), c.Command.c_str(), c.Out, c.Err);
+        if (status != ExitOk) return false;
     }
     return true;
 }

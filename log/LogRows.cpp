@@ -780,7 +780,8 @@ LogResult<std::vector<ObservationSummary>> ListObservations(sqlite::Database& db
         o.Instant = s.Instant;
         o.Observer = s.Observer;
         std::string problem = ObservationProblem(o);
-        if (problem.empty()) problem = NumbersProblem(n);
+        if (problem.empty())
+            if (std::string numbers = NumbersProblem(n); !numbers.empty()) problem = "its numbers: " + numbers;
         if (!problem.empty())
             return db.Damaged(RowName("observation", s.Id) + " (" + InstantText(s.Instant) + "): " + problem);
     }

@@ -3,6 +3,8 @@
 // spot, a group or an observation with what hangs from it.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "LogTestSupport.h"
 #include "support/TempDir.h"
 
@@ -115,6 +117,99 @@ TEST(LogRecordSpot, RefusesAnotherCardAndABadSpot) {
               "the observation of 2001-06-15 10:30:00 UT is refused: group 2: unknown McIntosh class 'Drc'");
     EXPECT_EQ(Rows("spot"), 1);
     EXPECT_EQ(Rows("sunspot_group"), 1);
+}
+
+// A spot added to a stored card reads only its group and writes only its
+// rows and the card's numbers; what it leaves is the whole card reduced
+// again, to the bit, whichever groups the spots go to and in what order.
+TEST(LogRecordSpot, IntoALargeCardAsIfTheWholeCardWereReducedAgain) {
+    const TempWorkDir dir;
+    YearTables years;
+    LogFile log = MustOpen();
+    Observation stored = SampleObservation();
+    for (int g = 10; g < 40; ++g) {
+        Group& group = stored.Groups.emplace_back();
+        group.Number = g;
+        group.Zurich = 'C';
+        for (int s = 0; s < 12; ++s) group.Spots.push_back({0, {-50.0 + g + s * 0.3, 40.0 - g - s * 0.2, 1.0 + s}});
+        if (g % 3 == 0) group.CountedSpots = 20;
+    }
+    LogResult<LoggedObservation> added = log.AddObservation(stored, years);
+    ASSERT_LOG_OK(added);
+    const Observation card = CardOf(stored);
+    // Into groups with spots counted by hand and without, a group with no
+    // spot on the disk, and new groups, one of them twice.
+    const std::pair<int, SpotMeasure> spots[] = {{12, {5.0, 6.0, 2}},   {13, {-7.5, 2.25, 0}}, {3, {1.0, -1.0, 4}},
+                                                 {50, {30.0, 10.0, 3}}, {4, {2.0, 2.0, 1}},    {50, {31.0, 9.0, 1}},
+                                                 {51, {90.0, 90.0, 1}}, {1, {12.0, -30.0, 7}}};
+    for (const auto& [number, measure] : spots) {
+        SCOPED_TRACE("group " + std::to_string(number));
+        LogResult<RecordedSpot> recorded = log.RecordSpot(card, GroupNumbered(number), measure, years);
+        ASSERT_LOG_OK(recorded);
+        LogResult<LoggedObservation> loaded = log.LoadObservation(recorded->ObservationId);
+        ASSERT_LOG_OK(loaded);
+        ExpectSameFigures(loaded->Figures, ReduceObservation(loaded->Record, years));
+        std::size_t g = 0;
+        while (loaded->Record.Groups[g].Number != number) ++g;
+        EXPECT_EQ(loaded->Record.Groups[g].Id, recorded->GroupId);
+        EXPECT_EQ(loaded->Record.Groups[g].Spots.back().Id, recorded->SpotId);
+        ExpectSameFigures(ObservationFigures{loaded->Figures.Sun, {loaded->Figures.Groups[g]},
+                                             {{loaded->Figures.Spots[g].back()}}, loaded->Figures.Numbers},
+                          ObservationFigures{loaded->Figures.Sun, {recorded->Group}, {{recorded->Spot}},
+                                             recorded->Numbers});
+    }
+    EXPECT_EQ(Rows("spot"), 6 + 30 * 12 + static_cast<std::int64_t>(std::size(spots)));
+}
+
+// A card whose Sun's figures are not those its instant gives now (another
+// data file, or a figure changed behind the log's back) is reduced again
+// whole when a spot is added to it, as when it is edited.
+TEST(LogRecordSpot, ACardOfOtherSunFiguresIsReducedAgainWhole) {
+    const TempWorkDir dir;
+    YearTables years;
+    LogFile log = MustOpen();
+    ASSERT_LOG_OK(log.AddObservation(SampleObservation(), years));
+    RawExec(DefaultLogFileName, "UPDATE observation SET b0 = b0 + 0.25, g = 7");
+    LogResult<RecordedSpot> recorded = log.RecordSpot(CardOf(SampleObservation()), GroupNumbered(2), {1, 2, 3}, years);
+    ASSERT_LOG_OK(recorded);
+    LogResult<LoggedObservation> loaded = log.LoadObservation(recorded->ObservationId);
+    ASSERT_LOG_OK(loaded);
+    ExpectSameFigures(loaded->Figures, ReduceObservation(loaded->Record, years));
+    EXPECT_EQ(loaded->Figures.Numbers.g, 4);
+}
+
+// The bounds of what an observer can count hold for a spot added one at a
+// time too: a group full, a card of all its groups, a card of all its spots.
+TEST(LogRecordSpot, RefusesASpotPastTheCountsBounds) {
+    const TempWorkDir dir;
+    YearTables years;
+    LogFile log = MustOpen();
+    Observation full = SmallObservation(Noon, 999);
+    LogResult<LoggedObservation> added = log.AddObservation(full, years);
+    ASSERT_LOG_OK(added);
+    const Observation card = CardOf(full);
+    LogResult<RecordedSpot> refused = log.RecordSpot(card, GroupNumbered(1), {1, 1, 1}, years);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.Error().Message,
+              "the observation of 2001-06-15 12:00:00 UT is refused: group 1: a group holds at most 999 spots; 1000 "
+              "are measured");
+    refused = log.RecordSpot(card, GroupNumbered(2), {1, 1, 1}, years);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.Error().Message,
+              "the observation of 2001-06-15 12:00:00 UT is refused: a card holds at most 999 spots; this one has "
+              "1000");
+
+    Observation many = SmallObservation({2001, 6, 16, 12, 0, 0}, 0);
+    many.Groups.resize(99);
+    for (int g = 0; g < 99; ++g) many.Groups[g].Number = g + 1;
+    ASSERT_LOG_OK(log.AddObservation(many, years));
+    refused = log.RecordSpot(CardOf(many), GroupNumbered(100), {1, 1, 1}, years);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.Error().Message,
+              "the observation of 2001-06-16 12:00:00 UT is refused: a card holds at most 99 groups; this one has "
+              "100");
+    ASSERT_LOG_OK(log.RecordSpot(CardOf(many), GroupNumbered(99), {1, 1, 1}, years));
+    EXPECT_EQ(Rows("spot"), 999 + 1);
 }
 
 TEST(LogRemove, SpotGroupAndObservationWithWhatHangsFromThem) {
@@ -264,4 +359,26 @@ TEST(LogImport, AllOrNothing) {
     ASSERT_LOG_OK(april);
     ASSERT_EQ(april->size(), 20u);
     for (std::size_t i = 0; i < april->size(); ++i) ExpectSameRecord((*april)[i].Record, records[i], false);
+}
+
+// The numbers of groups that nothing has bounded (a drawing before the
+// log's rules see it) never wrap round to a forged number: two groups of
+// 2,000,000,000 spots made f = -294967296.
+TEST(SunspotNumbers, SumsThatCannotWrap) {
+    std::vector<GroupFigures> groups(2);
+    for (GroupFigures& g : groups) {
+        g.Spots = 2000000000;
+        g.Hemisphere = Hemisphere::North;
+    }
+    const SunspotNumbers n = NumbersOf(groups, 1.0);
+    EXPECT_EQ(n.g, 2);
+    EXPECT_EQ(n.f, std::numeric_limits<int>::max());
+    EXPECT_EQ(n.fN, std::numeric_limits<int>::max());
+    EXPECT_EQ(n.R, std::numeric_limits<int>::max());
+    EXPECT_EQ(n.fS, 0);
+    groups.assign(3, GroupFigures{});
+    groups[0].Spots = 5;
+    groups[0].Hemisphere = Hemisphere::South;
+    groups[1].Spots = 7;
+    EXPECT_EQ(NumbersOf(groups, std::nullopt).R, 30 + 12);
 }

@@ -352,6 +352,8 @@ TEST_F(LogWindowTest, ACellTheLogRefusesKeepsItsValueAndSaysWhy) {
         {w->SpotsTable, 0, TSpotsModel::Squares, "-3"},        // no box takes that
         {w->HeaderTable, THeaderModel::Seeing, 0, "7"},
         {w->HeaderTable, THeaderModel::Date, 0, "2003-02-30"},
+        {w->HeaderTable, THeaderModel::Observer, 0, "AB CD"},      // a space splits the USSPS station
+        {w->HeaderTable, THeaderModel::Observer, 0, "ABCDEFGHIJ"},  // longer than any network's code
     };
     for (const Case& c : cases) {
         const QString was = Cell(c.view, c.row, c.column);
