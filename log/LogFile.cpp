@@ -190,6 +190,16 @@ LogResult<RecordedSpot> LogFile::AddToStoredCard(std::int64_t id, const Observat
     if (!tallies) return tallies.Error();
     logrows::StoredGroup target;
     if (*found) {
+        // What a load of the whole card would find of this group.
+        Observation was = stored;
+        was.Groups = {(*found)->Record};
+        const ObservationFigures wasFigures{row->Figures.Sun, {(*found)->Figures}, {(*found)->Spots},
+                                            row->Figures.Numbers};
+        std::string damage = LogRecordProblem(was);
+        if (damage.empty()) damage = FiguresProblem(was, wasFigures);
+        if (!damage.empty())
+            return db_->Damaged("observation " + std::to_string(id) + " (" + InstantText(stored.Instant) + "): " +
+                                damage);
         target = std::move(**found);
     } else {
         target.Record = group;

@@ -20,7 +20,7 @@ orvel::LogResult<orvel::LogFile*> TObservingLog::File() {
                                         QStringLiteral("The observing log was made new."), QMessageBox::Ok,
                                         qobject_cast<QWidget*>(parent()));
             box->setObjectName("LogOpenNotice");
-            box->setInformativeText(lines.join('\n'));
+            box->setInformativeText(lines.join(QStringLiteral("\n\n")));
             box->setAttribute(Qt::WA_DeleteOnClose);
             box->setModal(false);
             box->show();

@@ -178,6 +178,24 @@ TEST(LogRecordSpot, ACardOfOtherSunFiguresIsReducedAgainWhole) {
     EXPECT_EQ(loaded->Figures.Numbers.g, 4);
 }
 
+// A spot added to a group whose stored figures break their rule meets the
+// damage, as a load of the card would, and writes nothing over it.
+TEST(LogRecordSpot, IntoADamagedGroupSaysSo) {
+    const TempWorkDir dir;
+    YearTables years;
+    LogFile log = MustOpen();
+    ASSERT_LOG_OK(log.AddObservation(SampleObservation(), years));
+    RawExec(DefaultLogFileName, "UPDATE sunspot_group SET latitude = 9e999 WHERE number = 1");
+    LogResult<RecordedSpot> refused = log.RecordSpot(CardOf(SampleObservation()), GroupNumbered(1), {1, 2, 3}, years);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.Error().Kind, LogErrorKind::Damaged);
+    EXPECT_EQ(refused.Error().Message,
+              "orvellog.sqlite is damaged: observation 1 (2001-06-15 10:30:00 UT): group 1: its latitude inf is not "
+              "-90 to 90");
+    EXPECT_EQ(RawText(DefaultLogFileName, "SELECT latitude FROM sunspot_group WHERE number = 1"), "Inf");
+    EXPECT_EQ(Rows("spot"), 6);
+}
+
 // The bounds of what an observer can count hold for a spot added one at a
 // time too: a group full, a card of all its groups, a card of all its spots.
 TEST(LogRecordSpot, RefusesASpotPastTheCountsBounds) {
