@@ -162,8 +162,10 @@ constexpr const char* Companions[] = {"-wal", "-shm", "-journal"};
 // Files of SQLite's beside a log that is not there (deleted, or moved away
 // without them) belong to no log, and a new log by that name would take in
 // what they hold: the deleted log's observations, from its WAL, or pages of
-// its rollback journal. Each is renamed aside, never removed, and said so.
-void SetAsideLeftovers(const std::string& path, std::vector<std::string>& notices) {
+// its rollback journal. Each is renamed aside, never removed, and said so;
+// one that cannot be (a folder full of names set aside) keeps the log from
+// being made: the reason is given.
+std::optional<std::string> SetAsideLeftovers(const std::string& path, std::vector<std::string>& notices) {
     for (const char* companion : Companions) {
         const std::string left = path + companion;
         if (!Exists(left)) continue;
@@ -176,13 +178,14 @@ void SetAsideLeftovers(const std::string& path, std::vector<std::string>& notice
             }
         }
         if (aside.empty() || ::rename(left.c_str(), aside.c_str()) != 0) {
-            notices.push_back(PrintableText(left) + " lies beside no log and could not be set aside: " +
-                              SystemReason(errno));
-            continue;
+            const int error = aside.empty() ? EEXIST : errno;
+            return PrintableText(left) + " lies beside no log, and a new log would take in what it holds; it "
+                                         "could not be set aside: " + SystemReason(error);
         }
         notices.push_back(PrintableText(left) + " lay beside no log (one deleted or moved away); it is set aside as " +
                           PrintableText(aside) + ", and the new log does not take in what it holds");
     }
+    return std::nullopt;
 }
 
 // Where `path` leads when it is a symbolic link to nothing.
@@ -239,7 +242,12 @@ LogResult<LogDone> CreateLog(const std::string& path, const std::string& name, s
     // Under the folder's lock, so that no other program's new log, its WAL
     // already beside it, is taken for a leftover.
     const FolderLock lock(path);
-    if (!Exists(path)) SetAsideLeftovers(path, notices);
+    if (!Exists(path)) {
+        if (const std::optional<std::string> kept = SetAsideLeftovers(path, notices)) {
+            RemoveWithCompanions(temp);
+            return LogError{LogErrorKind::Failed, name + " cannot be made: " + *kept};
+        }
+    }
     if (::link(temp.c_str(), path.c_str()) != 0) {
         const int error = errno;
         // A folder without hard links (some USB and network disks): a
