@@ -3,6 +3,7 @@
 #include "cli/Commands.h"
 #include "cli/Output.h"
 #include "ephemeris/DataFile.h"
+#include "foundation/PrintableText.h"
 
 namespace orvelcli {
 
@@ -15,7 +16,8 @@ int WriteAlmanacDataFile(int year, const std::string& fileName, const char* comm
     file.Take(text);
     if (const int status = Finish(file, err, command); status != ExitOk) return status;
     // On standard output the table is all there is to read.
-    if (!file.ToStandardOutput()) out << "Wrote " << fileName << ": " << days << " rows for " << year << "\n";
+    if (!file.ToStandardOutput())
+        out << "Wrote " << orvel::PrintableText(fileName) << ": " << days << " rows for " << year << "\n";
     return ExitOk;
 }
 
