@@ -32,8 +32,12 @@ bool WriteAll(int fd, const char* p, std::size_t left, int& error) {
 
 std::optional<std::string> OutputTargetProblem(const std::string& target) {
     if (target == "-") return std::nullopt;
+    // Only a regular file can be replaced (Output refuses the others), and
+    // only it is opened to be looked at: a device is not read here.
+    struct stat info{};
+    if (::stat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
     const std::optional<orvel::FileIdentity> file = orvel::IdentityOf(target);
-    if (!file) return std::nullopt;  // made new
+    if (!file) return std::nullopt;
     const std::string shown = orvel::PrintableText(target);
     // A whole log of observations would be lost to a page of text.
     if (orvel::IsOrvelLogFile(target))
