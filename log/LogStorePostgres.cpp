@@ -89,9 +89,10 @@ public:
 
     Step Next() override;
 
-    bool IsNull(int column) const override { return Cell(column).is_null(); }
+    bool IsNull(int column) const override { return !Has(column) || Cell(column).is_null(); }
 
     std::optional<std::int64_t> Integer(int column) const override {
+        if (!Has(column)) return std::nullopt;
         const pqxx::field f = Cell(column);
         const pqxx::oid type = result_.column_type(column);
         if (f.is_null() || (type != Int8Oid && type != Int4Oid && type != Int2Oid)) return std::nullopt;
@@ -103,6 +104,7 @@ public:
     }
 
     std::optional<double> Real(int column) const override {
+        if (!Has(column)) return std::nullopt;
         const pqxx::field f = Cell(column);
         const pqxx::oid type = result_.column_type(column);
         if (f.is_null() || (type != Float8Oid && type != Float4Oid)) return std::nullopt;
@@ -115,6 +117,7 @@ public:
     }
 
     std::optional<std::string> Text(int column) const override {
+        if (!Has(column)) return std::nullopt;
         const pqxx::field f = Cell(column);
         const pqxx::oid type = result_.column_type(column);
         const bool text = type == TextOid || type == VarcharOid || type == BpcharOid || type == NameOid ||
@@ -130,6 +133,10 @@ private:
         const std::size_t i = index < 1 ? 0 : static_cast<std::size_t>(index - 1);
         if (params_.size() <= i) params_.resize(i + 1);
         return params_[i];
+    }
+    // A cell of the row the last step gave; none before the first or after the last.
+    bool Has(int column) const {
+        return ran_ && row_ < result_.size() && column >= 0 && column < static_cast<int>(result_.columns());
     }
     pqxx::field Cell(int column) const { return result_[row_][column]; }
 
