@@ -1,7 +1,5 @@
 #include "log/LogStore.h"
 
-#include <cctype>
-
 #include "log/LogStoreEngines.h"
 
 namespace orvel::store {
@@ -10,8 +8,11 @@ bool IsServerAddress(std::string_view address) {
     for (std::string_view scheme : {"postgresql://", "postgres://"}) {
         if (address.size() < scheme.size()) continue;
         bool same = true;
-        for (std::size_t i = 0; i < scheme.size() && same; ++i)
-            same = std::tolower(static_cast<unsigned char>(address[i])) == scheme[i];
+        // The scheme in any case of ASCII letters, whatever the user's locale.
+        for (std::size_t i = 0; i < scheme.size() && same; ++i) {
+            const char c = address[i];
+            same = (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == scheme[i];
+        }
         if (same) return true;
     }
     return false;

@@ -1,17 +1,24 @@
 #include "log/LogStoreText.h"
 
-#include <cctype>
+#include <algorithm>
 #include <vector>
 
 namespace orvel::store {
 
 namespace {
 
+// ASCII alone, whatever the user's locale: SQL's words and URI's names are ASCII.
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAsciiSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool IsWordByte(char c) {
+    return IsAsciiDigit(c) || (AsciiLower(c) >= 'a' && AsciiLower(c) <= 'z') || c == '_';
+}
+
 bool SameLetters(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
     return true;
 }
 
@@ -46,26 +53,38 @@ bool NamesAPassword(std::string_view key) {
     return false;
 }
 
-// An address cut into what comes before its query, its query's parameters,
-// and the passwords it holds.
-struct AddressParts {
-    std::string_view Scheme;     // "postgresql://"
-    std::string_view Authority;  // up to the query: [user[:password]@]host[/db]
-    std::vector<std::string_view> Parameters;
-    std::vector<std::string_view> Passwords;
+// An address as messages show it, and the passwords it holds.
+struct Parts {
+    std::string Scheme;               // "postgresql://", or empty when it has none
+    std::optional<std::string> User;  // before its password
+    std::string Rest;                 // host, database and the query but its passwords
+    std::vector<std::string> Secrets;  // each as written
 };
 
-AddressParts Split(std::string_view address) {
-    AddressParts parts;
+Parts Split(std::string_view address) {
+    Parts parts;
     const std::size_t schemeEnd = address.find("://");
-    if (schemeEnd == std::string_view::npos) {
-        parts.Authority = address;
-        return parts;
+    std::string_view rest = address;
+    if (schemeEnd != std::string_view::npos) {
+        parts.Scheme = std::string(address.substr(0, schemeEnd + 3));
+        rest = address.substr(schemeEnd + 3);
     }
-    parts.Scheme = address.substr(0, schemeEnd + 3);
-    std::string_view rest = address.substr(schemeEnd + 3);
+    const auto takeUserInfo = [&](std::string_view userInfo) {
+        const std::size_t colon = userInfo.find(':');
+        if (!parts.User) parts.User = std::string(userInfo.substr(0, colon));
+        else if (colon == std::string_view::npos) parts.Secrets.emplace_back(userInfo);
+        if (colon != std::string_view::npos) parts.Secrets.emplace_back(userInfo.substr(colon + 1));
+    };
+    // libpq's rule: user[:password] up to an '@' that comes before any '/'.
+    const std::size_t end = rest.find_first_of("@/");
+    if (end != std::string_view::npos && rest[end] == '@') {
+        takeUserInfo(rest.substr(0, end));
+        rest = rest.substr(end + 1);
+    }
+    // The query, without the parameters that name a password.
     const std::size_t query = rest.find('?');
-    parts.Authority = rest.substr(0, query);
+    std::string_view head = rest.substr(0, query);
+    std::string kept;
     if (query != std::string_view::npos) {
         std::string_view params = rest.substr(query + 1);
         while (true) {
@@ -73,44 +92,27 @@ AddressParts Split(std::string_view address) {
             const std::string_view param = params.substr(0, amp);
             const std::size_t eq = param.find('=');
             if (NamesAPassword(param.substr(0, eq))) {
-                if (eq != std::string_view::npos) parts.Passwords.push_back(param.substr(eq + 1));
+                if (eq != std::string_view::npos) parts.Secrets.emplace_back(param.substr(eq + 1));
             } else if (!param.empty()) {
-                parts.Parameters.push_back(param);
+                kept += kept.empty() ? "?" : "&";
+                kept += param;
             }
             if (amp == std::string_view::npos) break;
             params = params.substr(amp + 1);
         }
     }
+    // An '@' still before the query ends a user and password written
+    // wrongly (a '/' or another '@' in the password, unescaped): all of it
+    // goes, but for the user when none was found.
+    const std::size_t at = head.rfind('@');
+    if (at != std::string_view::npos) {
+        const std::string_view wrong = head.substr(0, at);
+        if (parts.User && !parts.Secrets.empty()) parts.Secrets.push_back(parts.Secrets.front() + "@" + std::string(wrong));
+        takeUserInfo(wrong);
+        head = head.substr(at + 1);
+    }
+    parts.Rest = std::string(head) + kept;
     return parts;
-}
-
-// The address with the parameters that name a password taken out, then
-// cut at its last '@': the user, the password (empty when there is none)
-// and what follows.
-struct Credentials {
-    std::string User, Password, After;
-    bool HasUser = false;
-};
-
-Credentials CredentialsOf(const AddressParts& parts) {
-    std::string rest(parts.Authority);
-    for (std::size_t i = 0; i < parts.Parameters.size(); ++i) {
-        rest += i == 0 ? '?' : '&';
-        rest += parts.Parameters[i];
-    }
-    Credentials c;
-    const std::size_t at = rest.rfind('@');
-    if (at == std::string::npos) {
-        c.After = rest;
-        return c;
-    }
-    const std::string userInfo = rest.substr(0, at);
-    const std::size_t colon = userInfo.find(':');
-    c.HasUser = true;
-    c.User = userInfo.substr(0, colon);
-    if (colon != std::string::npos) c.Password = userInfo.substr(colon + 1);
-    c.After = rest.substr(at + 1);
-    return c;
 }
 
 void ReplaceAll(std::string& text, const std::string& what) {
@@ -162,29 +164,19 @@ void ForEachStretch(std::string_view sql, Code&& code, Other&& other) {
     flush(sql.size());
 }
 
-bool IsWordByte(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
-
 }  // namespace
 
 std::string RedactedAddress(std::string_view address) {
-    const AddressParts parts = Split(address);
-    const Credentials c = CredentialsOf(parts);
-    std::string shown(parts.Scheme);
-    if (c.HasUser) shown += c.User + "@";
-    shown += c.After;
-    return shown;
+    const Parts parts = Split(address);
+    return parts.Scheme + (parts.User ? *parts.User + "@" : std::string()) + parts.Rest;
 }
 
 std::string WithoutPassword(std::string text, std::string_view address) {
-    const AddressParts parts = Split(address);
-    std::vector<std::string> secrets;
-    for (std::string_view p : parts.Passwords) secrets.emplace_back(p);
-    secrets.push_back(CredentialsOf(parts).Password);
+    std::vector<std::string> secrets = Split(address).Secrets;
     // The unescaped forms too, longest first so that no part of one is left.
     for (std::size_t i = 0, n = secrets.size(); i < n; ++i) secrets.push_back(Unescaped(secrets[i]));
-    for (std::size_t i = 0; i < secrets.size(); ++i)
-        for (std::size_t j = i + 1; j < secrets.size(); ++j)
-            if (secrets[j].size() > secrets[i].size()) std::swap(secrets[i], secrets[j]);
+    std::sort(secrets.begin(), secrets.end(),
+              [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
     for (const std::string& s : secrets) ReplaceAll(text, s);
     return text;
 }
@@ -203,7 +195,7 @@ std::optional<std::string> DollarPlaceholders(std::string_view sql) {
                 }
                 std::size_t j = i + 1;
                 bool nonZero = false;
-                while (j < code.size() && std::isdigit(static_cast<unsigned char>(code[j]))) nonZero |= code[j++] != '0';
+                while (j < code.size() && IsAsciiDigit(code[j])) nonZero |= code[j++] != '0';
                 if (!nonZero) ok = false;
                 out += '$';
                 out.append(code.substr(i + 1, j - i - 1));
@@ -229,7 +221,7 @@ std::string PostgresDefinitions(std::string_view sqliteDefinitions) {
                 return code.substr(at, end - at);
             };
             const auto skipSpace = [&](std::size_t at) {
-                while (at < code.size() && std::isspace(static_cast<unsigned char>(code[at]))) ++at;
+                while (at < code.size() && IsAsciiSpace(code[at])) ++at;
                 return at;
             };
             while (i < code.size()) {

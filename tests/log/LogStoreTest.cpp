@@ -546,6 +546,9 @@ TEST(StoreText, AddressesShownWithoutPasswords) {
         {"postgresql://u:p@ss@host/db", "postgresql://u@host/db", "p@ss"},
         {"postgresql://u@/db?host=/run/pg&password=se@cret", "postgresql://u@/db?host=/run/pg", "se@cret"},
         {"postgresql://u:@host/db", "postgresql://u@host/db", nullptr},
+        {"postgresql://u:x?password=y@h/db", "postgresql://u@h/db", "x?password=y"},
+        {"postgresql://u@h/db?options=a@b", "postgresql://u@h/db?options=a@b", nullptr},
+        {"postgresql://h/db?x=1&password=a@b&y=2", "postgresql://h/db?x=1&y=2", "a@b"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Address);
@@ -558,6 +561,11 @@ TEST(StoreText, AddressesShownWithoutPasswords) {
             EXPECT_EQ(said.find(c.Secret), std::string::npos) << said;
         }
     }
+    // Which addresses are a server's: the scheme in any case, nothing else.
+    for (const char* server : {"postgresql://h/db", "postgres://h/db", "PostgreSQL://h/db"})
+        EXPECT_TRUE(store::IsServerAddress(server)) << server;
+    for (const char* file : {"orvellog.sqlite", "postgresql:/h/db", "postgresql", "./postgresql://x", ""})
+        EXPECT_FALSE(store::IsServerAddress(file)) << file;
     // An unescaped password is found in the library's words too.
     EXPECT_EQ(store::WithoutPassword("bad p@ss!", "postgresql://u:p%40ss%21@h/db"), "bad ***");
 }
