@@ -11,10 +11,11 @@
 namespace orvel::store {
 
 // The address as messages show it: "postgresql://user:secret@host/db?password=x"
-// gives "postgresql://user@host/db". Every query parameter whose name holds
-// "password" goes too. Whatever stands before the last '@' of the address
-// is taken as its user and password, so that a password with a '/' in it
-// that was not escaped is not shown either.
+// gives "postgresql://user@host/db". The user and password end where libpq
+// ends them, at an '@' before any '/'; every query parameter whose name
+// holds "password" goes; and an '@' still before the query is taken as the
+// end of a password written wrongly (a '/' or a second '@' in it, not
+// escaped), which goes too.
 std::string RedactedAddress(std::string_view address);
 
 // `text` with every occurrence of the address's password, as written and as
