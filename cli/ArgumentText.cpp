@@ -1,6 +1,5 @@
 #include "cli/ArgumentText.h"
 
-#include <algorithm>
 #include <climits>
 
 #include "foundation/Calendar.h"
@@ -81,12 +80,6 @@ void TimeText(const orvel::UTInstant& t, char* out) {
     TwoDigits(t.UTMinute, out + 3);
     out[5] = ':';
     TwoDigits(t.UTSecond, out + 6);
-}
-
-std::string OneLine(std::string s) {
-    std::replace(s.begin(), s.end(), '\n', ' ');
-    std::replace(s.begin(), s.end(), '\r', ' ');
-    return s;
 }
 
 }  // namespace orvelcli

@@ -38,10 +38,6 @@ std::optional<double> ReadNumber(std::string_view text, Rule rule) {
     return rule(text);
 }
 
-// A message of one line whatever words it echoes: an argument may hold a
-// line break, and scripts read the first line as the whole message.
-std::string OneLine(std::string s);
-
 // "YYYY-MM-DD" and "HH:MM:SS" of an instant, into `out`, which holds at
 // least 10 and 8 characters.
 void DateText(const orvel::UTInstant& t, char* out);

@@ -4,9 +4,10 @@
 #include <algorithm>
 #include <map>
 
-#include "cli/ArgumentText.h"
 #include "cli/Commands.h"
 #include "cli/Suggest.h"
+#include "foundation/InputFiles.h"
+#include "foundation/PrintableText.h"
 
 namespace orvelcli {
 
@@ -407,9 +408,17 @@ std::optional<std::string> Leftover(const CLI::App* command) {
     return std::nullopt;
 }
 
+// A message of one line whatever words it echoes: an argument may hold a
+// line break, and scripts read the first line as the whole message; a
+// control character is escaped, so that no word reaches the terminal as a
+// command.
+std::string OneLine(const std::string& s) { return orvel::PrintableText(s); }
+
 }  // namespace
 
 int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    // The files an output may not replace are those this command reads.
+    orvel::ForgetInputFiles();
     CLI::App app("", "orvel-cli");
     auto formatter = std::make_shared<HelpFormatter>();
     formatter->column_width(OptionColumn);

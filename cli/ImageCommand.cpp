@@ -9,6 +9,7 @@
 #include "cli/DataFileWarnings.h"
 #include "cli/ObservationRecords.h"
 #include "foundation/FixedText.h"
+#include "foundation/PrintableText.h"
 #include "image/CardScan.h"
 #include "image/ImageFile.h"
 #include "log/LogFile.h"
@@ -96,7 +97,8 @@ int ImageCommand(const ImageArgs& a, std::ostream& err) {
         extra.Seeing = (*a.Seeing)[0];
     }
 
-    const std::string file = OneLine(a.Input);
+    // Messages escape what they quote; the text output escapes the name itself.
+    const std::string& file = a.Input;
     orvel::ImageResult<orvel::ImageFile> image = orvel::ReadImageFile(a.Input);
     if (!image) return UsageError(err, Name, file + ": " + image.Error);
 
@@ -143,7 +145,7 @@ int ImageCommand(const ImageArgs& a, std::ostream& err) {
         const std::string path = a.Log.value_or(orvel::DefaultLogFileName);
         orvel::LogResult<orvel::LogFile> log = orvel::LogFile::Open(path);
         const auto failed = [&](const orvel::LogError& e) {
-            err << "orvel-cli " << Name << ": " << e.Message << "\n";
+            Say(err, Name, e.Message);
             return e.Kind == orvel::LogErrorKind::Busy || e.Kind == orvel::LogErrorKind::ReadOnly ||
                            e.Kind == orvel::LogErrorKind::Failed
                        ? ExitWriteFailed
@@ -153,14 +155,14 @@ int ImageCommand(const ImageArgs& a, std::ostream& err) {
         orvel::LogResult<orvel::LoggedObservation> added = log->AddObservation(o, years);
         if (!added) return failed(added.Error());
         stored = *added;
-        recorded = "recorded as observation " + std::to_string(stored.Record.Id) + " in " + OneLine(path) + "\n";
+        recorded = "recorded as observation " + std::to_string(stored.Record.Id) + " in " + orvel::PrintableText(path) + "\n";
     }
     DataFileWarnings(err).NoteHeld(years);
 
     const Format format = a.Out.Json ? Format::Json : a.Out.Csv ? Format::Csv : Format::Text;
     std::string text;
     const orvel::FieldList fit = FitFields(a.Input, *m, timeFrom);
-    if (format == Format::Text) text = FitText(file, *m, timeFrom);
+    if (format == Format::Text) text = FitText(orvel::PrintableText(file), *m, timeFrom);
     ObservationRecords records(format, ObservationRecords::Origin::Image, text, &fit);
     records.Append(text, stored.Record, stored.Figures, pixels);
     if (format == Format::Text) text += recorded;

@@ -103,7 +103,7 @@ CREATE INDEX spot_of_group ON spot (group_id, seq);
 // its limb there: one row beside the observation, which goes with it.
 constexpr std::string_view SchemaVersion4 = R"sql(
 CREATE TABLE observation_image (
-    observation_id INTEGER PRIMARY KEY REFERENCES observation (id) ON DELETE CASCADE,
+    observation_id INTEGER NOT NULL PRIMARY KEY REFERENCES observation (id) ON DELETE CASCADE,
     name TEXT NOT NULL,
     kind TEXT NOT NULL CHECK (kind IN ('photograph', 'card')),
     width_px INTEGER NOT NULL,
@@ -119,11 +119,11 @@ CREATE TABLE observation_image (
 )sql";
 
 // Versions 2 and 3 are the steps of work that lands beside this one; until
-// it does, they change nothing.
+// it does, they change nothing (a statement that both engines run).
 constexpr SchemaStep ProgramSteps[] = {
     {1, SchemaVersion1},
-    {2, "-- no change"},
-    {3, "-- no change"},
+    {2, "SELECT 1;"},
+    {3, "SELECT 1;"},
     {4, SchemaVersion4},
 };
 
