@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -291,17 +292,27 @@ ImageResult<ImageFile> ReadImageFile(const std::string& path, const ImageLimits&
         case FileStatus::NotRegular: return Read::Refused("it is not a regular file");
         default: return Read::Refused("it cannot be read: " + SystemReason(in.Error()));
     }
-    constexpr std::size_t Piece = std::size_t{4} << 20;
-    std::string bytes;
+    // The file's size as a first guess, so that its bytes are read once into
+    // place; a file that grows meanwhile is read on to its end all the same.
+    std::error_code unknown;
+    const std::uintmax_t guess = std::filesystem::file_size(path, unknown);
+    std::size_t room = unknown || guess > limits.MaxFileBytes ? std::size_t{4} << 20 : static_cast<std::size_t>(guess) + 1;
+    std::unique_ptr<char[]> buffer(new char[room]);
+    std::size_t used = 0;
     for (;;) {
-        const std::size_t used = bytes.size();
-        if (used > limits.MaxFileBytes) return Read::Refused("it is larger than Orvel reads");
-        bytes.resize(used + Piece);
-        const std::ptrdiff_t n = in.Read(bytes.data() + used, Piece);
+        if (used == room) {
+            if (room > limits.MaxFileBytes) return Read::Refused("it is larger than Orvel reads");
+            std::unique_ptr<char[]> larger(new char[room * 2]);
+            std::memcpy(larger.get(), buffer.get(), used);
+            buffer = std::move(larger);
+            room *= 2;
+        }
+        const std::ptrdiff_t n = in.Read(buffer.get() + used, room - used);
         if (n < 0) return Read::Refused("it cannot be read: " + SystemReason(in.Error()));
-        bytes.resize(used + static_cast<std::size_t>(n));
         if (n == 0) break;
+        used += static_cast<std::size_t>(n);
     }
+    const std::string_view bytes(buffer.get(), used);
     return ReadImageBytes(bytes, limits);
 }
 
