@@ -99,9 +99,9 @@ CREATE TABLE spot (
 CREATE INDEX spot_of_group ON spot (group_id, seq);
 )sql";
 
-// Version 4. The image an observation was measured from, and the fit of
+// Version 2. The image an observation was measured from, and the fit of
 // its limb there: one row beside the observation, which goes with it.
-constexpr std::string_view SchemaVersion4 = R"sql(
+constexpr std::string_view SchemaVersionImages = R"sql(
 CREATE TABLE observation_image (
     observation_id INTEGER NOT NULL PRIMARY KEY REFERENCES observation (id) ON DELETE CASCADE,
     name TEXT NOT NULL,
@@ -118,13 +118,9 @@ CREATE TABLE observation_image (
 );
 )sql";
 
-// Versions 2 and 3 are the steps of work that lands beside this one; until
-// it does, they change nothing (a statement that both engines run).
 constexpr SchemaStep ProgramSteps[] = {
     {1, SchemaVersion1},
-    {2, "SELECT 1;"},
-    {3, "SELECT 1;"},
-    {4, SchemaVersion4},
+    {2, SchemaVersionImages},
 };
 
 LogResult<int> UserVersion(sqlite::Database& db) {
