@@ -157,7 +157,7 @@ constexpr const char* ReportText =
     "error and status 2.";
 
 constexpr const char* TrackUsage =
-    "usage: orvel-cli track --from YYYY-MM-DD --to YYYY-MM-DD [--rate howard|snodgrass|allen]\n"
+    "usage: orvel-cli track --from YYYY-MM-DD --to YYYY-MM-DD [--rate NAME]\n"
     "       [--json|--csv] [-o FILE] [--log FILE]";
 constexpr const char* TrackText =
     "Follows the log's groups from card to card over the days given: each group\n"
@@ -177,12 +177,14 @@ constexpr const char* TrackFooter =
     "and its events under those names. Degrees; CMD negative to the east.\n"
     "Rates (sidereal): howard (the default), Howard, Harvey & Forgach 1990,\n"
     "2.894 - 0.428 sin^2 - 0.370 sin^4 urad/s; snodgrass, Snodgrass & Ulrich\n"
-    "1990, 2.972 - 0.484 sin^2 - 0.361 sin^4 urad/s; allen, Allen's\n"
-    "Astrophysical Quantities, 14.44 - 3.0 sin^2 deg/day.";
+    "1990's magnetic features, 2.851 - 0.343 sin^2 - 0.474 sin^4 urad/s (as\n"
+    "SunPy's diff_rot); snodgrass-doppler, the same paper's Doppler fit, 2.972 -\n"
+    "0.484 sin^2 - 0.361 sin^4 urad/s; allen, Allen's Astrophysical Quantities,\n"
+    "14.44 - 3.0 sin^2 deg/day.";
 
 constexpr const char* PredictUsage =
     "usage: orvel-cli predict --date YYYY-MM-DD --to YYYY-MM-DD [--time HH:MM[:SS]]\n"
-    "       [--rate howard|snodgrass|allen] [--json|--csv] [-o FILE] [--log FILE]";
+    "       [--rate NAME] [--json|--csv] [-o FILE] [--log FILE]";
 constexpr const char* PredictText =
     "Says where the groups of a day's card will stand on another day: their\n"
     "latitude, central meridian distance and Carrington longitude then, and\n"
@@ -500,7 +502,8 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     const auto addLogOption = [](CLI::App* command, std::optional<std::string>& to) {
         AddText(command, "--log", to, "FILE", "the log (default orvellog.sqlite in the working directory)");
     };
-    const char* rateHelp = "the differential rotation: howard (default), snodgrass or allen";
+    const char* rateHelp =
+        "the differential rotation: howard (default), snodgrass,\nsnodgrass-doppler or allen";
     TrackArgs track;
     CLI::App* trackCommand = app.add_subcommand("track", "groups followed across the log's cards");
     formatter->Describe(trackCommand, TrackUsage, TrackText);

@@ -121,7 +121,7 @@ TEST_F(ScienceCommands, ARangeWithNoCardIsStatusTwo) {
         {"track --from 2001-06-01", "orvel-cli track: --to YYYY-MM-DD is required"},
         {"track --from 2001-06-01 --to 2001-06-31", "orvel-cli track: bad --to '2001-06-31' (YYYY-MM-DD)"},
         {"track --from 2001-06-01 --to 2001-06-30 --rate howrd",
-         "orvel-cli track: unknown --rate 'howrd'; one of howard, snodgrass, allen; did you mean 'howard'?"},
+         "orvel-cli track: unknown --rate 'howrd'; one of howard, snodgrass, snodgrass-doppler, allen; did you mean 'howard'?"},
         {"butterfly --from 2001-06-01 --to 2001-06-30", "orvel-cli butterfly: -o FILE.svg, FILE.pdf or FILE.png is required"},
         {"butterfly --from 2001-06-01 --to 2001-06-30 -o b.svg --axis rotation",
          "orvel-cli butterfly: unknown --axis 'rotation'; years or rotations; did you mean 'rotations'?"},
