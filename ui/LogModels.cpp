@@ -50,7 +50,6 @@ QString ShortReason(orvel::ClassRule rule) {
     switch (rule) {
         case orvel::ClassRule::Unipolar: return QStringLiteral("too long for unipolar");
         case orvel::ClassRule::BipolarSpots: return QStringLiteral("too few spots for bipolar");
-        case orvel::ClassRule::BipolarExtent: return QStringLiteral("too short for bipolar");
         case orvel::ClassRule::ExtentD: return QStringLiteral("too long for D");
         case orvel::ClassRule::ExtentE: return QStringLiteral("extent not 10-15\u00b0 for E");
         case orvel::ClassRule::ExtentF: return QStringLiteral("too short for F");
@@ -61,7 +60,6 @@ QString ShortReason(orvel::ClassRule rule) {
         case orvel::ClassRule::McIntoshValid: return QStringLiteral("no such McIntosh class");
         case orvel::ClassRule::PenumbraSmall: return QStringLiteral("penumbra larger than its code");
         case orvel::ClassRule::PenumbraLarge: return QStringLiteral("penumbra smaller than its code");
-        case orvel::ClassRule::PenumbraLargeArea: return QStringLiteral("spot too small for h or k");
     }
     return {};
 }

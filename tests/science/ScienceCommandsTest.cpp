@@ -174,7 +174,7 @@ TEST_F(ScienceCommands, LogShowFlagsAClassTheCardContradicts) {
     }
     const auto r = RunCli("log show --date 2001-06-20");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("Class check: group 4: Zurich D needs an extent below 10\u00b0; measured 12.0\u00b0\n"),
+    EXPECT_NE(r.out.find("Class check: group 4: Zurich D needs an extent of 10\u00b0 or less; measured 12.0\u00b0\n"),
               std::string::npos)
         << r.out;
     EXPECT_EQ(r.out.find("group 5:"), std::string::npos) << r.out;
