@@ -165,9 +165,10 @@ constexpr const char* TrackText =
     "the ephemeris says which meridian faces the Earth, and linked to the nearest\n"
     "group within 5 degrees of longitude and 3 of latitude. Each followed group\n"
     "(a track) is listed with its positions day by day and what became of it:\n"
-    "new, seen, rotated off, faded, returned after its half rotation behind the\n"
-    "limb, or should have returned. A period with no observation is an error\n"
-    "(status 2).";
+    "new, seen, rotated off (missed within 10 degrees of the west limb or beyond),\n"
+    "faded (missed well on the disk), returned after its half rotation behind\n"
+    "the limb, or should have returned (predicted at CMD -60 or nearer and not\n"
+    "seen). A period with no observation is an error (status 2).";
 constexpr const char* TrackFooter =
     "--csv: a row per track and card, with track, date, time, mark, group,\n"
     "NoaaRegion, Zurich, McIntosh, Spots, Area, Latitude, CarringtonLong, CMD (the\n"
