@@ -170,7 +170,7 @@ std::vector<Track> TrackGroups(const std::vector<LoggedObservation>& cards, cons
             } else if (t.state == State::OnDisk) {
                 t.state = State::Faded;
                 event(t.track, TrackMark::Faded, -1, predictions[l]);
-            } else if (t.state == State::Behind && p.Cmd < 0 && p.Cmd >= DueFromCmd) {
+            } else if (t.state == State::Behind && p.Cmd >= DueFromCmd) {
                 t.state = State::Overdue;
                 event(t.track, TrackMark::ShouldHaveReturned, -1, predictions[l]);
             }
