@@ -66,9 +66,11 @@ constexpr const char* ReduceText =
     "columns, in any order. Required: date (YYYY-MM-DD) and time (HH:MM[:SS], UT)\n"
     "of the observation, group (the observer's number of the group), x and y (mm\n"
     "from the disk centre, to the right and upwards, as instant's --x and --y) and\n"
-    "squares (the grid squares the spot covers). Optional: spots (the group's\n"
-    "counted spots, on any one of its rows; the measured spots otherwise) and\n"
-    "hemisphere (N or S, for a group without a spot on the disk). A row with x, y\n"
+    "squares (the grid squares the spot covers). Optional, on any one of a\n"
+    "group's rows and the same on each that gives it: spots (the group's counted\n"
+    "spots; the measured spots otherwise), noaa (its NOAA region number), zurich\n"
+    "and mcintosh (its classes), and hemisphere (N or S, for a group without a\n"
+    "spot on the disk), each refused as the log window refuses it. A row with x, y\n"
     "and squares all empty names a group that was counted but not measured.\n"
     "Rows of the same date and time are one observation and must follow one\n"
     "another; within it, the rows of a group may come in any order. The card\n"
@@ -78,8 +80,9 @@ constexpr const char* ReduceText =
     "spot: date, time, line of the input, group, SpotX, SpotY, SpotSquares,\n"
     "OnDisk, SpotRho, SpotLat, SpotLong, SpotArea, CMD, Quadrant, LatLabel,\n"
     "LongLabel, AreaLabel, AreaColor), then one per group (kind group: group,\n"
-    "MeasuredSpots, Spots, Hemisphere, Latitude, CMD, CarringtonLong, Area,\n"
-    "LongExtent, LatExtent), then the observation's (kind observation: the solar\n"
+    "NoaaRegion, Zurich, McIntosh, MeasuredSpots, Spots, Hemisphere, Latitude,\n"
+    "CMD, CarringtonLong, Area, LongExtent, LatExtent), then the observation's\n"
+    "(kind observation: the solar\n"
     "figures under instant's names, rowSource, and g, f, R, gN, gS, fN, fS, RN,\n"
     "RS). Angles are degrees, areas millionths of the hemisphere; a figure that\n"
     "cannot be computed (a spot off the disk) is null, an empty CSV field.\n"
@@ -101,7 +104,7 @@ constexpr const char* DatafileText =
     "polynomials of Espenak and Meeus (Five Millennium Canon of Solar Eclipses,\n"
     "NASA/TP-2006-214141).";
 
-constexpr const char* LogUsage = "usage: orvel-cli log add|import|show|list|remove [options] [--log FILE]";
+constexpr const char* LogUsage = "usage: orvel-cli log add|import|show|list|remove|set|noaa [options] [--log FILE]";
 constexpr const char* LogText =
     "The observing log, one SQLite file (orvellog.sqlite in the working directory\n"
     "unless --log names another): it keeps each observation's inputs and the\n"
@@ -117,7 +120,9 @@ constexpr const char* LogAddText =
     "numbered N of the observation at the UT instant, which is made when it is\n"
     "new (with the observer and the seeing given; a spot on a card other than\n"
     "the observation's is refused). One transaction: the spot is stored with\n"
-    "the observation's figures reduced again, or nothing is.";
+    "the observation's figures reduced again, or nothing is. A new group takes\n"
+    "--noaa, --zurich, --mcintosh and --spots; for a stored group, those given\n"
+    "must be what it has (log set changes them).";
 constexpr const char* LogImportUsage = "usage: orvel-cli log import FILE|- [card options] [options]";
 constexpr const char* LogImportText =
     "Records whole drawings: the CSV that reduce reads, the card options and the\n"
@@ -136,11 +141,44 @@ constexpr const char* LogListText =
     "observers and sunspot numbers (g, f, R, by hemisphere), and each group's\n"
     "place written as NOAA does (S13E05: latitude, then central meridian\n"
     "distance). --json adds every group's figures.";
+constexpr const char* LogSetUsage =
+    "usage: orvel-cli log set GROUP-ID [--noaa N] [--zurich Z] [--mcintosh ZPC] [--spots N]\n"
+    "       orvel-cli log set OBSERVATION-ID [--observer CODE] [--seeing S] [--notes TEXT]";
+constexpr const char* LogSetText =
+    "Changes what the observer gave a stored group, by the group's id (log show\n"
+    "gives it): its NOAA region number, Zurich and McIntosh classes and the\n"
+    "spots counted; or what the observer gave a stored observation, by its id:\n"
+    "the observer's code, the seeing and the notes. The options say which: a\n"
+    "group's and an observation's are not mixed. An empty value (--noaa '')\n"
+    "clears the field. The record is refused by the same rules as the log\n"
+    "window's, and stored with its figures reduced again, in one transaction.";
+constexpr const char* LogNoaaUsage = "usage: orvel-cli log noaa --date YYYY-MM-DD [--apply] [--json|--csv] [-o FILE]";
+constexpr const char* LogNoaaText =
+    "Finds the NOAA region of each group of the day's observations, from NOAA's\n"
+    "Solar Region Summaries kept beside the log (srs import): each region of the\n"
+    "summary valid nearest the card's time is moved by the differential rotation\n"
+    "(Howard's) from the summary's 24:00 UT to the card's time, and a group takes\n"
+    "the nearest within 5 degrees of longitude and 3 of latitude. --apply stores\n"
+    "the numbers found in the groups that have none; a group whose number\n"
+    "differs is named and left as it is.";
 constexpr const char* LogRemoveUsage = "usage: orvel-cli log remove spot|group|observation ID";
 constexpr const char* LogRemoveText =
     "Deletes one spot, one group with its spots, or one observation with its\n"
     "groups and spots, by the id that log show gives it; the observation's\n"
     "figures are reduced again.";
+
+constexpr const char* SrsUsage = "usage: orvel-cli srs import FILE... [--log FILE]";
+constexpr const char* SrsText =
+    "NOAA SWPC's Solar Region Summaries (the daily SRS text, sections I, IA and\n"
+    "II), kept beside the log for log noaa, the log window and the cards.";
+constexpr const char* SrsImportUsage = "usage: orvel-cli srs import FILE... [--log FILE]";
+constexpr const char* SrsImportText =
+    "Reads each file as NOAA publishes it (YYYYMMDDSRS.txt, from 1996 on) and\n"
+    "keeps a copy in the folder srs beside the log, named by its day of issue;\n"
+    "a day already kept is replaced (a corrected copy). All or nothing: every\n"
+    "file is read first, and a file that is not a summary refuses them all\n"
+    "(status 2). A row NOAA mistyped is named on standard error and the rest of\n"
+    "the day kept.";
 
 constexpr const char* ReportUsage =
     "usage: orvel-cli report aavso|baa|ussps|groups|csv|json --month YYYY-MM [options]\n"
@@ -301,6 +339,13 @@ void AddSpotOptions(CLI::App* command, SpotOptionTexts& s) {
     AddText(command, "--squares", s.Squares, "N", "grid squares the spot covers, 0 or more (default 0)");
 }
 
+void AddGroupOptions(CLI::App* command, LogArgs& log) {
+    AddText(command, "--noaa", log.Noaa, "N", "the group's NOAA region number, such as 13615");
+    AddText(command, "--zurich", log.Zurich, "Z", "the group's Zurich class, A to J");
+    AddText(command, "--mcintosh", log.McIntosh, "ZPC", "the group's McIntosh class, such as Ekc");
+    AddText(command, "--spots", log.Spots, "N", "the spots counted in the group, when more than\nthose measured");
+}
+
 void AddObserverOptions(CLI::App* command, LogArgs& log) {
     AddText(command, "--observer", log.Observer, "CODE", "the observer's code, such as an AAVSO solar code");
     AddText(command, "--seeing", log.Seeing, "S", "the seeing: E, G, F or P, or 1 (best) to 5");
@@ -446,7 +491,8 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
         ->type_name("FILE");
 
     LogArgs log;
-    CLI::App* logCommand = app.add_subcommand("log", "the observing log: add, import, show, list and remove");
+    CLI::App* logCommand =
+        app.add_subcommand("log", "the observing log: add, import, show, list, remove, set and noaa");
     formatter->Describe(logCommand, LogUsage, LogText);
     const auto addLogAction = [&](const char* name, const char* summary, const char* usage, const char* text) {
         CLI::App* action = logCommand->add_subcommand(name, summary);
@@ -462,6 +508,7 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     AddCardOptions(logAdd, log.Card);
     AddSpotOptions(logAdd, log.Spot);
     AddText(logAdd, "--group", log.Group, "N", "the observer's number of the spot's group (required)");
+    AddGroupOptions(logAdd, log);
     AddObserverOptions(logAdd, log);
     CLI::App* logImport = addLogAction("import", "record whole drawings: the CSV that reduce reads", LogImportUsage,
                                        LogImportText);
@@ -484,6 +531,32 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
                                        LogRemoveText);
     logRemove->add_option("KIND", log.What, "spot, group or observation")->required()->type_name("");
     logRemove->add_option("ID", log.Id, "its id, as log show gives it")->required()->type_name("");
+    CLI::App* logSet = addLogAction("set", "change a stored group's NOAA number, classes or count, or an observation's "
+                                           "observer, seeing or notes",
+                                    LogSetUsage, LogSetText);
+    logSet->add_option("ID", log.Id, "the group's or the observation's id, as log show gives it")
+        ->required()
+        ->type_name("");
+    AddGroupOptions(logSet, log);
+    AddText(logSet, "--observer", log.Observer, "CODE", "the observer's code, such as an AAVSO solar code");
+    AddText(logSet, "--seeing", log.Seeing, "S", "the seeing: E, G, F or P, or 1 (best) to 5");
+    AddText(logSet, "--notes", log.Notes, "TEXT", "the observation's notes");
+    CLI::App* logNoaa = addLogAction("noaa", "NOAA's region numbers for the groups of a day", LogNoaaUsage, LogNoaaText);
+    AddText(logNoaa, "--date", log.Date, "YYYY-MM-DD", "the UT date (required)");
+    logNoaa->add_flag("--apply", log.Apply, "store the numbers found in the groups that have none")
+        ->disable_flag_override();
+    AddOutputOptions(logNoaa, log.Out, true, "one JSON object per group and line",
+                     "a header, then a row per group");
+
+    SrsArgs srs;
+    CLI::App* srsCommand = app.add_subcommand("srs", "NOAA's Solar Region Summaries, kept beside the log");
+    formatter->Describe(srsCommand, SrsUsage, SrsText);
+    CLI::App* srsImport = srsCommand->add_subcommand("import", "keep NOAA's summaries beside the log");
+    formatter->Describe(srsImport, SrsImportUsage, SrsImportText);
+    srsImport->add_option("FILE", srs.Files, "NOAA's SRS text files")->required()->type_name("");
+    AddText(srsImport, "--log", srs.Log, "FILE", "the log (default orvellog.sqlite in the working directory)");
+    srsImport->allow_extras();
+    srsImport->group("Actions");
 
     ReportArgs report;
     CLI::App* reportCommand = app.add_subcommand("report", "a report for the observing networks, from the log");
@@ -577,9 +650,9 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     // help COMMAND is read here rather than by CLI11, which would take COMMAND for the command itself.
     CLI::App* helpCommand = app.add_subcommand("help", "a command's options: orvel-cli help COMMAND [ACTION]");
 
-    for (CLI::App* command : {yearCommand, instantCommand, reduceCommand, datafileCommand, logCommand, reportCommand,
-                              trackCommand, predictCommand, meansCommand, checkCommand, butterflyCommand,
-                              cardCommand, helpCommand}) {
+    for (CLI::App* command : {yearCommand, instantCommand, reduceCommand, datafileCommand, logCommand, srsCommand,
+                              reportCommand, trackCommand, predictCommand, meansCommand, checkCommand,
+                              butterflyCommand, cardCommand, helpCommand}) {
         command->allow_extras();
         command->group("Commands");
     }
@@ -693,6 +766,7 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     if (leaf == butterflyCommand) return ButterflyCommand(butterfly, err);
 
     if (leaf == cardCommand) return CardCommand(card, err);
+    if (leaf == srsImport) return SrsImportCommand(srs, out, err);
     if (command == logCommand) {
         log.Action = leaf->get_name();
         return LogCommand(log, out, err);

@@ -18,6 +18,7 @@
 #include "sunspot/EntryRules.h"
 #include "sunspot/EntryText.h"
 #include "foundation/Calendar.h"
+#include "log/RecordText.h"
 #include "science/ClassChecks.h"
 
 namespace {
@@ -247,13 +248,12 @@ bool THeaderModel::setData(const QModelIndex& index, const QVariant& value, int 
             return Request(o);
         }
         case Observer: o.Observer = text; return Request(o);
-        case Seeing:
-            if (text.empty()) o.Seeing.reset();
-            else if (const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-                     text.size() == 1 && orvel::IsSeeing(c))
-                o.Seeing = c;
-            else return Request(o, QStringLiteral("The seeing is one of E, G, F, P, or 1 (best) to 5."));
+        case Seeing: {
+            const orvel::TypedField<char> f = orvel::SeeingFromText(text);
+            if (!f.Read()) return Request(o, QString::fromStdString(f.Problem));
+            o.Seeing = f.Value;
             return Request(o);
+        }
         case PersonalFactor:
             if (text.empty()) o.PersonalFactor.reset();
             else if (const auto k = orvel::ReadNumericText(text); k && *k > 0) o.PersonalFactor = *k;
@@ -463,22 +463,25 @@ bool TGroupsModel::setData(const QModelIndex& index, const QVariant& value, int 
             if (const auto n = WholeNumber(text, 1, 999999)) g.Number = *n;
             else return Request(o, QStringLiteral("A group number is a whole number from 1."));
             return Request(o);
-        case Noaa:
-            if (text.empty()) g.NoaaRegion.reset();
-            else if (const auto n = WholeNumber(text, 1, 99999)) g.NoaaRegion = *n;
-            else return Request(o, QStringLiteral("A NOAA region number is a whole number, such as 13615."));
+        case Noaa: {
+            const orvel::TypedField<int> f = orvel::NoaaRegionFromText(text);
+            if (!f.Read()) return Request(o, QString::fromStdString(f.Problem));
+            g.NoaaRegion = f.Value;
             return Request(o);
-        case Zurich:
-            if (text.empty()) g.Zurich.reset();
-            else if (text.size() == 1) g.Zurich = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-            else return Request(o, QStringLiteral("The Zurich class is one letter, A to J."));
+        }
+        case Zurich: {
+            const orvel::TypedField<char> f = orvel::ZurichFromText(text);
+            if (!f.Read()) return Request(o, QString::fromStdString(f.Problem));
+            g.Zurich = f.Value;
             return Request(o);  // the log refuses a letter that is no class
-        case McIntosh: g.McIntosh = text; return Request(o);
-        case Spots:
-            if (text.empty()) g.CountedSpots.reset();
-            else if (const auto n = WholeNumber(text, 0, 999999)) g.CountedSpots = *n;
-            else return Request(o, QStringLiteral("The spots counted are a whole number, or empty for the spots measured."));
+        }
+        case McIntosh: g.McIntosh = orvel::McIntoshFromText(text).Value.value_or(""); return Request(o);
+        case Spots: {
+            const orvel::TypedField<int> f = orvel::CountedSpotsFromText(text);
+            if (!f.Read()) return Request(o, QString::fromStdString(f.Problem));
+            g.CountedSpots = f.Value;
             return Request(o);
+        }
         case Hemisphere:
             if (text.empty()) g.HandHemisphere.reset();
             else if (text == "N" || text == "n") g.HandHemisphere = orvel::Hemisphere::North;
