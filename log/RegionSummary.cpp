@@ -310,6 +310,10 @@ SrsRead ReadRegionSummary(std::string_view text) {
         // Without the line's time the places are those of the issue day's 00:00 UT.
         s.ValidAt = {s.Issued.UTYear, s.Issued.UTMonth, s.Issued.UTDay, 0, 0, 0};
     }
+    if (s.ValidAt.UTYear < 1601) {
+        out.Error = {0, "the places are of a day before 1601"};
+        return out;
+    }
     out.Summary = std::move(s);
     return out;
 }

@@ -74,6 +74,12 @@ std::vector<ReportCheck> CheckBeforeReport(std::span<const LoggedObservation> ca
                                std::to_string(count.s) + ")"});
         }
 
+        if (!o.Record.Seeing) {
+            out.push_back({ReportCheckKind::NoSeeing, t, 0,
+                           day + " " + ClockText(t) + ": no seeing noted (the AAVSO's report needs it; orvel-cli log set " +
+                               std::to_string(o.Record.Id) + " --seeing G, or the log window)"});
+        }
+
         for (std::size_t i = 0; i < o.Record.Groups.size() && i < o.Figures.Groups.size(); ++i) {
             const int number = o.Record.Groups[i].Number;
             numbers.insert(number);

@@ -17,6 +17,7 @@ enum class ReportCheckKind {
     HighLatitude,    // a group above 50 degrees of latitude
     LargerThanClass, // a group larger than its class allows
     CardsDisagree,   // two cards of one day with different g, s or classes
+    NoSeeing,        // a card with no seeing noted, which the AAVSO's report must carry
 };
 
 struct ReportCheck {
