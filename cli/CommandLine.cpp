@@ -566,7 +566,9 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     AddText(reportCommand, "--from", report.From, "D", "the first day, YYYY-MM-DD (or a month, YYYY-MM), with --to");
     AddText(reportCommand, "--to", report.To, "D", "the last day, YYYY-MM-DD (or a month, YYYY-MM), with --from");
     AddText(reportCommand, "--observer", report.Observer, "CODE",
-            "the observer code for the headers and for observations\nstored without one (aavso and ussps need one)");
+            "the observer code for the headers and for observations\nstored without one (aavso needs one)");
+    AddText(reportCommand, "--station", report.Station, "NNNNN",
+            "ussps: the station indicator, the five figures the network\ngave the station (///// when none)");
     AddText(reportCommand, "--log", report.Log, "FILE", "the log (default orvellog.sqlite in the working directory)");
     reportCommand
         ->add_option_function<std::string>(

@@ -80,6 +80,7 @@ int SrsImportCommand(const SrsArgs& args, std::ostream& out, std::ostream& err);
 struct ReportArgs {
     std::string Kind;
     std::optional<std::string> Month, From, To, Observer, Log;
+    std::optional<std::string> Station;  // ussps: the station indicator
     std::optional<std::string> File;  // -o
 };
 

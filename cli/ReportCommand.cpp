@@ -50,6 +50,12 @@ int ReportCommand(const ReportArgs& args, std::ostream& err) {
     if (!stored) return UsageError(err, Name, stored.Error().Message);
     orvel::ReportOptions reportOptions;
     reportOptions.Observer = args.Observer.value_or("");
+    if (args.Station) {
+        if (*kind.Value != orvel::ReportKind::Ussps) return UsageError(err, Name, "--station is for the ussps report");
+        if (!orvel::IsUsspsStation(*args.Station))
+            return UsageError(err, Name, "bad --station " + *args.Station + " (five figures, such as 31405)");
+        reportOptions.Station = *args.Station;
+    }
     const auto text = orvel::MakeReport(*kind.Value, *stored, *period.Value, reportOptions);
     if (!text) return UsageError(err, Name, text.Error);
 

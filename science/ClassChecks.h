@@ -49,6 +49,7 @@
 #include <string>
 #include <vector>
 
+#include "log/GroupClass.h"
 #include "log/ObservationFigures.h"
 
 namespace orvel {
@@ -114,16 +115,5 @@ struct ClassSuggestion {
 
 // For each group of the card lacking a class, those its measurements allow.
 std::vector<ClassSuggestion> SuggestClasses(const LoggedObservation& o);
-
-// A=1, B=2, ... H=8, J=9 (the Zurich scheme has no I); 0 for no class.
-int ZurichWeight(char zurich);
-
-// The BAA programme's Quality number of a day: the weights of its groups'
-// Zurich classes summed.
-struct QualityNumber {
-    int Q = 0;
-    int Unclassified = 0;  // groups without a Zurich class, which add nothing
-};
-QualityNumber QualityOf(const Observation& o);
 
 }  // namespace orvel

@@ -49,7 +49,7 @@ CardCount CountOf(const LoggedObservation& o) {
 
 }  // namespace
 
-std::vector<ReportCheck> CheckBeforeReport(std::span<const LoggedObservation> cards) {
+std::vector<ReportCheck> CheckBeforeReport(std::span<const LoggedObservation> cards, bool seeingNeeded) {
     std::vector<const LoggedObservation*> sorted;
     for (const LoggedObservation& o : cards) sorted.push_back(&o);
     std::stable_sort(sorted.begin(), sorted.end(), [](const LoggedObservation* a, const LoggedObservation* b) {
@@ -74,7 +74,7 @@ std::vector<ReportCheck> CheckBeforeReport(std::span<const LoggedObservation> ca
                                std::to_string(count.s) + ")"});
         }
 
-        if (!o.Record.Seeing) {
+        if (seeingNeeded && !o.Record.Seeing) {
             out.push_back({ReportCheckKind::NoSeeing, t, 0,
                            day + " " + ClockText(t) + ": no seeing noted (the AAVSO's report needs it; orvel-cli log set " +
                                std::to_string(o.Record.Id) + " --seeing G, or the log window)"});

@@ -30,7 +30,8 @@ struct ReportCheck {
 inline constexpr double HighestLatitude = 50.0;
 
 // The checks of the cards a report is made of, in the order of the cards
-// (sorted by their instants), the numbering gaps last.
-std::vector<ReportCheck> CheckBeforeReport(std::span<const LoggedObservation> cards);
+// (sorted by their instants), the numbering gaps last. `seeingNeeded` for a
+// report that must carry every day's seeing (the AAVSO's).
+std::vector<ReportCheck> CheckBeforeReport(std::span<const LoggedObservation> cards, bool seeingNeeded = false);
 
 }  // namespace orvel
