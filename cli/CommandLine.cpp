@@ -643,6 +643,10 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     AddText(cardCommand, "--observer", card.Observer, "CODE", "the observer's code in the header");
     AddText(cardCommand, "--observation", card.Observation, "ID",
             "the logged observation's card, with its spots (the id\nthat log list gives)");
+    cardCommand
+        ->add_flag("--noaa", card.Noaa,
+                   "mark the day's NOAA regions where they will stand, from\nthe summaries kept beside the log (srs import)")
+        ->disable_flag_override();
     AddText(cardCommand, "--log", card.Log, "FILE", "the log (default orvellog.sqlite in the working directory)");
     cardCommand
         ->add_option_function<std::string>(

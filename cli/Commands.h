@@ -117,6 +117,7 @@ struct CardArgs {
     std::optional<std::string> Date, Time;
     CardOptionTexts Card;
     std::optional<std::string> Spacing, Paper, Dpi, Observer, Observation, Log;
+    bool Noaa = false;  // the day's NOAA regions, from the summaries kept beside the log
     std::optional<std::string> File;  // -o
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace orvel {
 
@@ -56,6 +57,28 @@ std::vector<NoaaMatch> MatchNoaaRegions(const LoggedObservation& card, const Reg
     }
     std::sort(out.begin(), out.end(), [](const NoaaMatch& a, const NoaaMatch& b) { return a.Group < b.Group; });
     return out;
+}
+
+std::vector<CardRegion> NoaaCardRegions(const RegionSummary& summary, const UTInstant& t, const SolarFigures& sunAtT,
+                                        const CardSetup& card, YearTables& years) {
+    std::vector<CardRegion> out;
+    for (const NoaaRegionPlace& p : RegionsAt(summary, t, sunAtT, DefaultRotationRate, years)) {
+        if (!p.At.Place.OnDisk) continue;
+        const CardPoint at = CardPointOf(p.At.Place, card.DiskDiameter, card.FlipSign, card.MirrorSign);
+        out.push_back({std::to_string(p.Region.Number), at.X, at.Y});
+    }
+    return out;
+}
+
+std::string NoaaRegionsNote(const RegionSummary& summary, const UTInstant& t) {
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "NOAA regions (squares): the summary of %04d-%02d-%02d, places at %04d-%02d-%02d %02d:%02d UT moved to "
+                  "%04d-%02d-%02d %02d:%02d UT",
+                  summary.Issued.UTYear, summary.Issued.UTMonth, summary.Issued.UTDay, summary.ValidAt.UTYear,
+                  summary.ValidAt.UTMonth, summary.ValidAt.UTDay, summary.ValidAt.UTHour, summary.ValidAt.UTMinute,
+                  t.UTYear, t.UTMonth, t.UTDay, t.UTHour, t.UTMinute);
+    return text;
 }
 
 }  // namespace orvel

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "cards/CardRequest.h"
 #include "log/ObservationFigures.h"
 #include "log/RegionSummary.h"
 #include "science/Rotation.h"
@@ -38,5 +39,12 @@ struct NoaaMatch {
 // regions, in the card's order of groups.
 std::vector<NoaaMatch> MatchNoaaRegions(const LoggedObservation& card, const RegionSummary& summary,
                                         YearTables& years, const TrackOptions& options = {});
+
+// The regions of the summary that stand on the disk at `t`, placed on the
+// card (Howard's rate), for a printed card and the log window's.
+std::vector<CardRegion> NoaaCardRegions(const RegionSummary& summary, const UTInstant& t, const SolarFigures& sunAtT,
+                                        const CardSetup& card, YearTables& years);
+// "NOAA regions: the summary of 2024-05-11 (places at 00:00 UT) moved to 09:00:00 UT"
+std::string NoaaRegionsNote(const RegionSummary& summary, const UTInstant& t);
 
 }  // namespace orvel

@@ -395,6 +395,30 @@ QVariant TGroupsModel::data(const QModelIndex& index, int role) const {
         }
         if (column == Check) return {};
     }
+    if (column == Noaa && i < offers_.size() && offers_[i]) {
+        const NoaaOffer& offer = *offers_[i];
+        const bool offered = !g.NoaaRegion;
+        switch (role) {
+            case Qt::DisplayRole:
+                if (offered) return offer.Region;
+                break;
+            case Qt::ToolTipRole:
+                if (offered) return offer.Why + QStringLiteral("; Edit > Take NOAA Numbers (Ctrl+N) stores it");
+                if (*g.NoaaRegion != offer.Region) return offer.Why + QStringLiteral("; the group's number is left as given");
+                return offer.Why;
+            case Qt::ForegroundRole:
+                if (offered) return QColor(128, 128, 128);
+                return {};
+            case Qt::FontRole:
+                if (offered) {
+                    QFont f;
+                    f.setItalic(true);
+                    return f;
+                }
+                return {};
+            default: break;
+        }
+    }
     if (role == Qt::TextAlignmentRole && index.column() != Zurich && index.column() != McIntosh &&
         index.column() != Location && index.column() != Hemisphere)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
@@ -419,6 +443,11 @@ QVariant TGroupsModel::data(const QModelIndex& index, int role) const {
         case LatExtent: return Fixed(f.LatExtent, 1);
     }
     return {};
+}
+
+void TGroupsModel::SetNoaaOffers(std::vector<std::optional<NoaaOffer>> offers) {
+    offers_ = std::move(offers);
+    if (rowCount() > 0) emit dataChanged(index(0, Noaa), index(rowCount() - 1, Noaa));
 }
 
 void TGroupsModel::Rebuild() {
