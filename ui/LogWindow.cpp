@@ -26,6 +26,7 @@
 #include "ui/LogModels.h"
 #include "ui/ObservingLog.h"
 #include "ui/ReportDialog.h"
+#include "ui/ReadoutAccess.h"
 #include "reports/GroupLocation.h"
 
 namespace {
@@ -167,7 +168,7 @@ void TLogWindow::CreateTables() {
             value->setObjectName("Number_" + name);
             value->setAlignment(Qt::AlignRight);
             value->setMinimumWidth(value->fontMetrics().horizontalAdvance("00000"));
-            value->setAccessibleName(rows[r] + QStringLiteral(" ") + columns[c]);
+            SetReadoutMeaning(value, rows[r] + QStringLiteral(" ") + columns[c]);
             grid->addWidget(value, r + 1, c + 1);
             Numbers[name] = value;
         }
@@ -178,7 +179,7 @@ void TLogWindow::CreateTables() {
     kR->setObjectName("Number_kR");
     kR->setMinimumWidth(kR->fontMetrics().horizontalAdvance("000000.0"));
     kR->setAlignment(Qt::AlignRight);
-    kR->setAccessibleName(QStringLiteral("R with the personal factor k"));
+    SetReadoutMeaning(kR, QStringLiteral("R with the personal factor k"));
     grid->addWidget(kR, 1, 5);
     Numbers["kR"] = kR;
     auto* qCaption = new QLabel("Q");
@@ -187,7 +188,7 @@ void TLogWindow::CreateTables() {
     auto* q = new QLabel("0");
     q->setObjectName("Number_Q");
     q->setAlignment(Qt::AlignRight);
-    q->setAccessibleName(QStringLiteral("Quality number Q"));
+    SetReadoutMeaning(q, QStringLiteral("Quality number Q"));
     grid->addWidget(q, 2, 5);
     Numbers["Q"] = q;
     grid->setColumnStretch(6, 1);
@@ -334,6 +335,7 @@ void TLogWindow::ShowNumbers() {
     Numbers["kR"]->setText(n.kR ? QString::number(*n.kR, 'f', 1) : QStringLiteral("-"));
     const orvel::QualityNumber q = selected_ ? orvel::QualityOf(selected_->Record) : orvel::QualityNumber{};
     Numbers["Q"]->setText(QString::number(q.Q));
+    for (auto& [name, label] : Numbers) NameReadout(label);
     Numbers["Q"]->setToolTip(q.Unclassified == 0 ? QString()
                                                  : QStringLiteral("%1 of the groups without a Zurich class add nothing")
                                                        .arg(q.Unclassified));
