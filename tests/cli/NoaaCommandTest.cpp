@@ -15,7 +15,10 @@
 #include <iterator>
 #include <string>
 
+#include "cards/CardFile.h"
 #include "cli/OutputSupport.h"
+#include "log/RegionSummary.h"
+#include "science/NoaaRegions.h"
 #include "science/Rotation.h"
 #include "support/TempDir.h"
 
@@ -283,6 +286,37 @@ TEST(DrawingColumns, NoaaAndTheClassesGoInWithTheSpots) {
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.err, "orvel-cli reduce: " + std::string(c.message) + "\n");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A blank card with the day's NOAA regions marked is the cards layer's card
+// of the request with the regions the science layer places; without a kept
+// summary, one line and status 2.
+TEST(CardNoaa, TheBlankCardMarksTheDaysRegionsWhereTheyWillStand) {
+    const orveltest::TempWorkDir dir;
+    auto r = RunCli("card --date 2024-05-11 --time 09:15 --noaa -o none.png");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "orvel-cli card: no NOAA summary kept within 2 days of the card's time beside orvellog.sqlite "
+                     "(orvel-cli srs import FILE)\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "none.png"));
+
+    ASSERT_EQ(RunCli("srs import " + Fixture("20240511SRS.txt")).status, 0);
+    r = RunCli("card --date 2024-05-11 --time 09:15 --noaa --dpi 40 -o cli.png");
+    ASSERT_EQ(r.status, 0) << r.err;
+    orvel::YearTables years;
+    orvel::CardRequest request = orvel::BlankCardRequest({2024, 5, 11, 9, 15, 0}, {51.5, 0.5}, orvel::CardSetup{}, "", years);
+    orvel::RegionSummary summary = *orvel::ReadRegionSummary(ReadPath(Fixture("20240511SRS.txt"))).Summary;
+    request.Regions = orvel::NoaaCardRegions(summary, request.Instant, request.Sun, request.Card, years);
+    request.RegionsNote = orvel::NoaaRegionsNote(summary, request.Instant);
+    ASSERT_EQ(request.Regions.size(), 6u);  // 13663 at W92 is behind the limb
+    EXPECT_EQ(request.Regions[0].Label, "13664");
+    ASSERT_FALSE(orvel::WriteCard(request, "core.png", 40).has_value());
+    EXPECT_EQ(dir.Read("cli.png"), dir.Read("core.png"));
+    ASSERT_EQ(RunCli("card --date 2024-05-11 --time 09:15 --dpi 40 -o plain.png").status, 0);
+    EXPECT_NE(dir.Read("plain.png"), dir.Read("cli.png"));
 }
 
 }  // namespace
