@@ -19,8 +19,8 @@ double JulianDayOf(const UTInstant& t) {
     return JulianDay(t.UTYear, t.UTMonth, t.UTDay, t.UTHour, t.UTMinute, t.UTSecond);
 }
 
+// The date `days` days after `t` (before, when negative).
 UTInstant DayAfter(UTInstant t, int days) {
-    // Through the Julian Day, which the calendar module defines both ways.
     t.UTDay += days;
     while (t.UTDay > MonthLength(t.UTYear, t.UTMonth)) {
         t.UTDay -= MonthLength(t.UTYear, t.UTMonth);
