@@ -14,10 +14,12 @@
 #include "cli/ObservationRecords.h"
 #include "cli/Output.h"
 #include "cli/TextTable.h"
-#include "foundation/FixedText.h"
 #include "ephemeris/BuiltInYears.h"
 #include "ephemeris/DataFile.h"
+#include "foundation/FixedText.h"
+#include "foundation/PrintableText.h"
 #include "log/LogFile.h"
+#include "log/LogRecordRules.h"
 #include "log/RecordText.h"
 #include "log/RegionSummaryFolder.h"
 #include "reports/GroupLocation.h"
@@ -38,7 +40,7 @@ struct Context {
     // A refusal of the request (not a log, newer, a record it does not keep,
     // no such id) is a usage error; a failure to write is a failed write.
     int Failure(const orvel::LogError& e) const {
-        Err << "orvel-cli " << Command << ": " << e.Message << "\n";
+        Say(Err, Command, e.Message);
         switch (e.Kind) {
             case orvel::LogErrorKind::Busy:
             case orvel::LogErrorKind::ReadOnly:
@@ -87,10 +89,8 @@ bool WriteAlmanacYears(const Context& c, const std::set<int>& years, int& status
                              " to " + std::to_string(LastAlmanacYear) + ", not " + std::to_string(year));
             return false;
         }
-        if (!WriteAlmanacDataFile(year, orvel::DataFileNameFor(year), c.Command.c_str(), c.Out, c.Err)) {
-            status = ExitWriteFailed;
-            return false;
-        }
+        status = WriteAlmanacDataFile(year, orvel::DataFileNameFor(year), c.Command.c_str(), c.Out, c.Err);
+        if (status != ExitOk) return false;
     }
     return true;
 }
@@ -120,6 +120,10 @@ bool ReadField(const std::optional<std::string>& text, const char* option, Reade
 bool ReadObservationOptions(const Context& c, orvel::Observation& o, std::string& error) {
     if (!ReadCardOptions(c.Args.Card, o.Site, o.Card, error)) return false;
     o.Observer = c.Args.Observer.value_or("");
+    if (std::string problem = orvel::ObserverCodeProblem(o.Observer); !problem.empty()) {
+        error = "bad --observer: " + problem;
+        return false;
+    }
     return ReadField<char>(c.Args.Seeing, "--seeing", orvel::SeeingFromText, o.Seeing, error);
 }
 
@@ -135,10 +139,15 @@ bool ReadGroupOptions(const Context& c, orvel::Group& g, std::string& error) {
     return true;
 }
 
+// The log, and what its opening did that the user should know of, as
+// warnings: a leftover of a deleted log set aside.
 orvel::LogResult<orvel::LogFile> OpenLog(const Context& c, orvel::LogAccess access) {
     orvel::LogOpenOptions options;
     options.Access = access;
-    return orvel::LogFile::Open(c.LogPath(), options);
+    orvel::LogResult<orvel::LogFile> log = orvel::LogFile::Open(c.LogPath(), options);
+    if (log)
+        for (const std::string& notice : log->Notices()) Say(c.Err, c.Command, "warning: " + notice);
+    return log;
 }
 
 int Add(const Context& c) {
@@ -179,18 +188,11 @@ int Add(const Context& c) {
     DataFileWarnings(c.Err).NoteHeld(tables);
     if (!recorded) return c.Failure(recorded.Error());
 
-    const orvel::LoggedObservation& o = recorded->Observation;
-    for (std::size_t g = 0; g < o.Record.Groups.size(); ++g) {
-        const orvel::Group& stored = o.Record.Groups[g];
-        for (std::size_t s = 0; s < stored.Spots.size(); ++s) {
-            if (stored.Spots[s].Id != recorded->SpotId) continue;
-            const orvel::SpotReduction& r = o.Figures.Spots[g][s].Reduced;
-            c.Out << "Recorded spot " << recorded->SpotId << " in group " << stored.Number << " (id " << stored.Id
-                  << ") of observation " << o.Record.Id << ", " << InstantText(o.Record.Instant) << ": latitude "
-                  << r.LatLabel << ", longitude " << r.LongLabel << ", area " << r.AreaLabel.text << "; "
-                  << NumbersText(o.Figures.Numbers) << "\n";
-        }
-    }
+    const orvel::SpotReduction& r = recorded->Spot.Reduced;
+    c.Out << "Recorded spot " << recorded->SpotId << " in group " << recorded->GroupNumber << " (id "
+          << recorded->GroupId << ") of observation " << recorded->ObservationId << ", "
+          << InstantText(recorded->Instant) << ": latitude " << r.LatLabel << ", longitude " << r.LongLabel
+          << ", area " << r.AreaLabel.text << "; " << NumbersText(recorded->Numbers) << "\n";
     return ExitOk;
 }
 
@@ -224,7 +226,7 @@ int Import(const Context& c) {
     DataFileWarnings(c.Err).NoteHeld(tables);
     if (!imported) return c.Failure(imported.Error());
     c.Out << "Imported " << *imported << (*imported == 1 ? " observation" : " observations") << " with " << spots
-          << (spots == 1 ? " spot" : " spots") << " into " << c.LogPath() << "\n";
+          << (spots == 1 ? " spot" : " spots") << " into " << orvel::PrintableText(c.LogPath()) << "\n";
     return ExitOk;
 }
 
@@ -538,7 +540,8 @@ int List(const Context& c) {
         AppendJsonTable(text, fields, "groups", groups);
     }
     if (format == Format::Text) {
-        if (loaded->empty()) text = "No observation in the log " + c.LogPath() + " for these dates\n";
+        if (loaded->empty())
+            text = "No observation in the log " + orvel::PrintableText(c.LogPath()) + " for these dates\n";
         else people.AppendTo(text);
     }
     return WriteOutput(std::move(text), c.Args.Out.File, c.Err, c.Command.c_str());
@@ -632,6 +635,7 @@ int Remove(const Context& c) {
         return c.Usage("bad kind " + what + " (spot, group or observation)");
     // Opening for writing would make a log where there is none.
     if (!std::filesystem::exists(c.LogPath())) return c.Usage("there is no log " + c.LogPath());
+
 
     auto log = OpenLog(c, orvel::LogAccess::ReadWrite);
     if (!log) return c.Failure(log.Error());

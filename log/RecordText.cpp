@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <limits>
 
 #include "log/Observation.h"
 
@@ -48,7 +49,7 @@ TypedField<std::string> McIntoshFromText(std::string_view text) {
 TypedField<int> CountedSpotsFromText(std::string_view text) {
     text = Trimmed(text);
     if (text.empty()) return {};
-    if (const auto n = WholeNumber(text, 0, 999999)) return {n, {}};
+    if (const auto n = WholeNumber(text, 0, std::numeric_limits<int>::max())) return {n, {}};
     return {std::nullopt, "The spots counted are a whole number, or empty for the spots measured."};
 }
 

@@ -25,7 +25,8 @@ TypedField<int> NoaaRegionFromText(std::string_view text);
 TypedField<char> ZurichFromText(std::string_view text);
 // As written: a capital and two small letters.
 TypedField<std::string> McIntoshFromText(std::string_view text);
-// A whole number from 0 to 999999.
+// A whole number of 0 or more; how many a group may hold is the record
+// rules' (MaxSpotsPerGroup).
 TypedField<int> CountedSpotsFromText(std::string_view text);
 // One of E, G, F, P (in either case) or 1 to 5.
 TypedField<char> SeeingFromText(std::string_view text);
