@@ -148,11 +148,12 @@ std::span<const SchemaStep> LogSchemaSteps() { return ProgramSteps; }
 int SchemaVersionOf(std::span<const SchemaStep> steps) { return steps.empty() ? 0 : steps.back().Version; }
 
 LogResult<LogDone> MigrateLog(sqlite::Database& db, std::span<const SchemaStep> steps) {
+    LogResult<sqlite::Transaction> t = sqlite::Transaction::Begin(db, sqlite::Transaction::Kind::Write);
+    if (!t) return t.Error();
+    LogResult<int> version = UserVersion(db);
+    if (!version) return version.Error();
+    bool ran = false;
     for (const SchemaStep& step : steps) {
-        LogResult<sqlite::Transaction> t = sqlite::Transaction::Begin(db, sqlite::Transaction::Kind::Write);
-        if (!t) return t.Error();
-        LogResult<int> version = UserVersion(db);
-        if (!version) return version.Error();
         if (*version >= step.Version) continue;  // had it already, or another program just ran it
         if (*version != step.Version - 1)
             return db.Damaged("its log version " + std::to_string(*version) + " has no step to version " +
@@ -161,14 +162,20 @@ LogResult<LogDone> MigrateLog(sqlite::Database& db, std::span<const SchemaStep> 
             LogResult<LogDone> marked = db.Execute("PRAGMA application_id = " + std::to_string(LogApplicationId));
             if (!marked) return marked.Error();
         }
-        LogResult<LogDone> ran = db.Execute(std::string(step.Sql));
-        if (!ran) return ran.Error();
-        LogResult<LogDone> versioned = db.Execute("PRAGMA user_version = " + std::to_string(step.Version));
-        if (!versioned) return versioned.Error();
-        LogResult<LogDone> committed = t->Commit();
-        if (!committed) return committed.Error();
+        LogResult<LogDone> done = db.Execute(std::string(step.Sql));
+        if (!done) return done.Error();
+        *version = step.Version;
+        ran = true;
     }
-    return LogDone{};
+    if (!ran) return LogDone{};
+    LogResult<LogDone> versioned = db.Execute("PRAGMA user_version = " + std::to_string(*version));
+    if (!versioned) return versioned.Error();
+    // A file whose tables an older version never had whole is refused before
+    // anything of this program is committed to it.
+    LogResult<std::string> missing = MissingSchema(db, true);
+    if (!missing) return missing.Error();
+    if (!missing->empty()) return db.Damaged(*missing);
+    return t->Commit();
 }
 
 LogResult<std::string> MissingSchema(sqlite::Database& db, bool columns) {

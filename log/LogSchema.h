@@ -30,11 +30,12 @@ std::span<const SchemaStep> LogSchemaSteps();
 // The version the steps lead to.
 int SchemaVersionOf(std::span<const SchemaStep> steps);
 
-// Runs each step the file has not had, each in one transaction that also
-// sets user_version (and application_id, on the first), so that a failed or
-// interrupted step leaves the file at the version before it. Safe when
-// another program migrates the same file at the same time: each step looks
-// at the version again once it holds the write lock.
+// Runs the steps the file has not had, all in one transaction that also
+// sets user_version (and application_id, on a new file) and then checks that
+// the tables are whole (MissingSchema): a failed or interrupted step, or a
+// file whose tables turn out damaged, is left as it was. Safe when another
+// program migrates the same file at the same time: the version is read once
+// the write lock is held.
 LogResult<LogDone> MigrateLog(sqlite::Database& db, std::span<const SchemaStep> steps);
 
 // The columns the program reads and writes, after each table's id, in the
