@@ -172,13 +172,13 @@ LogResult<LogDone> MigrateLog(sqlite::Database& db, std::span<const SchemaStep> 
     if (!versioned) return versioned.Error();
     // A file whose tables an older version never had whole is refused before
     // anything of this program is committed to it.
-    LogResult<std::string> missing = MissingSchema(db, true);
+    LogResult<std::string> missing = MissingSchema(db, *version);
     if (!missing) return missing.Error();
     if (!missing->empty()) return db.Damaged(*missing);
     return t->Commit();
 }
 
-LogResult<std::string> MissingSchema(sqlite::Database& db, bool columns) {
+LogResult<std::string> MissingSchema(sqlite::Database& db, std::optional<int> version) {
     struct Table {
         std::string_view Name;
         std::span<const std::string_view> Columns;
@@ -192,15 +192,20 @@ LogResult<std::string> MissingSchema(sqlite::Database& db, bool columns) {
         LogResult<std::vector<std::string>> have = ColumnsOf(db, table.Name);
         if (!have) return have.Error();
         if (have->empty()) return "it has no " + std::string(table.Name) + " table";
-        if (!columns) continue;
+        if (!version) continue;
         const auto has = [&](std::string_view name) {
             for (const std::string& c : *have)
                 if (c == name) return true;
             return false;
         };
         if (!has("id")) return "its " + std::string(table.Name) + " table has no id column";
+        const auto later = [&](std::string_view column) {
+            for (const LaterColumn& c : LaterColumns)
+                if (c.Table == table.Name && c.Column == column && c.Version > *version) return true;
+            return false;
+        };
         for (std::string_view column : table.Columns)
-            if (!has(column)) return "its " + std::string(table.Name) + " table has no " + std::string(column) + " column";
+            if (!has(column) && !later(column)) return "its " + std::string(table.Name) + " table has no " + std::string(column) + " column";
     }
     return std::string();
 }

@@ -113,6 +113,9 @@ TEST(LogSchema, AnOlderLogWithADamagedTableIsLeftAsItWas) {
     const TempWorkDir dir;
     { LogFile log = MustOpen(DefaultLogFileName, {.Schema = std::span(VersionOneStep(), 1)}); }
     RawExec(DefaultLogFileName, "ALTER TABLE observation DROP COLUMN site_latitude");
+    // Out of WAL mode, as another program may leave it: the writer would put
+    // it back in WAL mode, which is a change too.
+    RawExec(DefaultLogFileName, "PRAGMA journal_mode = DELETE");
     const std::map<std::string, std::string> before = FolderBytes();
     LogResult<LogFile> opened = LogFile::Open(DefaultLogFileName);
     ASSERT_FALSE(opened);
