@@ -5,6 +5,7 @@
 
 #include "log/LogRecordRules.h"
 #include "log/LogRows.h"
+#include "log/LogSeries.h"
 #include "log/Sqlite.h"
 
 namespace orvel {
@@ -275,6 +276,24 @@ LogResult<std::vector<LoggedObservation>> LogFile::LoadDays(const LogDate& first
         }
     }
     return out;
+}
+
+}  // namespace orvel
+
+namespace orvel {
+
+LogResult<std::vector<ObservingDaySums>> LogFile::SumObservingDays(const LogDate& first, const LogDate& last,
+                                                                   SumsBy by) {
+    return Read<std::vector<ObservingDaySums>>([&] { return logseries::SumObservingDays(*db_, first, last, by); });
+}
+
+LogResult<LogDone> LogFile::ForEachGroupPlace(const LogDate& first, const LogDate& last,
+                                              const std::function<void(const GroupPlace&)>& take) {
+    return Read<LogDone>([&] { return logseries::ForEachGroupPlace(*db_, first, last, take); });
+}
+
+LogResult<LogExtent> LogFile::Extent(const LogDate& first, const LogDate& last) {
+    return Read<LogExtent>([&] { return logseries::Extent(*db_, first, last); });
 }
 
 }  // namespace orvel

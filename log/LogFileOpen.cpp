@@ -256,6 +256,7 @@ LogResult<LogFile> LogFile::Open(const std::string& path, const LogOpenOptions& 
         if (!missing) return missing.Error();
         if (!missing->empty()) return db->Damaged(*missing);
     }
+    MakeReadIndexes(*db);
     return LogFile(path, std::make_unique<sqlite::Database>(std::move(*db)), true);
 } catch (const std::exception& e) {
     return LogError{LogErrorKind::Failed, path + ": " + e.what()};
