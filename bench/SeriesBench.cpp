@@ -26,14 +26,13 @@ void MeansOfTheLog(benchmark::State& state) {
     std::size_t months = 0;
     for (auto _ : state) {
         auto log = OpenForReading(path);
-        auto cards = log->LoadDays(WholeFrom, WholeTo);
-        if (!cards) {
-            state.SkipWithError(cards.Error().Message.c_str());
+        auto m = orvel::MonthlyMeans(*log, WholeFrom, WholeTo);
+        if (!m) {
+            state.SkipWithError(m.Error().Message.c_str());
             break;
         }
-        const std::vector<orvel::PeriodMean> m = orvel::MonthlyMeans(*cards);
-        const std::vector<std::optional<double>> s = orvel::SmoothedR(m);
-        months = m.size();
+        const std::vector<std::optional<double>> s = orvel::SmoothedR(*m);
+        months = m->size();
         benchmark::DoNotOptimize(s.data());
     }
     state.counters["months"] = static_cast<double>(months);
@@ -45,14 +44,13 @@ void ButterflySvgOfTheLog(benchmark::State& state) {
     std::size_t bytes = 0, points = 0;
     for (auto _ : state) {
         auto log = OpenForReading(path);
-        auto cards = log->LoadDays(WholeFrom, WholeTo);
-        if (!cards) {
-            state.SkipWithError(cards.Error().Message.c_str());
+        auto p = orvel::ButterflyData(*log, WholeFrom, WholeTo);
+        if (!p) {
+            state.SkipWithError(p.Error().Message.c_str());
             break;
         }
-        const std::vector<orvel::ButterflyPoint> p = orvel::ButterflyData(*cards);
-        points = p.size();
-        const auto svg = orvel::RenderDrawing(orvel::ButterflyDrawing(p), orvel::FileFormat::Svg);
+        points = p->size();
+        const auto svg = orvel::RenderDrawing(orvel::ButterflyDrawing(*p), orvel::FileFormat::Svg);
         bytes = svg ? svg->size() : 0;
         benchmark::DoNotOptimize(bytes);
     }

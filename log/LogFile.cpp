@@ -292,6 +292,10 @@ LogResult<LogDone> LogFile::ForEachGroupPlace(const LogDate& first, const LogDat
     return Read<LogDone>([&] { return logseries::ForEachGroupPlace(*db_, first, last, take); });
 }
 
+LogResult<std::int64_t> LogFile::CountGroupPlaces(const LogDate& first, const LogDate& last) {
+    return Read<std::int64_t>([&] { return logseries::CountGroupPlaces(*db_, first, last); });
+}
+
 LogResult<LogExtent> LogFile::Extent(const LogDate& first, const LogDate& last) {
     return Read<LogExtent>([&] { return logseries::Extent(*db_, first, last); });
 }

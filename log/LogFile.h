@@ -160,6 +160,8 @@ public:
     LogResult<LogDone> ForEachGroupPlace(const LogDate& first, const LogDate& last,
                                          const std::function<void(const GroupPlace&)>& take);
     LogResult<LogExtent> Extent(const LogDate& first, const LogDate& last);
+    // How many groups ForEachGroupPlace would give.
+    LogResult<std::int64_t> CountGroupPlaces(const LogDate& first, const LogDate& last);
 
 private:
     LogFile(std::string path, std::unique_ptr<sqlite::Database> db, bool writable);

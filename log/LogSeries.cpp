@@ -31,7 +31,9 @@ std::string RankOf(std::string_view table) {
 }
 
 // A day's observation is the one a daily report takes when no other of its
-// day ranks before it: a better seeing, or the same seeing earlier.
+// day ranks before it: a better seeing, or the same seeing earlier. The
+// other is told apart by its id first, so that the ranks are worked out
+// only on days of several observations.
 std::string SumsSql(SumsBy by) {
     const std::string period = by == SumsBy::Month ? "o.ut_year, o.ut_month" : "o.ut_year";
     const std::string rankO = RankOf("o"), rankB = RankOf("b");
@@ -40,7 +42,7 @@ std::string SumsSql(SumsBy by) {
            " SUM(o.f_south), SUM(o.r_north), SUM(o.r_south)"
            " FROM observation o WHERE " + std::string(InPeriod) +
            " AND NOT EXISTS (SELECT 1 FROM observation b"
-           " WHERE b.ut_year = o.ut_year AND b.ut_month = o.ut_month AND b.ut_day = o.ut_day"
+           " WHERE b.ut_year = o.ut_year AND b.ut_month = o.ut_month AND b.ut_day = o.ut_day AND b.id <> o.id"
            " AND (" + rankB + " < " + rankO + " OR (" + rankB + " = " + rankO +
            " AND (b.ut_hour, b.ut_minute, b.ut_second) < (o.ut_hour, o.ut_minute, o.ut_second))))"
            " GROUP BY " + period + " ORDER BY " + period;
@@ -87,12 +89,18 @@ LogResult<std::vector<ObservingDaySums>> SumObservingDays(sqlite::Database& db, 
     return out;
 }
 
+// The groups with a place of the period's observations.
+constexpr std::string_view PlacedGroups =
+    " FROM observation o JOIN sunspot_group g ON g.observation_id = o.id WHERE "
+    "(o.ut_year, o.ut_month, o.ut_day) >= (?1, ?2, ?3) AND (o.ut_year, o.ut_month, o.ut_day) <= (?4, ?5, ?6) "
+    "AND g.latitude IS NOT NULL";
+
 LogResult<LogDone> ForEachGroupPlace(sqlite::Database& db, const LogDate& first, const LogDate& last,
                                      const std::function<void(const GroupPlace&)>& take) {
     sqlite::Statement st = db.Prepare(
         "SELECT o.id, o.ut_year, o.ut_month, o.ut_day, o.ut_hour, o.ut_minute, o.ut_second, o.cr_number, o.l0,"
-        " g.number, g.latitude, g.area FROM observation o JOIN sunspot_group g ON g.observation_id = o.id WHERE " +
-        std::string(InPeriod) + " AND g.latitude IS NOT NULL ORDER BY " + std::string(InstantOrder) + ", g.seq");
+        " g.number, g.latitude, g.area" + std::string(PlacedGroups) + " ORDER BY " + std::string(InstantOrder) +
+        ", g.seq");
     if (!st) return db.Failed();
     BindPeriod(st, first, last);
     GroupPlace p;
@@ -126,6 +134,14 @@ LogResult<LogDone> ForEachGroupPlace(sqlite::Database& db, const LogDate& first,
     }
     if (rc != SQLITE_DONE) return db.Failed();
     return LogDone{};
+}
+
+LogResult<std::int64_t> CountGroupPlaces(sqlite::Database& db, const LogDate& first, const LogDate& last) {
+    sqlite::Statement st = db.Prepare("SELECT COUNT(*)" + std::string(PlacedGroups));
+    if (!st) return db.Failed();
+    BindPeriod(st, first, last);
+    if (st.Step() != SQLITE_ROW) return db.Failed();
+    return st.Integer(0).value_or(0);
 }
 
 LogResult<LogExtent> Extent(sqlite::Database& db, const LogDate& first, const LogDate& last) {

@@ -15,6 +15,8 @@ LogResult<std::vector<ObservingDaySums>> SumObservingDays(sqlite::Database& db, 
 LogResult<LogDone> ForEachGroupPlace(sqlite::Database& db, const LogDate& first, const LogDate& last,
                                      const std::function<void(const GroupPlace&)>& take);
 
+LogResult<std::int64_t> CountGroupPlaces(sqlite::Database& db, const LogDate& first, const LogDate& last);
+
 LogResult<LogExtent> Extent(sqlite::Database& db, const LogDate& first, const LogDate& last);
 
 }  // namespace orvel::logseries

@@ -139,8 +139,8 @@ std::vector<ButterflyPoint> ButterflyData(std::span<const LoggedObservation> car
             const GroupFigures& f = o.Figures.Groups[g];
             if (!f.Latitude) continue;
             const UTInstant& t = o.Record.Instant;
-            out.push_back({year, rotation, *f.Latitude, f.Area, o.Record.Groups[g].Number, o.Record.Id,
-                           {t.UTYear, t.UTMonth, t.UTDay}});
+            out.push_back({year, rotation, *f.Latitude, f.Area, o.Record.Groups[g].Number,
+                           {t.UTYear, t.UTMonth, t.UTDay}, o.Record.Id});
         }
     }
     return out;
@@ -159,29 +159,33 @@ std::vector<ButterflyPoint> ButterflyData(std::span<const LoggedObservation> car
 
 ButterflyPoint PointOf(const GroupPlace& group) {
     const UTInstant& t = group.Instant;
-    return {DecimalYear(t),  DecimalRotation(group.CRNumber, group.L0),
-            group.Latitude,  group.Area,
-            group.GroupNumber, group.ObservationId,
-            {t.UTYear, t.UTMonth, t.UTDay}};
+    return {DecimalYear(t),     DecimalRotation(group.CRNumber, group.L0),
+            group.Latitude,     group.Area,
+            group.GroupNumber,  {t.UTYear, t.UTMonth, t.UTDay},
+            group.ObservationId};
 }
 
 LogResult<std::vector<ButterflyPoint>> ButterflyData(LogFile& log, const LogDate& first, const LogDate& last) {
+    // Counted first, so that the points take their room once: growing by
+    // doubling would hold twice their size for a moment.
+    LogResult<std::int64_t> count = log.CountGroupPlaces(first, last);
+    if (!count) return count.Error();
     std::vector<ButterflyPoint> out;
+    out.reserve(static_cast<std::size_t>(*count));
     LogResult<LogDone> read =
         log.ForEachGroupPlace(first, last, [&out](const GroupPlace& g) { out.push_back(PointOf(g)); });
     if (!read) return read.Error();
     return out;
 }
 
-std::vector<ButterflyPoint> PointsIn(std::span<const ButterflyPoint> points, const LogDate& first,
-                                     const LogDate& last) {
-    const long from = DayKey(first.Year, first.Month, first.Day), to = DayKey(last.Year, last.Month, last.Day);
-    std::vector<ButterflyPoint> out;
-    for (const ButterflyPoint& p : points) {
-        const long k = DayKey(p.Day.Year, p.Day.Month, p.Day.Day);
-        if (k >= from && k <= to) out.push_back(p);
-    }
-    return out;
+std::span<const ButterflyPoint> PointsIn(std::span<const ButterflyPoint> points, const LogDate& first,
+                                         const LogDate& last) {
+    const auto key = [](const LogDate& d) { return DayKey(d.Year, d.Month, d.Day); };
+    const auto begin = std::partition_point(points.begin(), points.end(),
+                                            [&](const ButterflyPoint& p) { return key(p.Day) < key(first); });
+    const auto end = std::partition_point(begin, points.end(),
+                                          [&](const ButterflyPoint& p) { return key(p.Day) <= key(last); });
+    return {begin, end};
 }
 
 }  // namespace orvel

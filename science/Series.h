@@ -50,8 +50,8 @@ struct ButterflyPoint {
     double Latitude = 0.0;  // degrees
     double Area = 0.0;      // millionths
     int GroupNumber = 0;
-    std::int64_t ObservationId = 0;
     LogDate Day;  // the card's UT date
+    std::int64_t ObservationId = 0;
 };
 
 // Every group with a position on every card, in the order of the cards. A
@@ -66,9 +66,10 @@ std::vector<ButterflyPoint> ButterflyData(std::span<const LoggedObservation> car
 LogResult<std::vector<ButterflyPoint>> ButterflyData(LogFile& log, const LogDate& first, const LogDate& last);
 // The point of a group as the log keeps it.
 ButterflyPoint PointOf(const GroupPlace& group);
-// The points of the cards from `first` to `last`, in their order.
-std::vector<ButterflyPoint> PointsIn(std::span<const ButterflyPoint> points, const LogDate& first,
-                                     const LogDate& last);
+// The points of the cards from `first` to `last`, of points in the order of
+// their cards' dates (as ButterflyData gives them): a part of `points`.
+std::span<const ButterflyPoint> PointsIn(std::span<const ButterflyPoint> points, const LogDate& first,
+                                         const LogDate& last);
 
 // The decimal year of an instant: 2001-07-02 12:00 is 2001.5.
 double DecimalYear(const UTInstant& t);

@@ -170,6 +170,7 @@ QWidget* TSeriesWindow::MakeMeansTab() {
 }
 
 void TSeriesWindow::Reload() {
+    Plot->SetPoints({});  // it shows the points kept here, which go now
     cardCount_ = 0;
     points_.clear();
     monthly_.clear();
@@ -240,10 +241,10 @@ void TSeriesWindow::Reload() {
 }
 
 void TSeriesWindow::ShowButterfly() {
-    std::vector<ButterflyPoint> points;
+    std::span<const ButterflyPoint> points;
     if (FromDate->date() <= ToDate->date())
         points = PointsIn(points_, LogDateOf(FromDate->date()), LogDateOf(ToDate->date()));
-    Plot->SetPoints(std::move(points));
+    Plot->SetPoints(points);
     SayPoints();
 }
 
@@ -258,7 +259,7 @@ void TSeriesWindow::SayPoints() {
     }
     // A card's points follow one another.
     std::size_t onCards = 0;
-    const std::vector<ButterflyPoint>& shown = Plot->Points();
+    const std::span<const ButterflyPoint> shown = Plot->Points();
     for (std::size_t i = 0; i < shown.size(); ++i)
         if (i == 0 || shown[i].ObservationId != shown[i - 1].ObservationId) ++onCards;
     ButterflyStatus->setText(tr("Cards: %1; groups placed: %2. Wheel or + and -: zoom; drag or arrows: move; 0: all.")
