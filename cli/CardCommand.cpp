@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "cards/CardFile.h"
+#include "almanac/AlmanacRows.h"
 #include "cli/ArgumentText.h"
 #include "cli/Commands.h"
 #include "cli/DataFileWarnings.h"
@@ -44,7 +45,7 @@ orvel::Outcome<orvel::CardRequest> BlankCard(const CardArgs& a, std::ostream& er
     std::string error;
     if (!ReadInstantOptions(a.Date, a.Time, t, error) || !ReadCardOptions(a.Card, site, card, error))
         return orvel::OutputError{orvel::OutputProblem::Usage, error};
-    orvel::YearTables years;
+    orvel::YearTables years(orvel::AlmanacRows());
     orvel::CardRequest request = orvel::BlankCardRequest(t, site, card, a.Observer.value_or(""), years);
     DataFileWarnings(err).NoteHeld(years);
     return request;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 
+#include "almanac/AlmanacRows.h"
 #include "cli/ArgumentText.h"
 #include "cli/Commands.h"
 #include "cli/CsvInput.h"
@@ -123,7 +124,7 @@ int Add(const Context& c) {
 
     auto log = OpenLog(c, orvel::LogAccess::ReadWrite);
     if (!log) return c.Failure(log.Error());
-    orvel::YearTables tables;
+    orvel::YearTables tables(orvel::AlmanacRows());
     const auto recorded = log->RecordSpot(card, group, spot, tables);
     DataFileWarnings(c.Err).NoteHeld(tables);
     if (!recorded) return c.Failure(recorded.Error());
@@ -168,7 +169,7 @@ int Import(const Context& c) {
     if (!WriteAlmanacYears(c, years, status)) return status;
     auto log = OpenLog(c, orvel::LogAccess::ReadWrite);
     if (!log) return c.Failure(log.Error());
-    orvel::YearTables tables;
+    orvel::YearTables tables(orvel::AlmanacRows());
     const auto imported = log->ImportObservations(records, tables);
     DataFileWarnings(c.Err).NoteHeld(tables);
     if (!imported) return c.Failure(imported.Error());
@@ -337,7 +338,7 @@ int Remove(const Context& c) {
         c.Out << "Removed observation " << id << " with its groups and spots\n";
         return ExitOk;
     }
-    orvel::YearTables tables;
+    orvel::YearTables tables(orvel::AlmanacRows());
     const auto left = what == "spot" ? log->RemoveSpot(id, tables) : log->RemoveGroup(id, tables);
     DataFileWarnings(c.Err).NoteHeld(tables);
     if (!left) return c.Failure(left.Error());

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "cards/DrawingRenderer.h"
+#include "almanac/AlmanacRows.h"
 #include "cli/ArgumentText.h"
 #include "cli/Commands.h"
 #include "cli/CsvText.h"
@@ -219,7 +220,7 @@ int PredictCommand(const PredictArgs& args, std::ostream& err) {
     to.UTDay = target->Day;
     if (args.Time && !ReadTime(*args.Time, to)) return UsageError(err, Name, "bad --time '" + *args.Time + "' (HH:MM[:SS])");
 
-    orvel::YearTables years;
+    orvel::YearTables years(orvel::AlmanacRows());
     const std::vector<orvel::GroupPrediction> predictions = orvel::PredictGroups(card, to, *rate, years);
     std::vector<orvel::FieldList> rows;
     for (const orvel::GroupPrediction& p : predictions) {
