@@ -82,6 +82,8 @@ public:
     // not give: from the precise source, each date computed once; none
     // without a source or where it gives none.
     std::optional<DailyEphemeris> PreciseRow(int year, int month, int day);
+    // The source given, for more year tables of the same kind (one a thread).
+    const PreciseRowSource& PreciseRows() const { return precise_; }
 
     // Loads the year again from its sources (a data file may have changed).
     const LoadedYear& Load(int year);
