@@ -32,7 +32,7 @@ bool ReadCardOptions(const CardOptionTexts& t, orvel::ObserverSite& site, orvel:
     // The default of 150 is in the unit given, as in the window's box: 150 in with --unit in.
     const std::string disk = t.Disk.value_or("150");
     const auto mm = ReadNumber(disk, [&](std::string_view s) { return orvel::AcceptDiskDiameter(s, card.Unit); });
-    if (!mm) return Bad(error, "--disk", disk, std::string("a number greater than 0: ") + NumberForm);
+    if (!mm) return Bad(error, "--disk", disk, std::string("a number from 0.000001 to 1000000: ") + NumberForm);
     card.DiskDiameter = *mm;
     if (t.Grid) {
         if (*t.Grid != "mm" && *t.Grid != "inch") return Bad(error, "--grid", *t.Grid, "mm or inch");

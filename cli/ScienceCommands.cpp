@@ -9,6 +9,7 @@
 #include "cli/Commands.h"
 #include "cli/CsvText.h"
 #include "cli/JsonText.h"
+#include "cli/Output.h"
 #include "cli/Suggest.h"
 #include "cli/TextTable.h"
 #include "foundation/FixedText.h"
@@ -377,8 +378,9 @@ int ButterflyCommand(const ButterflyArgs& args, std::ostream& err) {
     if (!points) return UsageError(err, Name, points.Error().Message);
     options.Title = "Butterfly diagram, " + Iso(first) + " to " + Iso(last);
     const orvel::Drawing drawing = orvel::ButterflyDrawing(*points, options);
+    if (const auto problem = OutputTargetProblem(*args.File)) return UsageError(err, Name, *problem);
     if (const auto e = orvel::WriteDrawing(drawing, *args.File, *format, dpi)) {
-        err << "orvel-cli " << Name << ": " << e->Message << "\n";
+        Say(err, Name, e->Message);
         return e->Problem == orvel::OutputProblem::Write ? ExitWriteFailed : ExitUsage;
     }
     return ExitOk;

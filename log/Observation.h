@@ -63,7 +63,8 @@ struct Observation {
 
 // What is wrong with an observation as a record, in words for the user;
 // empty when nothing is. Checks the date, the classes, the seeing, the
-// counts and that group numbers are unique.
+// observer code, the counts (within the bounds of LogRecordRules.h) and
+// that group numbers are unique.
 std::string ObservationProblem(const Observation& o);
 
 }  // namespace orvel

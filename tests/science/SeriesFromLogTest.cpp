@@ -216,18 +216,33 @@ TEST_F(SeriesFromLog, ALogWithoutTheReadIndexesReadsTheSameAndGetsThem) {
     EXPECT_EQ(indexes(), 2);
 }
 
-// A cell that holds no number, written behind the log's back, is a damaged
-// log, not a figure.
-TEST_F(SeriesFromLog, ACellOfTheWrongKindIsADamagedLog) {
+// A cell that holds no number, or a value the log would not have stored,
+// written behind the log's back, is a damaged log, not a figure: the same
+// rules a whole load holds the observations to.
+TEST_F(SeriesFromLog, AValueTheLogWouldNotStoreIsADamagedLog) {
     struct Case {
         const char* Sql;
         bool Means;
+        const char* Named;  // in the message
     };
-    for (const Case c : {Case{"UPDATE observation SET r = 'many' WHERE id = (SELECT MIN(id) FROM observation)", true},
-                         Case{"UPDATE sunspot_group SET latitude = 'north' WHERE id = (SELECT MIN(id) FROM sunspot_group "
-                              "WHERE latitude IS NOT NULL)",
-                              false}}) {
-        SCOPED_TRACE(c.Sql);
+    constexpr const char* First = " WHERE id = (SELECT MIN(id) FROM observation)";
+    const std::string firstGroup = " WHERE id = (SELECT MIN(id) FROM sunspot_group WHERE latitude IS NOT NULL)";
+    // Named as a whole load of the observation names it.
+    const Case cases[] = {
+        {"UPDATE observation SET r = 'many'", true, "observation 1: its r is not an integer"},
+        {"UPDATE observation SET g = 100", true, "(2001-06-01 09:00:00 UT): its numbers: g 100 is not 0 to 99"},
+        {"UPDATE observation SET r_south = -1", true, "its numbers: RS -1 is not 0 to"},
+        {"UPDATE observation SET ut_month = 2, ut_day = 30", true, "(2001-02-30 09:00:00 UT): the date is not a date"},
+        {"UPDATE observation SET ut_hour = 24", true, "(2001-06-01 24:00:00 UT): the time is not a time of day"},
+        {"UPDATE observation SET seeing = 'X'", true, "unknown seeing 'X'"},
+        {"UPDATE sunspot_group SET latitude = 'north'", false, "group 1: its latitude is not a number"},
+        {"UPDATE sunspot_group SET latitude = 1e300", false, "group 1: its latitude 1e+300 is not -90 to 90"},
+        {"UPDATE sunspot_group SET area = -4", false, "group 1: its area -4 is not 0 or more"},
+        {"UPDATE observation SET l0 = 361", false, "its L0 361 is not 0 to 360"},
+    };
+    for (const Case& c : cases) {
+        const std::string sql = c.Sql + std::string(std::string_view(c.Sql).starts_with("UPDATE sunspot") ? firstGroup : First);
+        SCOPED_TRACE(sql);
         orveltest::TempWorkDir own;
         {
             LogResult<LogFile> log = LogFile::Open();
@@ -243,19 +258,19 @@ TEST_F(SeriesFromLog, ACellOfTheWrongKindIsADamagedLog) {
         {
             LogResult<sqlite::Database> db = sqlite::Database::Open(DefaultLogFileName, SQLITE_OPEN_READWRITE, "log");
             ASSERT_TRUE(db);
-            ASSERT_TRUE(db->Execute(c.Sql));
+            ASSERT_TRUE(db->Execute(sql));
         }
         LogFile log = Reading();
-        if (c.Means) {
-            LogResult<std::vector<PeriodMean>> m = MonthlyMeans(log, {2001, 1, 1}, {2001, 12, 31});
-            ASSERT_FALSE(m);
-            EXPECT_EQ(m.Error().Kind, LogErrorKind::Damaged);
-            EXPECT_NE(m.Error().Message.find("2001-06"), std::string::npos) << m.Error().Message;
-        } else {
+        const LogError error = [&] {
+            if (c.Means) {
+                LogResult<std::vector<PeriodMean>> m = YearlyMeans(log, {2001, 1, 1}, {2001, 12, 31});
+                return m ? LogError{} : m.Error();
+            }
             LogResult<std::vector<ButterflyPoint>> p = ButterflyData(log, {2001, 1, 1}, {2001, 12, 31});
-            ASSERT_FALSE(p);
-            EXPECT_EQ(p.Error().Kind, LogErrorKind::Damaged);
-        }
+            return p ? LogError{} : p.Error();
+        }();
+        EXPECT_EQ(error.Kind, LogErrorKind::Damaged);
+        EXPECT_NE(error.Message.find(c.Named), std::string::npos) << error.Message;
     }
 }
 
