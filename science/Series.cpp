@@ -76,6 +76,25 @@ LogResult<std::vector<PeriodMean>> YearlyMeans(LogFile& log, const LogDate& firs
     return MeansOf(log, first, last, SumsBy::Year);
 }
 
+LogResult<MonthlyAndYearly> MonthlyAndYearlyMeans(LogFile& log, const LogDate& first, const LogDate& last) {
+    LogResult<std::vector<ObservingDaySums>> months = log.SumObservingDays(first, last, SumsBy::Month);
+    if (!months) return months.Error();
+    MonthlyAndYearly out;
+    std::vector<ObservingDaySums> years;
+    for (const ObservingDaySums& m : *months) {
+        out.Monthly.push_back(MeanOf(m));
+        if (years.empty() || years.back().Year != m.Year) years.push_back({m.Year, 0});
+        ObservingDaySums& y = years.back();
+        y.Days += m.Days;
+        for (auto v : {&ObservingDaySums::g, &ObservingDaySums::f, &ObservingDaySums::R, &ObservingDaySums::gN,
+                       &ObservingDaySums::gS, &ObservingDaySums::fN, &ObservingDaySums::fS, &ObservingDaySums::RN,
+                       &ObservingDaySums::RS})
+            y.*v += m.*v;
+    }
+    for (const ObservingDaySums& y : years) out.Yearly.push_back(MeanOf(y));
+    return out;
+}
+
 PeriodMean MeanOf(const ObservingDaySums& sums) {
     PeriodMean m;
     m.Year = sums.Year;

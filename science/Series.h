@@ -30,6 +30,13 @@ std::vector<PeriodMean> YearlyMeans(std::span<const LoggedObservation> cards);
 LogResult<std::vector<PeriodMean>> MonthlyMeans(LogFile& log, const LogDate& first, const LogDate& last);
 LogResult<std::vector<PeriodMean>> YearlyMeans(LogFile& log, const LogDate& first, const LogDate& last);
 
+// Both from one reading of the log: the months' sums, and the years' as
+// their months' add up.
+struct MonthlyAndYearly {
+    std::vector<PeriodMean> Monthly, Yearly;
+};
+LogResult<MonthlyAndYearly> MonthlyAndYearlyMeans(LogFile& log, const LogDate& first, const LogDate& last);
+
 // The means of a month's (or a year's) sums.
 PeriodMean MeanOf(const ObservingDaySums& sums);
 

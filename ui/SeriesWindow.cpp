@@ -188,18 +188,15 @@ void TSeriesWindow::Reload() {
         read.Access = LogAccess::ReadOnly;
         LogResult<LogFile> log = LogFile::Open(path, read);
         LogResult<LogExtent> extent = log ? log->Extent(all, end) : LogResult<LogExtent>(log.Error());
-        LogResult<std::vector<PeriodMean>> monthly = std::vector<PeriodMean>();
-        LogResult<std::vector<PeriodMean>> yearly = std::vector<PeriodMean>();
+        LogResult<MonthlyAndYearly> means = MonthlyAndYearly();
         LogResult<std::vector<ButterflyPoint>> points = std::vector<ButterflyPoint>();
         if (extent && extent->Observations > 0) {
-            monthly = MonthlyMeans(*log, all, end);
-            if (monthly) yearly = YearlyMeans(*log, all, end);
-            if (monthly && yearly) points = ButterflyData(*log, all, end);
+            means = MonthlyAndYearlyMeans(*log, all, end);
+            if (means) points = ButterflyData(*log, all, end);
         }
         const auto failed = [&]() -> const LogError* {
             if (!extent) return &extent.Error();
-            if (!monthly) return &monthly.Error();
-            if (!yearly) return &yearly.Error();
+            if (!means) return &means.Error();
             if (!points) return &points.Error();
             return nullptr;
         }();
@@ -211,8 +208,8 @@ void TSeriesWindow::Reload() {
             cardCount_ = static_cast<std::size_t>(extent->Observations);
             first_ = DateOf(extent->First);
             last_ = DateOf(extent->Last);
-            monthly_ = std::move(*monthly);
-            yearly_ = std::move(*yearly);
+            monthly_ = std::move(means->Monthly);
+            yearly_ = std::move(means->Yearly);
             points_ = std::move(*points);
             const QString file = QString::fromStdString(path);
             LogMessage->setText(cardCount_ == 1 ? tr("%1: 1 card, of %2.").arg(file, Iso(first_))

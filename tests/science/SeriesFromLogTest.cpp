@@ -125,6 +125,10 @@ protected:
         ASSERT_TRUE(monthly && yearly && points);
         ExpectSameMeans(*monthly, MonthlyMeans(*cards));
         ExpectSameMeans(*yearly, YearlyMeans(*cards));
+        LogResult<MonthlyAndYearly> both = MonthlyAndYearlyMeans(log, first, last);
+        ASSERT_TRUE(both);
+        ExpectSameMeans(both->Monthly, *monthly);
+        ExpectSameMeans(both->Yearly, *yearly);
         ExpectSamePoints(*points, ButterflyData(*cards));
         LogResult<LogExtent> extent = log.Extent(first, last);
         ASSERT_TRUE(extent);
