@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "cards/CardMarks.h"
 #include "diagram/DiskGeometry.h"
 #include "diagram/DiskGrid.h"
 #include "foundation/Angles.h"
@@ -385,6 +386,17 @@ Outcome<Drawing> BuildCardDrawing(const CardRequest& request) {
     painter.LatitudeLabels();
     painter.Spots();
     painter.Footer();
+    // The marks and the code that let a scan of the card register itself.
+    CardCode code;
+    code.Instant = request.Instant;
+    code.DiskDiameterMm = request.Card.DiskDiameter;
+    code.Unit = request.Card.Unit;
+    code.FlipSign = request.Card.FlipSign;
+    code.MirrorSign = request.Card.MirrorSign;
+    code.Grid = request.Card.Grid;
+    code.SpacingDeg = request.SpacingDeg;
+    code.Paper = request.Paper;
+    AddCardMarks(code, page);
     return page;
 }
 

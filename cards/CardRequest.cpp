@@ -50,6 +50,7 @@ std::vector<CardSpot> CardSpotsOf(const Observation& observation) {
 CardRequest BlankCardRequest(const UTInstant& instant, const ObserverSite& site, const CardSetup& card,
                              const std::string& observer, YearTables& years) {
     CardRequest request;
+    request.Instant = instant;
     request.Sun = ComputeInstant(years, instant, site.Latitude, site.Longitude);
     request.Card = card;
     request.Header = CardHeaderFor(instant, observer, request.Sun);
@@ -58,6 +59,7 @@ CardRequest BlankCardRequest(const UTInstant& instant, const ObserverSite& site,
 
 CardRequest ObservationCardRequest(const Observation& observation, const SolarFigures& sun) {
     CardRequest request;
+    request.Instant = observation.Instant;
     request.Sun = sun;
     request.Card = observation.Card;
     request.Header = CardHeaderFor(observation.Instant, observation.Observer, sun);

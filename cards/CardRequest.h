@@ -45,6 +45,7 @@ struct CardSpot {
 };
 
 struct CardRequest {
+    UTInstant Instant;  // the card's, UT: printed in its code for a scan to read back
     SolarFigures Sun;  // of the card's instant
     CardSetup Card;
     int SpacingDeg = kDefaultCardSpacingDeg;  // one of kCardSpacingsDeg

@@ -58,6 +58,38 @@ constexpr const char* InstantFooter =
     "negative value may follow as --x=-12.5 or --x -12.5. The year's table comes\n"
     "from orveldataYEAR.txt in the working directory when there is one.";
 
+constexpr const char* ImageUsage =
+    "usage: orvel-cli image FILE [--date D --time T] [--north-angle DEG] [--mirror]\n"
+    "       [--card] [--json|--csv] [-o FILE] [--record [--log FILE]] [card options]";
+constexpr const char* ImageText =
+    "Measures a white-light photograph of the whole disk (JPEG, PNG, 8- or 16-bit\n"
+    "TIFF, FITS) or, with --card, a scanned or photographed drawing card, as the\n"
+    "window's Log > Measure Image... does: the limb is fitted, the spots found and\n"
+    "put in groups by their heliographic separation, and each spot placed on a card\n"
+    "of --disk (x and y in mm, squares of --grid), so that it is reduced, reported\n"
+    "and printed as any drawing is.\n"
+    "\n"
+    "A photograph's UT comes from FITS DATE-OBS or its EXIF time (taken as UT when\n"
+    "the camera gave no zone), else --date and --time, which win over the file's.\n"
+    "--north-angle is the angle of celestial north in the frame as it is shown,\n"
+    "degrees from the top towards the left; with 0 and no --mirror, north is up\n"
+    "and east on the left, as a photograph of the sky shows it. --mirror: the image\n"
+    "is mirror-reversed. A photograph's card has north up and east on the left.\n"
+    "\n"
+    "A card that Orvel printed registers itself from its four marks and reads its\n"
+    "date, UT, disk, orientation and grids from its printed code; its pencil spots\n"
+    "are found within the printed limb. Another card needs --date, --time and\n"
+    "--disk: its limb is the largest drawn circle, its top is --north-angle from\n"
+    "the scan's top, and --mirror means east is on its left.\n"
+    "\n"
+    "Output: a record of the fit (kind fit: File, ImageKind, Width, Height, LimbX,\n"
+    "LimbY, LimbRadius in pixels, LimbPoints, LimbPointsUsed, LimbRms, NorthAngle,\n"
+    "Mirror, Registered, TimeFrom), then reduce's records, each spot's with PixelX\n"
+    "and PixelY. --record stores the observation in the log, with the image's name\n"
+    "and fit; an observation already at its instant is refused. A file that is not\n"
+    "an image, an image with no disk, or a poor limb fit is refused in one line,\n"
+    "status 2, and nothing is stored.";
+
 constexpr const char* ReduceUsage = "usage: orvel-cli reduce FILE|- [--json|--csv] [-o FILE] [card options]";
 constexpr const char* ReduceText =
     "Reduces whole drawings, no log involved: every spot's position and area,\n"
@@ -282,7 +314,7 @@ CLI::Option* AddText(CLI::App* command, const char* name, std::optional<std::str
         ->type_name(type);
 }
 
-void AddCardOptions(CLI::App* command, CardOptionTexts& c) {
+void AddCardOptions(CLI::App* command, CardOptionTexts& c, bool orientation = true) {
     AddText(command, "--lat", c.Lat, "DEG", "observer latitude, -90 to 90, north positive (default 51.5)");
     AddText(command, "--long", c.Long, "DEG",
             "observer longitude, -180 to 360, east positive; above 180\ncounts west (default 0.5)");
@@ -290,6 +322,7 @@ void AddCardOptions(CLI::App* command, CardOptionTexts& c) {
     AddText(command, "--unit", c.Unit, "mm|in", "unit of --disk (default mm); 1 in = 25.4 mm");
     AddText(command, "--grid", c.Grid, "mm|inch",
             "the 1 by 1 mm grid or the 1/25 by 1/25 in grid (default mm)");
+    if (!orientation) return;
     command->add_flag("--flip", c.Flip, "the top of the card is south (default north)")->disable_flag_override();
     command->add_flag("--mirror", c.Mirror, "east is on the left of the card (default right)")->disable_flag_override();
 }
@@ -435,6 +468,26 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     AddOutputOptions(reduceCommand, reduce.Out, true, "one JSON object per line, with a kind key",
                      "a header, then a row per record, with a kind column");
 
+    ImageArgs image;
+    CLI::App* imageCommand = app.add_subcommand("image", "measure a photograph or a scanned card");
+    formatter->Describe(imageCommand, ImageUsage, ImageText);
+    imageCommand->add_option("FILE", image.Input, "the image: JPEG, PNG, TIFF or FITS")->required()->type_name("");
+    AddText(imageCommand, "--date", image.Date, "YYYY-MM-DD", "UT date the image was taken");
+    AddText(imageCommand, "--time", image.Time, "HH:MM[:SS]", "UT time the image was taken");
+    AddText(imageCommand, "--north-angle", image.NorthAngle, "DEG",
+            "angle of north in the frame, degrees from its top towards\nits left (default 0)");
+    imageCommand->add_flag("--mirror", image.Mirror, "the image is mirror-reversed (a card: east is on its left)")
+        ->disable_flag_override();
+    imageCommand->add_flag("--card", image.Card, "a scanned drawing card rather than a photograph")
+        ->disable_flag_override();
+    imageCommand->add_flag("--record", image.Record, "store the observation in the log")->disable_flag_override();
+    AddText(imageCommand, "--log", image.Log, "FILE", "the log (default orvellog.sqlite in the working directory)");
+    AddText(imageCommand, "--observer", image.Observer, "CODE", "the observer's code, such as an AAVSO solar code");
+    AddText(imageCommand, "--seeing", image.Seeing, "S", "the seeing: E, G, F or P, or 1 (best) to 5");
+    AddCardOptions(imageCommand, image.Sheet, false);
+    AddOutputOptions(imageCommand, image.Out, true, "one JSON object per line, with a kind key",
+                     "a header, then a row per record, with a kind column");
+
     DatafileArgs datafile;
     CLI::App* datafileCommand = app.add_subcommand("datafile", "write a year's data file at almanac precision");
     formatter->Describe(datafileCommand, DatafileUsage, DatafileText);
@@ -575,7 +628,7 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     // help COMMAND is read here rather than by CLI11, which would take COMMAND for the command itself.
     CLI::App* helpCommand = app.add_subcommand("help", "a command's options: orvel-cli help COMMAND [ACTION]");
 
-    for (CLI::App* command : {yearCommand, instantCommand, reduceCommand, datafileCommand, logCommand, reportCommand,
+    for (CLI::App* command : {yearCommand, instantCommand, reduceCommand, imageCommand, datafileCommand, logCommand, reportCommand,
                               trackCommand, predictCommand, meansCommand, checkCommand, butterflyCommand,
                               cardCommand, helpCommand}) {
         command->allow_extras();
@@ -675,13 +728,14 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
             return ExitUsage;
         }
     }
-    for (const OutputTexts* o : {&year.Out, &instant.Out, &reduce.Out, &log.Out, &track.Out, &predict.Out, &means.Out, &check.Out})
+    for (const OutputTexts* o : {&year.Out, &instant.Out, &reduce.Out, &image.Out, &log.Out, &track.Out, &predict.Out, &means.Out, &check.Out})
         if (o->File && o->File->empty()) return UsageError(err, name.c_str(), "empty file name after -o");
     if (datafile.File && datafile.File->empty()) return UsageError(err, "datafile", "empty file name after -o");
 
     if (leaf == yearCommand) return YearCommand(year, err);
     if (leaf == instantCommand) return InstantCommand(instant, err);
     if (leaf == reduceCommand) return ReduceCommand(reduce, err);
+    if (leaf == imageCommand) return ImageCommand(image, err);
     if (leaf == datafileCommand) return DatafileCommand(datafile, out, err);
     if (leaf == reportCommand) return ReportCommand(report, err);
     if (leaf == trackCommand) return TrackCommand(track, err);

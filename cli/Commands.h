@@ -108,6 +108,20 @@ struct CardArgs {
     std::optional<std::string> File;  // -o
 };
 
+// orvel-cli image FILE: a photograph or a scanned card measured.
+struct ImageArgs {
+    std::string Input;
+    std::optional<std::string> Date, Time, NorthAngle;
+    bool Mirror = false;  // the image is mirror-reversed (a card: east on its left)
+    bool Card = false;    // a scanned card rather than a photograph
+    bool Record = false;
+    CardOptionTexts Sheet;  // --lat, --long, --disk, --unit and --grid
+    std::optional<std::string> Log, Observer, Seeing;
+    OutputTexts Out;
+};
+
+int ImageCommand(const ImageArgs& args, std::ostream& err);
+
 int YearCommand(const YearArgs& args, std::ostream& err);
 int CardCommand(const CardArgs& args, std::ostream& err);
 int ReportCommand(const ReportArgs& args, std::ostream& err);

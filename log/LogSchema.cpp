@@ -113,8 +113,32 @@ constexpr ReadIndex ReadIndexes[] = {
      "CREATE INDEX IF NOT EXISTS sunspot_group_place ON sunspot_group (observation_id, seq, latitude, area, number)"},
 };
 
+// Version 4. The image an observation was measured from, and the fit of
+// its limb there: one row beside the observation, which goes with it.
+constexpr std::string_view SchemaVersion4 = R"sql(
+CREATE TABLE observation_image (
+    observation_id INTEGER NOT NULL PRIMARY KEY REFERENCES observation (id) ON DELETE CASCADE,
+    name TEXT NOT NULL,
+    kind TEXT NOT NULL CHECK (kind IN ('photograph', 'card')),
+    width_px INTEGER NOT NULL,
+    height_px INTEGER NOT NULL,
+    limb_x_px REAL NOT NULL,   -- the limb's centre, pixels from the top-left pixel
+    limb_y_px REAL NOT NULL,
+    limb_radius_px REAL NOT NULL,
+    north_angle REAL NOT NULL,  -- degrees from the image's top towards its left
+    mirror INTEGER NOT NULL CHECK (mirror IN (0, 1)),
+    limb_rms_px REAL NOT NULL,
+    limb_points INTEGER NOT NULL
+);
+)sql";
+
+// Versions 2 and 3 are the steps of work that lands beside this one; until
+// it does, they change nothing (a statement that both engines run).
 constexpr SchemaStep ProgramSteps[] = {
     {1, SchemaVersion1},
+    {2, "SELECT 1;"},
+    {3, "SELECT 1;"},
+    {4, SchemaVersion4},
 };
 
 LogResult<int> UserVersion(sqlite::Database& db) {

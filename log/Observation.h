@@ -49,6 +49,19 @@ inline constexpr SeeingRankOf SeeingRanks[] = {{'E', 1}, {'G', 2}, {'F', 3}, {'P
                                                {'2', 2}, {'3', 3}, {'4', 4}, {'5', 5}};
 int SeeingRank(std::optional<char> seeing);
 
+// The image an observation was measured from, and how its limb was fitted
+// there, so that the measurement can be checked against the image again.
+struct ImageSource {
+    std::string Name;                   // the file as it was named
+    std::string Kind;                   // "photograph" or "card"
+    int WidthPx = 0, HeightPx = 0;
+    double CentreXPx = 0.0, CentreYPx = 0.0, RadiusPx = 0.0;  // the limb, pixels from the top-left pixel
+    double NorthAngleDeg = 0.0;         // of the card's north in the frame, counter-clockwise from its top
+    bool Mirror = false;                // the image is mirror-reversed
+    double FitRmsPx = 0.0;              // the limb points' distance from the circle
+    int LimbPoints = 0;                 // the points it was fitted to
+};
+
 struct Observation {
     std::int64_t Id = 0;
     UTInstant Instant;
@@ -59,6 +72,7 @@ struct Observation {
     std::optional<double> PersonalFactor;  // k
     std::string Notes;
     std::vector<Group> Groups;
+    std::optional<ImageSource> Image;     // measured from an image
 };
 
 // What is wrong with an observation as a record, in words for the user;

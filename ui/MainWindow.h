@@ -47,7 +47,7 @@ public:
     // The observing log's menu. LogPlace is where the items that work on a
     // card of the log go, after the log window's item.
     QAction *RecordSpot = nullptr, *NewGroup = nullptr, *N6 = nullptr, *ObservationLog = nullptr,
-            *PrintCard = nullptr, *LongSeries = nullptr, *LogPlace = nullptr, *CurrentGroupItem = nullptr;
+            *PrintCard = nullptr, *LongSeries = nullptr, *MeasureImage = nullptr, *LogPlace = nullptr, *CurrentGroupItem = nullptr;
 
     QFrame* TopPanel = nullptr;
     QGroupBox *GroupBox1 = nullptr, *GroupBox2 = nullptr, *GroupBox3 = nullptr, *GroupBox4 = nullptr,
@@ -160,6 +160,7 @@ public slots:
     void RecordSpotClick();
     void NewGroupClick();
     void ObservationLogClick();
+    void MeasureImageClick();
     void PrintCardClick();
     void LongSeriesClick();
 

@@ -15,6 +15,7 @@
 #include "foundation/AtomicFile.h"
 #include "cards/CardRequest.h"
 #include "ui/CardPreview.h"
+#include "ui/ImageWindow.h"
 #include "ui/LogWindow.h"
 #include "ui/SeriesWindow.h"
 #include "ui/MainWindow.h"
@@ -55,6 +56,7 @@ void TOrvelForm::CreateLogMenu() {
                           &TOrvelForm::ObservationLogClick);
     PrintCard = item("PrintCard", "Print &Card...", QKeySequence(), &TOrvelForm::PrintCardClick);
     LongSeries = item("LongSeries", "Long &Series...", QKeySequence(), &TOrvelForm::LongSeriesClick);
+    MeasureImage = item("MeasureImage", "Measure &Image...", QKeySequence(), &TOrvelForm::MeasureImageClick);
     // Items that work on a card of the log are inserted before this mark.
     LogPlace = Log1->addSeparator();
     LogPlace->setObjectName("LogPlace");
@@ -151,6 +153,8 @@ void TOrvelForm::PrintCardClick() {
 }
 
 void TOrvelForm::LongSeriesClick() { ShowSeriesWindow(this); }
+
+void TOrvelForm::MeasureImageClick() { ShowImageWindow(*Log, CardAtPickers(), this); }
 
 bool TOrvelForm::OfferAlmanacDataFile(int year) {
     if (year < FirstAlmanacYear || year > LastAlmanacYear || OfferedAlmanacYears.count(year)) return false;
