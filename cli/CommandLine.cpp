@@ -100,9 +100,11 @@ constexpr const char* ReduceText =
     "columns, in any order. Required: date (YYYY-MM-DD) and time (HH:MM[:SS], UT)\n"
     "of the observation, group (the observer's number of the group), x and y (mm\n"
     "from the disk centre, to the right and upwards, as instant's --x and --y) and\n"
-    "squares (the grid squares the spot covers). Optional: spots (the group's\n"
-    "counted spots, on any one of its rows; the measured spots otherwise) and\n"
-    "hemisphere (N or S, for a group without a spot on the disk). A row with x, y\n"
+    "squares (the grid squares the spot covers). Optional, on any one of a\n"
+    "group's rows and the same on each that gives it: spots (the group's counted\n"
+    "spots; the measured spots otherwise), noaa (its NOAA region number), zurich\n"
+    "and mcintosh (its classes), and hemisphere (N or S, for a group without a\n"
+    "spot on the disk), each refused as the log window refuses it. A row with x, y\n"
     "and squares all empty names a group that was counted but not measured.\n"
     "Rows of the same date and time are one observation and must follow one\n"
     "another; within it, the rows of a group may come in any order. The card\n"
@@ -112,8 +114,9 @@ constexpr const char* ReduceText =
     "spot: date, time, line of the input, group, SpotX, SpotY, SpotSquares,\n"
     "OnDisk, SpotRho, SpotLat, SpotLong, SpotArea, CMD, Quadrant, LatLabel,\n"
     "LongLabel, AreaLabel, AreaColor), then one per group (kind group: group,\n"
-    "MeasuredSpots, Spots, Hemisphere, Latitude, CMD, CarringtonLong, Area,\n"
-    "LongExtent, LatExtent), then the observation's (kind observation: the solar\n"
+    "NoaaRegion, Zurich, McIntosh, MeasuredSpots, Spots, Hemisphere, Latitude,\n"
+    "CMD, CarringtonLong, Area, LongExtent, LatExtent), then the observation's\n"
+    "(kind observation: the solar\n"
     "figures under instant's names, rowSource, and g, f, R, gN, gS, fN, fS, RN,\n"
     "RS). Angles are degrees, areas millionths of the hemisphere; a figure that\n"
     "cannot be computed (a spot off the disk) is null, an empty CSV field.\n"
@@ -135,7 +138,7 @@ constexpr const char* DatafileText =
     "polynomials of Espenak and Meeus (Five Millennium Canon of Solar Eclipses,\n"
     "NASA/TP-2006-214141).";
 
-constexpr const char* LogUsage = "usage: orvel-cli log add|import|show|list|remove [options] [--log FILE]";
+constexpr const char* LogUsage = "usage: orvel-cli log add|import|show|list|remove|set|noaa [options] [--log FILE]";
 constexpr const char* LogText =
     "The observing log, one SQLite file (orvellog.sqlite in the working directory\n"
     "unless --log names another): it keeps each observation's inputs and the\n"
@@ -151,7 +154,9 @@ constexpr const char* LogAddText =
     "numbered N of the observation at the UT instant, which is made when it is\n"
     "new (with the observer and the seeing given; a spot on a card other than\n"
     "the observation's is refused). One transaction: the spot is stored with\n"
-    "the observation's figures reduced again, or nothing is.";
+    "the observation's figures reduced again, or nothing is. A new group takes\n"
+    "--noaa, --zurich, --mcintosh and --spots; for a stored group, those given\n"
+    "must be what it has (log set changes them).";
 constexpr const char* LogImportUsage = "usage: orvel-cli log import FILE|- [card options] [options]";
 constexpr const char* LogImportText =
     "Records whole drawings: the CSV that reduce reads, the card options and the\n"
@@ -170,11 +175,44 @@ constexpr const char* LogListText =
     "observers and sunspot numbers (g, f, R, by hemisphere), and each group's\n"
     "place written as NOAA does (S13E05: latitude, then central meridian\n"
     "distance). --json adds every group's figures.";
+constexpr const char* LogSetUsage =
+    "usage: orvel-cli log set GROUP-ID [--noaa N] [--zurich Z] [--mcintosh ZPC] [--spots N]\n"
+    "       orvel-cli log set OBSERVATION-ID [--observer CODE] [--seeing S] [--notes TEXT]";
+constexpr const char* LogSetText =
+    "Changes what the observer gave a stored group, by the group's id (log show\n"
+    "gives it): its NOAA region number, Zurich and McIntosh classes and the\n"
+    "spots counted; or what the observer gave a stored observation, by its id:\n"
+    "the observer's code, the seeing and the notes. The options say which: a\n"
+    "group's and an observation's are not mixed. An empty value (--noaa '')\n"
+    "clears the field. The record is refused by the same rules as the log\n"
+    "window's, and stored with its figures reduced again, in one transaction.";
+constexpr const char* LogNoaaUsage = "usage: orvel-cli log noaa --date YYYY-MM-DD [--apply] [--json|--csv] [-o FILE]";
+constexpr const char* LogNoaaText =
+    "Finds the NOAA region of each group of the day's observations, from NOAA's\n"
+    "Solar Region Summaries kept beside the log (srs import): each region of the\n"
+    "summary valid nearest the card's time is moved by the differential rotation\n"
+    "(Howard's) from the summary's 24:00 UT to the card's time, and a group takes\n"
+    "the nearest within 5 degrees of longitude and 3 of latitude. --apply stores\n"
+    "the numbers found in the groups that have none; a group whose number\n"
+    "differs is named and left as it is.";
 constexpr const char* LogRemoveUsage = "usage: orvel-cli log remove spot|group|observation ID";
 constexpr const char* LogRemoveText =
     "Deletes one spot, one group with its spots, or one observation with its\n"
     "groups and spots, by the id that log show gives it; the observation's\n"
     "figures are reduced again.";
+
+constexpr const char* SrsUsage = "usage: orvel-cli srs import FILE... [--log FILE]";
+constexpr const char* SrsText =
+    "NOAA SWPC's Solar Region Summaries (the daily SRS text, sections I, IA and\n"
+    "II), kept beside the log for log noaa, the log window and the cards.";
+constexpr const char* SrsImportUsage = "usage: orvel-cli srs import FILE... [--log FILE]";
+constexpr const char* SrsImportText =
+    "Reads each file as NOAA publishes it (YYYYMMDDSRS.txt, from 1996 on) and\n"
+    "keeps a copy in the folder srs beside the log, named by its day of issue;\n"
+    "a day already kept is replaced (a corrected copy). All or nothing: every\n"
+    "file is read first, and a file that is not a summary refuses them all\n"
+    "(status 2). A row NOAA mistyped is named on standard error and the rest of\n"
+    "the day kept.";
 
 constexpr const char* ReportUsage =
     "usage: orvel-cli report aavso|baa|ussps|groups|csv|json --month YYYY-MM [options]\n"
@@ -191,7 +229,7 @@ constexpr const char* ReportText =
     "error and status 2.";
 
 constexpr const char* TrackUsage =
-    "usage: orvel-cli track --from YYYY-MM-DD --to YYYY-MM-DD [--rate howard|snodgrass|allen]\n"
+    "usage: orvel-cli track --from YYYY-MM-DD --to YYYY-MM-DD [--rate NAME]\n"
     "       [--json|--csv] [-o FILE] [--log FILE]";
 constexpr const char* TrackText =
     "Follows the log's groups from card to card over the days given: each group\n"
@@ -199,9 +237,10 @@ constexpr const char* TrackText =
     "the ephemeris says which meridian faces the Earth, and linked to the nearest\n"
     "group within 5 degrees of longitude and 3 of latitude. Each followed group\n"
     "(a track) is listed with its positions day by day and what became of it:\n"
-    "new, seen, rotated off, faded, returned after its half rotation behind the\n"
-    "limb, or should have returned. A period with no observation is an error\n"
-    "(status 2).";
+    "new, seen, rotated off (missed within 10 degrees of the west limb or beyond),\n"
+    "faded (missed well on the disk), returned after its half rotation behind\n"
+    "the limb, or should have returned (predicted at CMD -60 or nearer and not\n"
+    "seen). A period with no observation is an error (status 2).";
 constexpr const char* TrackFooter =
     "--csv: a row per track and card, with track, date, time, mark, group,\n"
     "NoaaRegion, Zurich, McIntosh, Spots, Area, Latitude, CarringtonLong, CMD (the\n"
@@ -211,12 +250,14 @@ constexpr const char* TrackFooter =
     "and its events under those names. Degrees; CMD negative to the east.\n"
     "Rates (sidereal): howard (the default), Howard, Harvey & Forgach 1990,\n"
     "2.894 - 0.428 sin^2 - 0.370 sin^4 urad/s; snodgrass, Snodgrass & Ulrich\n"
-    "1990, 2.972 - 0.484 sin^2 - 0.361 sin^4 urad/s; allen, Allen's\n"
-    "Astrophysical Quantities, 14.44 - 3.0 sin^2 deg/day.";
+    "1990's magnetic features, 2.851 - 0.343 sin^2 - 0.474 sin^4 urad/s (as\n"
+    "SunPy's diff_rot); snodgrass-doppler, the same paper's Doppler fit, 2.972 -\n"
+    "0.484 sin^2 - 0.361 sin^4 urad/s; allen, Allen's Astrophysical Quantities,\n"
+    "14.44 - 3.0 sin^2 deg/day.";
 
 constexpr const char* PredictUsage =
     "usage: orvel-cli predict --date YYYY-MM-DD --to YYYY-MM-DD [--time HH:MM[:SS]]\n"
-    "       [--rate howard|snodgrass|allen] [--json|--csv] [-o FILE] [--log FILE]";
+    "       [--rate NAME] [--json|--csv] [-o FILE] [--log FILE]";
 constexpr const char* PredictText =
     "Says where the groups of a day's card will stand on another day: their\n"
     "latitude, central meridian distance and Carrington longitude then, and\n"
@@ -331,6 +372,13 @@ void AddSpotOptions(CLI::App* command, SpotOptionTexts& s) {
     AddText(command, "--x", s.X, "MM", "sunspot x on the card from the disk centre, to the right\n(default 0)");
     AddText(command, "--y", s.Y, "MM", "sunspot y on the card from the disk centre, upwards (default 0)");
     AddText(command, "--squares", s.Squares, "N", "grid squares the spot covers, 0 or more (default 0)");
+}
+
+void AddGroupOptions(CLI::App* command, LogArgs& log) {
+    AddText(command, "--noaa", log.Noaa, "N", "the group's NOAA region number, such as 13615");
+    AddText(command, "--zurich", log.Zurich, "Z", "the group's Zurich class, A to J");
+    AddText(command, "--mcintosh", log.McIntosh, "ZPC", "the group's McIntosh class, such as Ekc");
+    AddText(command, "--spots", log.Spots, "N", "the spots counted in the group, when more than\nthose measured");
 }
 
 void AddObserverOptions(CLI::App* command, LogArgs& log) {
@@ -498,7 +546,8 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
         ->type_name("FILE");
 
     LogArgs log;
-    CLI::App* logCommand = app.add_subcommand("log", "the observing log: add, import, show, list and remove");
+    CLI::App* logCommand =
+        app.add_subcommand("log", "the observing log: add, import, show, list, remove, set and noaa");
     formatter->Describe(logCommand, LogUsage, LogText);
     const auto addLogAction = [&](const char* name, const char* summary, const char* usage, const char* text) {
         CLI::App* action = logCommand->add_subcommand(name, summary);
@@ -514,6 +563,7 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     AddCardOptions(logAdd, log.Card);
     AddSpotOptions(logAdd, log.Spot);
     AddText(logAdd, "--group", log.Group, "N", "the observer's number of the spot's group (required)");
+    AddGroupOptions(logAdd, log);
     AddObserverOptions(logAdd, log);
     CLI::App* logImport = addLogAction("import", "record whole drawings: the CSV that reduce reads", LogImportUsage,
                                        LogImportText);
@@ -536,6 +586,32 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
                                        LogRemoveText);
     logRemove->add_option("KIND", log.What, "spot, group or observation")->required()->type_name("");
     logRemove->add_option("ID", log.Id, "its id, as log show gives it")->required()->type_name("");
+    CLI::App* logSet = addLogAction("set", "change a stored group's NOAA number, classes or count, or an observation's "
+                                           "observer, seeing or notes",
+                                    LogSetUsage, LogSetText);
+    logSet->add_option("ID", log.Id, "the group's or the observation's id, as log show gives it")
+        ->required()
+        ->type_name("");
+    AddGroupOptions(logSet, log);
+    AddText(logSet, "--observer", log.Observer, "CODE", "the observer's code, such as an AAVSO solar code");
+    AddText(logSet, "--seeing", log.Seeing, "S", "the seeing: E, G, F or P, or 1 (best) to 5");
+    AddText(logSet, "--notes", log.Notes, "TEXT", "the observation's notes");
+    CLI::App* logNoaa = addLogAction("noaa", "NOAA's region numbers for the groups of a day", LogNoaaUsage, LogNoaaText);
+    AddText(logNoaa, "--date", log.Date, "YYYY-MM-DD", "the UT date (required)");
+    logNoaa->add_flag("--apply", log.Apply, "store the numbers found in the groups that have none")
+        ->disable_flag_override();
+    AddOutputOptions(logNoaa, log.Out, true, "one JSON object per group and line",
+                     "a header, then a row per group");
+
+    SrsArgs srs;
+    CLI::App* srsCommand = app.add_subcommand("srs", "NOAA's Solar Region Summaries, kept beside the log");
+    formatter->Describe(srsCommand, SrsUsage, SrsText);
+    CLI::App* srsImport = srsCommand->add_subcommand("import", "keep NOAA's summaries beside the log");
+    formatter->Describe(srsImport, SrsImportUsage, SrsImportText);
+    srsImport->add_option("FILE", srs.Files, "NOAA's SRS text files")->required()->type_name("");
+    AddText(srsImport, "--log", srs.Log, "FILE", "the log (default orvellog.sqlite in the working directory)");
+    srsImport->allow_extras();
+    srsImport->group("Actions");
 
     ReportArgs report;
     CLI::App* reportCommand = app.add_subcommand("report", "a report for the observing networks, from the log");
@@ -545,7 +621,9 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     AddText(reportCommand, "--from", report.From, "D", "the first day, YYYY-MM-DD (or a month, YYYY-MM), with --to");
     AddText(reportCommand, "--to", report.To, "D", "the last day, YYYY-MM-DD (or a month, YYYY-MM), with --from");
     AddText(reportCommand, "--observer", report.Observer, "CODE",
-            "the observer code for the headers and for observations\nstored without one (aavso and ussps need one)");
+            "the observer code for the headers and for observations\nstored without one (aavso needs one)");
+    AddText(reportCommand, "--station", report.Station, "NNNNN",
+            "ussps: the station indicator, the five figures the network\ngave the station (///// when none)");
     AddText(reportCommand, "--log", report.Log, "FILE", "the log (default orvellog.sqlite in the working directory)");
     reportCommand
         ->add_option_function<std::string>(
@@ -555,7 +633,8 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     const auto addLogOption = [](CLI::App* command, std::optional<std::string>& to) {
         AddText(command, "--log", to, "FILE", "the log (default orvellog.sqlite in the working directory)");
     };
-    const char* rateHelp = "the differential rotation: howard (default), snodgrass or allen";
+    const char* rateHelp =
+        "the differential rotation: howard (default), snodgrass,\nsnodgrass-doppler or allen";
     TrackArgs track;
     CLI::App* trackCommand = app.add_subcommand("track", "groups followed across the log's cards");
     formatter->Describe(trackCommand, TrackUsage, TrackText);
@@ -619,6 +698,10 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     AddText(cardCommand, "--observer", card.Observer, "CODE", "the observer's code in the header");
     AddText(cardCommand, "--observation", card.Observation, "ID",
             "the logged observation's card, with its spots (the id\nthat log list gives)");
+    cardCommand
+        ->add_flag("--noaa", card.Noaa,
+                   "mark the day's NOAA regions where they will stand, from\nthe summaries kept beside the log (srs import)")
+        ->disable_flag_override();
     AddText(cardCommand, "--log", card.Log, "FILE", "the log (default orvellog.sqlite in the working directory)");
     cardCommand
         ->add_option_function<std::string>(
@@ -628,9 +711,9 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     // help COMMAND is read here rather than by CLI11, which would take COMMAND for the command itself.
     CLI::App* helpCommand = app.add_subcommand("help", "a command's options: orvel-cli help COMMAND [ACTION]");
 
-    for (CLI::App* command : {yearCommand, instantCommand, reduceCommand, imageCommand, datafileCommand, logCommand, reportCommand,
-                              trackCommand, predictCommand, meansCommand, checkCommand, butterflyCommand,
-                              cardCommand, helpCommand}) {
+    for (CLI::App* command : {yearCommand, instantCommand, reduceCommand, imageCommand, datafileCommand, logCommand,
+                              srsCommand, reportCommand, trackCommand, predictCommand, meansCommand, checkCommand,
+                              butterflyCommand, cardCommand, helpCommand}) {
         command->allow_extras();
         command->group("Commands");
     }
@@ -745,6 +828,7 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     if (leaf == butterflyCommand) return ButterflyCommand(butterfly, err);
 
     if (leaf == cardCommand) return CardCommand(card, err);
+    if (leaf == srsImport) return SrsImportCommand(srs, out, err);
     if (command == logCommand) {
         log.Action = leaf->get_name();
         return LogCommand(log, out, err);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "cli/CardOptions.h"
 
@@ -52,23 +53,34 @@ struct ReduceArgs {
 
 // orvel-cli log ACTION: the observing log.
 struct LogArgs {
-    std::string Action;                // add, import, show, list or remove
+    std::string Action;                // add, import, show, list, remove, set or noaa
     std::optional<std::string> File;   // --log; orvellog.sqlite in the working directory
     std::optional<std::string> Date, Time;  // add's instant; show's --date
     CardOptionTexts Card;
     SpotOptionTexts Spot;
     std::optional<std::string> Group, Observer, Seeing;
+    // add's and set's group fields, and set's notes; "" clears on set.
+    std::optional<std::string> Noaa, Zurich, McIntosh, Spots, Notes;
     bool Almanac = false;
     std::string Input;                 // import: a file or "-"
     std::optional<std::string> From, To;  // list
-    std::string What, Id;              // remove: spot, group or observation, and its id
+    std::string What, Id;              // remove: spot, group or observation, and its id; set: the id
+    bool Apply = false;                // noaa: store the numbers found
     OutputTexts Out;
 };
+
+// orvel-cli srs import FILE...: NOAA's Solar Region Summaries kept beside the log.
+struct SrsArgs {
+    std::vector<std::string> Files;
+    std::optional<std::string> Log;
+};
+int SrsImportCommand(const SrsArgs& args, std::ostream& out, std::ostream& err);
 
 // orvel-cli report KIND: a report for the observing networks, from the log.
 struct ReportArgs {
     std::string Kind;
     std::optional<std::string> Month, From, To, Observer, Log;
+    std::optional<std::string> Station;  // ussps: the station indicator
     std::optional<std::string> File;  // -o
 };
 
@@ -105,6 +117,7 @@ struct CardArgs {
     std::optional<std::string> Date, Time;
     CardOptionTexts Card;
     std::optional<std::string> Spacing, Paper, Dpi, Observer, Observation, Log;
+    bool Noaa = false;  // the day's NOAA regions, from the summaries kept beside the log
     std::optional<std::string> File;  // -o
 };
 

@@ -399,9 +399,6 @@ LogResult<LogFile> LogFile::Open(const std::string& path, const LogOpenOptions& 
     if (version < programVersion) {
         LogResult<LogDone> migrated = MigrateLog(*db, steps);
         if (!migrated) return migrated.Error();
-        LogResult<std::string> missing = MissingSchema(*db, true);
-        if (!missing) return missing.Error();
-        if (!missing->empty()) return db->Damaged(*missing);
     }
     MakeReadIndexes(*db);
     return LogFile(path, std::make_unique<sqlite::Database>(std::move(*db)), true, std::move(notices));

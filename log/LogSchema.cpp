@@ -113,9 +113,9 @@ constexpr ReadIndex ReadIndexes[] = {
      "CREATE INDEX IF NOT EXISTS sunspot_group_place ON sunspot_group (observation_id, seq, latitude, area, number)"},
 };
 
-// Version 4. The image an observation was measured from, and the fit of
+// Version 2. The image an observation was measured from, and the fit of
 // its limb there: one row beside the observation, which goes with it.
-constexpr std::string_view SchemaVersion4 = R"sql(
+constexpr std::string_view SchemaVersionImages = R"sql(
 CREATE TABLE observation_image (
     observation_id INTEGER NOT NULL PRIMARY KEY REFERENCES observation (id) ON DELETE CASCADE,
     name TEXT NOT NULL,
@@ -132,13 +132,9 @@ CREATE TABLE observation_image (
 );
 )sql";
 
-// Versions 2 and 3 are the steps of work that lands beside this one; until
-// it does, they change nothing (a statement that both engines run).
 constexpr SchemaStep ProgramSteps[] = {
     {1, SchemaVersion1},
-    {2, "SELECT 1;"},
-    {3, "SELECT 1;"},
-    {4, SchemaVersion4},
+    {2, SchemaVersionImages},
 };
 
 LogResult<int> UserVersion(sqlite::Database& db) {
@@ -193,11 +189,12 @@ void MakeReadIndexes(sqlite::Database& db) {
 int SchemaVersionOf(std::span<const SchemaStep> steps) { return steps.empty() ? 0 : steps.back().Version; }
 
 LogResult<LogDone> MigrateLog(sqlite::Database& db, std::span<const SchemaStep> steps) {
+    LogResult<sqlite::Transaction> t = sqlite::Transaction::Begin(db, sqlite::Transaction::Kind::Write);
+    if (!t) return t.Error();
+    LogResult<int> version = UserVersion(db);
+    if (!version) return version.Error();
+    bool ran = false;
     for (const SchemaStep& step : steps) {
-        LogResult<sqlite::Transaction> t = sqlite::Transaction::Begin(db, sqlite::Transaction::Kind::Write);
-        if (!t) return t.Error();
-        LogResult<int> version = UserVersion(db);
-        if (!version) return version.Error();
         if (*version >= step.Version) continue;  // had it already, or another program just ran it
         if (*version != step.Version - 1)
             return db.Damaged("its log version " + std::to_string(*version) + " has no step to version " +
@@ -206,14 +203,20 @@ LogResult<LogDone> MigrateLog(sqlite::Database& db, std::span<const SchemaStep> 
             LogResult<LogDone> marked = db.Execute("PRAGMA application_id = " + std::to_string(LogApplicationId));
             if (!marked) return marked.Error();
         }
-        LogResult<LogDone> ran = db.Execute(std::string(step.Sql));
-        if (!ran) return ran.Error();
-        LogResult<LogDone> versioned = db.Execute("PRAGMA user_version = " + std::to_string(step.Version));
-        if (!versioned) return versioned.Error();
-        LogResult<LogDone> committed = t->Commit();
-        if (!committed) return committed.Error();
+        LogResult<LogDone> done = db.Execute(std::string(step.Sql));
+        if (!done) return done.Error();
+        *version = step.Version;
+        ran = true;
     }
-    return LogDone{};
+    if (!ran) return LogDone{};
+    LogResult<LogDone> versioned = db.Execute("PRAGMA user_version = " + std::to_string(*version));
+    if (!versioned) return versioned.Error();
+    // A file whose tables an older version never had whole is refused before
+    // anything of this program is committed to it.
+    LogResult<std::string> missing = MissingSchema(db, true);
+    if (!missing) return missing.Error();
+    if (!missing->empty()) return db.Damaged(*missing);
+    return t->Commit();
 }
 
 LogResult<std::string> MissingSchema(sqlite::Database& db, bool columns) {

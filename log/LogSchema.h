@@ -30,11 +30,12 @@ std::span<const SchemaStep> LogSchemaSteps();
 // The version the steps lead to.
 int SchemaVersionOf(std::span<const SchemaStep> steps);
 
-// Runs each step the file has not had, each in one transaction that also
-// sets user_version (and application_id, on the first), so that a failed or
-// interrupted step leaves the file at the version before it. Safe when
-// another program migrates the same file at the same time: each step looks
-// at the version again once it holds the write lock.
+// Runs the steps the file has not had, all in one transaction that also
+// sets user_version (and application_id, on a new file) and then checks that
+// the tables are whole (MissingSchema): a failed or interrupted step, or a
+// file whose tables turn out damaged, is left as it was. Safe when another
+// program migrates the same file at the same time: the version is read once
+// the write lock is held.
 LogResult<LogDone> MigrateLog(sqlite::Database& db, std::span<const SchemaStep> steps);
 
 // Indexes that only speed what reads a long series where the data is: an
@@ -59,7 +60,7 @@ inline constexpr std::array<std::string_view, 17> GroupColumns{
     "observation_id", "seq", "number", "noaa_region", "zurich", "mcintosh", "counted_spots", "hand_hemisphere",
     "measured_spots", "spots", "latitude", "cmd", "carrington_long", "area", "long_extent", "lat_extent",
     "hemisphere"};
-// From version 4; a log of a schema without the table has no images.
+// From version 2; a log of a schema without the table has no images.
 inline constexpr std::array<std::string_view, 12> ImageColumns{
     "observation_id", "name", "kind", "width_px", "height_px", "limb_x_px", "limb_y_px", "limb_radius_px",
     "north_angle", "mirror", "limb_rms_px", "limb_points"};

@@ -9,6 +9,12 @@ struct ReportOptions {
     // The observer code for the headers and lines of the observations that
     // carry none, such as an AAVSO solar code.
     std::string Observer;
+    // The USSPS station indicator: the five figures the network gave the
+    // station (IIIII), not the observer's code; empty when none is set.
+    std::string Station;
 };
+
+// Whether `station` is a USSPS station indicator: five figures.
+bool IsUsspsStation(const std::string& station);
 
 }  // namespace orvel

@@ -17,6 +17,7 @@ enum class ReportCheckKind {
     HighLatitude,    // a group above 50 degrees of latitude
     LargerThanClass, // a group larger than its class allows
     CardsDisagree,   // two cards of one day with different g, s or classes
+    NoSeeing,        // a card with no seeing noted, which the AAVSO's report must carry
 };
 
 struct ReportCheck {
@@ -29,7 +30,8 @@ struct ReportCheck {
 inline constexpr double HighestLatitude = 50.0;
 
 // The checks of the cards a report is made of, in the order of the cards
-// (sorted by their instants), the numbering gaps last.
-std::vector<ReportCheck> CheckBeforeReport(std::span<const LoggedObservation> cards);
+// (sorted by their instants), the numbering gaps last. `seeingNeeded` for a
+// report that must carry every day's seeing (the AAVSO's).
+std::vector<ReportCheck> CheckBeforeReport(std::span<const LoggedObservation> cards, bool seeingNeeded = false);
 
 }  // namespace orvel

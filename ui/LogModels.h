@@ -110,9 +110,18 @@ public:
     };
     const ClassNotes& NotesOf(int row) const { return notes_[static_cast<std::size_t>(row)]; }
 
+    // NOAA's region a row's group matches, offered in the NOAA cell of a
+    // group without a number (in grey), and named in its tooltip.
+    struct NoaaOffer {
+        int Region = 0;
+        QString Why;
+    };
+    void SetNoaaOffers(std::vector<std::optional<NoaaOffer>> offers);
+
 private:
     void Rebuild() override;
     std::vector<ClassNotes> notes_;
+    std::vector<std::optional<NoaaOffer>> offers_;
 };
 
 // Every measured spot of the observation, group by group.

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <set>
 
+#include "log/RegionSummaryFolder.h"
 #include "science/ClassChecks.h"
 #include "science/Rotation.h"
 #include "science/Tracking.h"
@@ -25,6 +26,8 @@
 #include "ui/LogModels.h"
 #include "ui/ObservingLog.h"
 #include "ui/ReportDialog.h"
+#include "ui/ReadoutAccess.h"
+#include "reports/GroupLocation.h"
 
 namespace {
 
@@ -80,6 +83,12 @@ void TLogWindow::CreateMenus() {
     DeleteRows = edit->addAction("&Delete", this, &TLogWindow::DeleteSelected);
     DeleteRows->setObjectName("DeleteRows");
     DeleteRows->setShortcut(QKeySequence::Delete);
+    edit->addSeparator();
+    TakeNoaa = edit->addAction("Take &NOAA Numbers", this, &TLogWindow::TakeNoaaNumbers);
+    TakeNoaa->setObjectName("TakeNoaaNumbers");
+    TakeNoaa->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    TakeNoaa->setToolTip("Store NOAA's region numbers, from the summary kept beside the log, in the groups that have none");
+    TakeNoaa->setEnabled(false);
 }
 
 QTableView* TLogWindow::MakeTable(const char* name, QAbstractItemModel* model) {
@@ -159,7 +168,7 @@ void TLogWindow::CreateTables() {
             value->setObjectName("Number_" + name);
             value->setAlignment(Qt::AlignRight);
             value->setMinimumWidth(value->fontMetrics().horizontalAdvance("00000"));
-            value->setAccessibleName(rows[r] + QStringLiteral(" ") + columns[c]);
+            SetReadoutMeaning(value, rows[r] + QStringLiteral(" ") + columns[c]);
             grid->addWidget(value, r + 1, c + 1);
             Numbers[name] = value;
         }
@@ -170,7 +179,7 @@ void TLogWindow::CreateTables() {
     kR->setObjectName("Number_kR");
     kR->setMinimumWidth(kR->fontMetrics().horizontalAdvance("000000.0"));
     kR->setAlignment(Qt::AlignRight);
-    kR->setAccessibleName(QStringLiteral("R with the personal factor k"));
+    SetReadoutMeaning(kR, QStringLiteral("R with the personal factor k"));
     grid->addWidget(kR, 1, 5);
     Numbers["kR"] = kR;
     auto* qCaption = new QLabel("Q");
@@ -179,7 +188,7 @@ void TLogWindow::CreateTables() {
     auto* q = new QLabel("0");
     q->setObjectName("Number_Q");
     q->setAlignment(Qt::AlignRight);
-    q->setAccessibleName(QStringLiteral("Quality number Q"));
+    SetReadoutMeaning(q, QStringLiteral("Quality number Q"));
     grid->addWidget(q, 2, 5);
     Numbers["Q"] = q;
     grid->setColumnStretch(6, 1);
@@ -199,8 +208,13 @@ void TLogWindow::CreateTables() {
     ShowPredicted->setObjectName("ShowPredicted");
     ShowPredicted->setChecked(true);
     connect(ShowPredicted, &QCheckBox::toggled, this, &TLogWindow::ShowDisk);
+    ShowNoaa = new QCheckBox("NOAA's regions of the day (squares)");
+    ShowNoaa->setObjectName("ShowNoaa");
+    ShowNoaa->setChecked(true);
+    connect(ShowNoaa, &QCheckBox::toggled, this, &TLogWindow::ShowDisk);
     CardBox = titled("CardBox", "Card", Disk);
     CardBox->layout()->addWidget(ShowPredicted);
+    CardBox->layout()->addWidget(ShowNoaa);
     auto* top = new QHBoxLayout;
     top->addLayout(listAndNumbers, 3);
     top->addWidget(titled("HeaderBox", "Observation", HeaderTable), 2);
@@ -306,6 +320,7 @@ void TLogWindow::ShowParts() {
     for (int c = 0; c < ListModel->columnCount(); ++c) ObservationList->resizeColumnToContents(c);
     HeaderTable->resizeColumnToContents(0);
     FindPrevious();
+    FindNoaa();
     ShowDisk();
     ShowNumbers();
     Undo->setEnabled(!deletions_.empty());
@@ -320,6 +335,7 @@ void TLogWindow::ShowNumbers() {
     Numbers["kR"]->setText(n.kR ? QString::number(*n.kR, 'f', 1) : QStringLiteral("-"));
     const orvel::QualityNumber q = selected_ ? orvel::QualityOf(selected_->Record) : orvel::QualityNumber{};
     Numbers["Q"]->setText(QString::number(q.Q));
+    for (auto& [name, label] : Numbers) NameReadout(label);
     Numbers["Q"]->setToolTip(q.Unclassified == 0 ? QString()
                                                  : QStringLiteral("%1 of the groups without a Zurich class add nothing")
                                                        .arg(q.Unclassified));
@@ -341,8 +357,69 @@ void TLogWindow::FindPrevious() {
     if (loaded) previous_ = std::move(*loaded);
 }
 
+// NOAA's summary of the selected card's day, from the folder beside the
+// log, and the region each group matches; offered in the groups table.
+void TLogWindow::FindNoaa() {
+    summary_.reset();
+    noaa_.clear();
+    std::vector<std::optional<TGroupsModel::NoaaOffer>> offers;
+    if (selected_) {
+        if (auto file = log_.File()) {
+            auto summary = orvel::SummaryNearest((*file)->Path(), selected_->Record.Instant);
+            if (summary && *summary) {
+                summary_ = std::move(**summary);
+                noaa_ = orvel::MatchNoaaRegions(*selected_, *summary_, log_.Years());
+            } else if (!summary) {
+                StatusLabel->setText(QString::fromStdString(summary.Error().Message));
+            }
+        }
+        offers.resize(selected_->Record.Groups.size());
+        for (const orvel::NoaaMatch& m : noaa_) {
+            const orvel::ApparentPlace& p = m.Region.At.Place;
+            offers[m.Group] = TGroupsModel::NoaaOffer{
+                m.Region.Region.Number,
+                QStringLiteral("NOAA's region %1 (%2) stands at %3 at the card's time, %4° in longitude and "
+                               "%5° in latitude from the group")
+                    .arg(m.Region.Region.Number)
+                    .arg(QString::fromStdString(m.Region.Region.McIntosh),
+                         QString::fromStdString(orvel::NoaaLocation(p.Latitude, p.Cmd)))
+                    .arg(m.LongOff, 0, 'f', 1)
+                    .arg(m.LatOff, 0, 'f', 1)};
+        }
+    }
+    GroupsModel->SetNoaaOffers(offers);
+    bool anyToTake = false;
+    for (const orvel::NoaaMatch& m : noaa_)
+        if (!selected_->Record.Groups[m.Group].NoaaRegion) anyToTake = true;
+    TakeNoaa->setEnabled(anyToTake);
+    ShowNoaa->setEnabled(summary_.has_value());
+    ShowNoaa->setToolTip(summary_ ? QString::fromStdString(orvel::NoaaRegionsNote(*summary_, selected_->Record.Instant))
+                                  : QStringLiteral("No NOAA summary kept within 2 days of this card (orvel-cli srs import)"));
+}
+
+void TLogWindow::TakeNoaaNumbers() {
+    if (!selected_ || noaa_.empty()) return;
+    orvel::Observation o = selected_->Record;
+    int taken = 0;
+    for (const orvel::NoaaMatch& m : noaa_) {
+        orvel::Group& g = o.Groups[m.Group];
+        if (g.NoaaRegion) continue;
+        g.NoaaRegion = m.Region.Region.Number;
+        ++taken;
+    }
+    if (taken == 0) return;
+    auto stored = log_.Edit(selectedId_, o);
+    if (!stored) TellOfLogError(this, QStringLiteral("NOAA's numbers were not stored."), stored.Error());
+}
+
 void TLogWindow::ShowDisk() {
-    std::vector<orvel::LogDiskMark> marks;
+    std::vector<orvel::LogDiskMark> marks, regions;
+    if (summary_ && ShowNoaa->isChecked()) {
+        for (const orvel::CardRegion& r : orvel::NoaaCardRegions(*summary_, selected_->Record.Instant,
+                                                                 selected_->Figures.Sun, selected_->Record.Card,
+                                                                 log_.Years()))
+            regions.push_back({std::stoi(r.Label), r.X, r.Y});
+    }
     ShowPredicted->setEnabled(previous_.has_value());
     if (previous_) {
         const orvel::RotationRate rate = orvel::DefaultRotationRate;
@@ -361,7 +438,7 @@ void TLogWindow::ShowDisk() {
     } else {
         ShowPredicted->setToolTip(QStringLiteral("No card in the %1 days before this one").arg(PreviousCardDays));
     }
-    Disk->SetObservation(selected_, marks);
+    Disk->SetObservation(selected_, marks, regions);
 }
 
 // Stored once the view has finished with the cell's editor.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "log/LogFile.h"
+#include "science/NoaaRegions.h"
 
 class QAbstractItemModel;
 class QAction;
@@ -50,11 +51,13 @@ public:
     TLogDisk* Disk = nullptr;
     QGroupBox* CardBox = nullptr;
     QCheckBox* ShowPredicted = nullptr;  // the previous card's groups on the disk
+    QCheckBox* ShowNoaa = nullptr;       // NOAA's regions of the day on the disk
     // Each number alone, by its name: g, f, R, gN, gS, fN, fS, RN, RS, kR,
     // and Q, the BAA's quality number.
     std::map<QString, QLabel*> Numbers;
     QLabel* StatusLabel = nullptr;
     QAction *SaveReport = nullptr, *CloseLog = nullptr, *Undo = nullptr, *DeleteRows = nullptr;
+    QAction* TakeNoaa = nullptr;  // NOAA's numbers into the groups that have none
 
 public slots:
     // Deletes the selected rows of the table that has the focus.
@@ -62,6 +65,7 @@ public slots:
     // Restores what the last deletion took.
     void UndoDeletion();
     void SaveReportClick();
+    void TakeNoaaNumbers();
     // Another observation selected in the list.
     void ObservationChosen(const QModelIndex& current);
     // A cell's text that its table does not take.
@@ -81,6 +85,7 @@ private:
     void ShowParts();     // the tables, numbers and card of selected_
     void ShowNumbers();
     void FindPrevious();
+    void FindNoaa();      // the summary kept beside the log for selected_, and its matches
     void ShowDisk();
     QTableView* MakeTable(const char* name, QAbstractItemModel* model);
 
@@ -99,6 +104,8 @@ private:
     TObservingLog& log_;
     std::int64_t selectedId_ = 0;
     std::optional<orvel::LoggedObservation> selected_, previous_;
+    std::optional<orvel::RegionSummary> summary_;  // NOAA's, valid nearest the selected card
+    std::vector<orvel::NoaaMatch> noaa_;           // its regions matched to the card's groups
     std::vector<Deletion> deletions_;
     bool reloading_ = false;
 };

@@ -14,6 +14,8 @@
 #include "ephemeris/DataFile.h"
 #include "foundation/AtomicFile.h"
 #include "cards/CardRequest.h"
+#include "log/RegionSummaryFolder.h"
+#include "science/NoaaRegions.h"
 #include "ui/CardPreview.h"
 #include "ui/ImageWindow.h"
 #include "ui/LogWindow.h"
@@ -143,9 +145,17 @@ void TOrvelForm::ObservationLogClick() {
 void TOrvelForm::PrintCardClick() {
     const orvel::Observation card = CardAtPickers();
     const auto found = Log->FindAt(card.Instant);
-    const orvel::CardRequest request = found && *found
-                                           ? orvel::ObservationCardRequest(**found)
-                                           : orvel::BlankCardRequest(card.Instant, card.Site, card.Card, "", Years);
+    orvel::CardRequest request = found && *found
+                                     ? orvel::ObservationCardRequest(**found)
+                                     : orvel::BlankCardRequest(card.Instant, card.Site, card.Card, "", Years);
+    // The day's NOAA regions where they will stand, from the summaries kept beside the log.
+    if (auto file = Log->File()) {
+        auto summary = orvel::SummaryNearest((*file)->Path(), request.Instant);
+        if (summary && *summary) {
+            request.Regions = orvel::NoaaCardRegions(**summary, request.Instant, request.Sun, request.Card, Years);
+            request.RegionsNote = orvel::NoaaRegionsNote(**summary, request.Instant);
+        }
+    }
     auto* preview = new orvel::CardPreview(request, this);
     preview->setObjectName("CardPreview");
     preview->setAttribute(Qt::WA_DeleteOnClose);
