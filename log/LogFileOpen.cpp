@@ -410,6 +410,7 @@ LogResult<LogFile> LogFile::Open(const std::string& path, const LogOpenOptions& 
         LogResult<LogDone> wal = PutInWalMode(*db);
         if (!wal) return wal.Error();
     }
+    MakeReadIndexes(*db);
     return LogFile(path, std::make_unique<sqlite::Database>(std::move(*db)), true, std::move(notices));
 } catch (const std::exception& e) {
     return LogError{LogErrorKind::Failed, PrintableText(path) + ": " + e.what()};

@@ -39,6 +39,14 @@ int SchemaVersionOf(std::span<const SchemaStep> steps);
 // the write lock is held.
 LogResult<LogDone> MigrateLog(sqlite::Database& db, std::span<const SchemaStep> steps);
 
+// Indexes that only speed what reads a long series where the data is: an
+// observation's sunspot numbers, seeing and solar place in the order of its
+// instant, and each group's place on its card. They are no part of a
+// version, since a log without them reads the same, only more slowly: a log
+// opened for writing gets each one it lacks. A log that cannot take them
+// now (locked, a full disk) is left as it is; nothing else waits on them.
+void MakeReadIndexes(sqlite::Database& db);
+
 // The columns the program reads and writes, after each table's id, in the
 // order the rows are bound and read in.
 inline constexpr std::array<std::string_view, 38> ObservationColumns{
