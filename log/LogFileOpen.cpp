@@ -379,11 +379,32 @@ LogResult<LogFile> LogFile::Open(const std::string& path, const LogOpenOptions& 
     LogResult<Checked> checked = ReadLog(path, name, programVersion, options.BusyWait);
     if (!checked) return checked.Error();
     if (!writable) {
-        if (checked->Version < programVersion)
-            return LogError{LogErrorKind::ReadOnly, name + " is of log version " + std::to_string(checked->Version) +
-                                                        " and must be brought up to version " +
-                                                        std::to_string(programVersion) +
-                                                        " first: open it once for writing"};
+        if (checked->Version < programVersion) {
+            // A reader of an older log brings it up first where it may, so that
+            // the reports and listings go on working after an upgrade of the
+            // program; a log the user may not write is left as it is.
+            const int older = checked->Version;
+            checked->Db.Close();
+            if (!FolderWritable(path) || !FileWritable(path) || BlockedByCompanion(path, name))
+                return LogError{LogErrorKind::ReadOnly, name + " is of log version " + std::to_string(older) +
+                                                            " and must be brought up to version " +
+                                                            std::to_string(programVersion) +
+                                                            " first: open it once for writing"};
+            LogOpenOptions bringUp = options;
+            bringUp.Access = LogAccess::ReadWrite;
+            {
+                LogResult<LogFile> brought = Open(path, bringUp);  // closed before it is read again
+                if (!brought) return brought.Error();
+                notices = brought->Notices();
+            }
+            LogResult<LogFile> reader = Open(path, options);
+            if (!reader) return reader;
+            notices.push_back(name + " was brought up from log version " + std::to_string(older) + " to " +
+                              std::to_string(programVersion));
+            for (std::string& n : reader->notices_) notices.push_back(std::move(n));
+            reader->notices_ = std::move(notices);
+            return reader;
+        }
         return LogFile(path, std::make_unique<sqlite::Database>(std::move(checked->Db)), false, std::move(notices));
     }
     const int version = checked->Version;

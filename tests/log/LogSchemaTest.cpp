@@ -97,13 +97,16 @@ TEST(LogSchema, AFailedStepLeavesTheVersionBefore) {
     EXPECT_EQ(RawInteger(DefaultLogFileName, "SELECT count(*) FROM pragma_table_info('observation') "
                                              "WHERE name = 'cloud_cover'"),
               0);
-    // A reader of version 2 is told to open it for writing first.
+    // A reader of version 2 brings it up before it reads, and says so.
     LogResult<LogFile> reader =
         LogFile::Open(DefaultLogFileName, {.Access = LogAccess::ReadOnly, .Schema = WithWeather});
-    ASSERT_FALSE(reader);
-    EXPECT_EQ(reader.Error().Message,
-              "orvellog.sqlite is of log version 1 and must be brought up to version 2 first: open it once for "
-              "writing");
+    ASSERT_LOG_OK(reader);
+    EXPECT_EQ(Version(), 2);
+    ASSERT_FALSE(reader->Notices().empty());
+    EXPECT_EQ(reader->Notices().back(), "orvellog.sqlite was brought up from log version 1 to 2");
+    LogResult<std::vector<LoggedObservation>> june = reader->LoadMonth(2001, 6);
+    ASSERT_LOG_OK(june);
+    EXPECT_EQ(june->size(), 1u);
 }
 
 // An older log whose tables are not whole (a column dropped by another
