@@ -173,7 +173,7 @@ int Add(const Context& c) {
     auto log = OpenLog(c, orvel::LogAccess::ReadWrite);
     if (!log) return c.Failure(log.Error());
     // A stored group keeps its own fields: those given must be what it has.
-    auto stored = log->FindObservationAt(card.Instant);
+    auto stored = log->FindObservationAt(card.Instant, card.Observer);
     if (!stored) return c.Failure(stored.Error());
     if (*stored) {
         for (const orvel::Group& g : (*stored)->Record.Groups) {

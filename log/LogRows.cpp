@@ -36,24 +36,31 @@ std::string ColumnList(std::string_view prefix, std::span<const std::string_view
     return list;
 }
 
-std::string InsertSql(std::string_view table, std::span<const std::string_view> columns) {
-    std::string names = "id", values = "?1";
+// An insert that gives the row's id. A row that keeps its id names it in
+// ?1; a new row leaves it out, for the database to number (a server
+// refuses a NULL there).
+std::string InsertSql(std::string_view table, std::span<const std::string_view> columns, bool withId) {
+    std::string names = withId ? "id" : "", values = withId ? "?1" : "";
+    const int first = withId ? 2 : 1;
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        names += ", " + std::string(columns[i]);
-        values += ", ?" + std::to_string(i + 2);
+        names += (names.empty() ? "" : ", ") + std::string(columns[i]);
+        values += (values.empty() ? "?" : ", ?") + std::to_string(i + first);
     }
-    return "INSERT INTO " + std::string(table) + " (" + names + ") VALUES (" + values + ")";
+    return "INSERT INTO " + std::string(table) + " (" + names + ") VALUES (" + values + ") RETURNING id";
 }
 
 // Binds the values of a row in the order of its columns, from ?1.
 class RowBinder {
 public:
-    explicit RowBinder(sqlite::Statement& st) : st_(st) {}
+    explicit RowBinder(store::Statement& st) : st_(st) {}
     void Integer(std::int64_t v) { st_.BindInteger(next_++, v); }
     void Real(double v) { st_.BindReal(next_++, v); }
     void Text(std::string_view v) { st_.BindText(next_++, v); }
     void Null() { st_.BindNull(next_++); }
-    void Id(std::int64_t id) { id == 0 ? Null() : Integer(id); }
+    // A row's own id, bound only where the insert names it (InsertSql).
+    void Id(std::int64_t id) {
+        if (id != 0) Integer(id);
+    }
     void OptionalInteger(const std::optional<int>& v) { v ? Integer(*v) : Null(); }
     void OptionalReal(const std::optional<double>& v) { v ? Real(*v) : Null(); }
     void OptionalChar(const std::optional<char>& v) { v ? Text(std::string_view(&*v, 1)) : Null(); }
@@ -61,7 +68,7 @@ public:
     void OptionalHemisphere(const std::optional<Hemisphere>& h) { h ? Text(HemisphereText(*h)) : Null(); }
 
 private:
-    sqlite::Statement& st_;
+    store::Statement& st_;
     int next_ = 1;
 };
 
@@ -70,7 +77,7 @@ private:
 // the reason the file is damaged; the reads after it give defaults.
 class RowReader {
 public:
-    RowReader(const sqlite::Statement& st, std::string row, std::span<const std::string_view> columns)
+    RowReader(const store::Statement& st, std::string row, std::span<const std::string_view> columns)
         : st_(st), row_(std::move(row)), columns_(columns) {}
 
     std::int64_t Integer() { return OptionalInteger().value_or(0); }
@@ -152,7 +159,7 @@ private:
         }
         return std::nullopt;
     }
-    const sqlite::Statement& st_;
+    const store::Statement& st_;
     std::string row_;
     std::span<const std::string_view> columns_;
     int next_ = 1;
@@ -160,7 +167,11 @@ private:
     std::string problem_;
 };
 
-constexpr std::string_view InstantOrder = "o.ut_year, o.ut_month, o.ut_day, o.ut_hour, o.ut_minute, o.ut_second";
+// The order of the instants, and of the observations of one instant (a
+// section's several observers) by their ids: by numbers only, so that no
+// listing hangs on a server's collation.
+constexpr std::string_view InstantOrder =
+    "o.ut_year, o.ut_month, o.ut_day, o.ut_hour, o.ut_minute, o.ut_second, o.id";
 
 std::string_view WhereOf(Selection::By by) {
     switch (by) {
@@ -173,7 +184,7 @@ std::string_view WhereOf(Selection::By by) {
     return "0";
 }
 
-void BindSelection(sqlite::Statement& st, const Selection& which) {
+void BindSelection(store::Statement& st, const Selection& which) {
     const UTInstant& t = which.Instant;
     switch (which.Kind) {
         case Selection::By::Id: st.BindInteger(1, which.Id); break;
@@ -402,39 +413,44 @@ std::string StoredProblem(const LoggedObservation& lo) {
 }
 
 // The ids of the rows that a query of one integer column gives.
-LogResult<std::unordered_set<std::int64_t>> IdsOf(sqlite::Database& db, std::string_view sql, std::int64_t param) {
-    sqlite::Statement st = db.Prepare(sql);
+LogResult<std::unordered_set<std::int64_t>> IdsOf(store::Connection& db, std::string_view sql, std::int64_t param) {
+    store::Statement st = db.Prepare(sql);
     if (!st) return db.Failed();
     st.BindInteger(1, param);
     std::unordered_set<std::int64_t> ids;
-    int rc;
-    while ((rc = st.Step()) == SQLITE_ROW) ids.insert(st.Integer(0).value_or(0));
-    if (rc != SQLITE_DONE) return db.Failed();
+    store::Step rc;
+    while ((rc = st.Next()) == store::Step::Row) ids.insert(st.Integer(0).value_or(0));
+    if (rc != store::Step::Done) return db.Failed();
     return ids;
 }
 
-LogResult<std::optional<std::int64_t>> OneId(sqlite::Database& db, std::string_view sql, std::int64_t param) {
-    sqlite::Statement st = db.Prepare(sql);
+LogResult<std::optional<std::int64_t>> OneId(store::Connection& db, std::string_view sql, std::int64_t param) {
+    store::Statement st = db.Prepare(sql);
     if (!st) return db.Failed();
     st.BindInteger(1, param);
-    const int rc = st.Step();
-    if (rc == SQLITE_DONE) return std::optional<std::int64_t>();
-    if (rc != SQLITE_ROW) return db.Failed();
+    const store::Step rc = st.Next();
+    if (rc == store::Step::Done) return std::optional<std::int64_t>();
+    if (rc != store::Step::Row) return db.Failed();
     return std::optional<std::int64_t>(st.Integer(0).value_or(0));
 }
 
-// The row id an insert gets: the one it asked for, or a new one.
-LogResult<std::int64_t> Insert(sqlite::Database& db, sqlite::Statement& st) {
-    if (st.Step() != SQLITE_DONE) return db.Failed();
-    return static_cast<std::int64_t>(sqlite3_last_insert_rowid(db.Handle()));
+// The row id an insert (InsertSql) gets: the one it asked for, or a new one.
+LogResult<std::int64_t> Insert(store::Connection& db, store::Statement& st) {
+    if (st.Next() != store::Step::Row) return db.Failed();
+    const std::optional<std::int64_t> id = st.Integer(0);
+    if (!id) return db.Damaged("a new row got no id");
+    if (st.Next() != store::Step::Done) return db.Failed();
+    return *id;
 }
 
-LogResult<bool> HasImageTable(sqlite::Database& db) {
-    sqlite::Statement st = db.Prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'observation_image'");
-    if (!st) return db.Failed();
-    const int rc = st.Step();
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return db.Failed();
-    return rc == SQLITE_ROW;
+LogResult<bool> HasImageTable(store::Connection& db) { return db.Has("observation_image"); }
+
+// A change of a row that the caller found and the server left alone: on a
+// section's server an observer reads every observation but may change only
+// their own (row-level security).
+LogError AnotherObservers(const store::Connection& db, std::int64_t observationId) {
+    return {LogErrorKind::Refused, db.Name() + " refused the change: observation " + std::to_string(observationId) +
+                                       " is another observer's"};
 }
 
 // The image's row, without its own id column: the observation's id is its key.
@@ -482,17 +498,17 @@ std::int64_t ReadImage(RowReader& r, ImageSource& i) {
 
 }  // namespace
 
-LogResult<std::vector<LoggedObservation>> LoadObservations(sqlite::Database& db, const Selection& which) {
+LogResult<std::vector<LoggedObservation>> LoadObservations(store::Connection& db, const Selection& which) {
     const std::string where = " WHERE " + std::string(WhereOf(which.Kind));
     std::vector<LoggedObservation> out;
     std::unordered_map<std::int64_t, std::size_t> observationAt;
     {
-        sqlite::Statement st = db.Prepare("SELECT " + ColumnList("o", ObservationColumns) + " FROM observation o" +
+        store::Statement st = db.Prepare("SELECT " + ColumnList("o", ObservationColumns) + " FROM observation o" +
                                           where + " ORDER BY " + std::string(InstantOrder));
         if (!st) return db.Failed();
         BindSelection(st, which);
-        int rc;
-        while ((rc = st.Step()) == SQLITE_ROW) {
+        store::Step rc;
+        while ((rc = st.Next()) == store::Step::Row) {
             LoggedObservation& lo = out.emplace_back();
             lo.Record.Id = st.Integer(0).value_or(0);
             RowReader r(st, RowName("observation", lo.Record.Id), ObservationColumns);
@@ -500,7 +516,7 @@ LogResult<std::vector<LoggedObservation>> LoadObservations(sqlite::Database& db,
             if (!r.Ok()) return db.Damaged(r.Problem());
             observationAt[lo.Record.Id] = out.size() - 1;
         }
-        if (rc != SQLITE_DONE) return db.Failed();
+        if (rc != store::Step::Done) return db.Failed();
     }
     if (out.empty()) return out;
 
@@ -509,13 +525,13 @@ LogResult<std::vector<LoggedObservation>> LoadObservations(sqlite::Database& db,
     };
     std::unordered_map<std::int64_t, GroupPlace> groupAt;
     {
-        sqlite::Statement st = db.Prepare("SELECT " + ColumnList("g", GroupColumns) +
+        store::Statement st = db.Prepare("SELECT " + ColumnList("g", GroupColumns) +
                                           " FROM sunspot_group g JOIN observation o ON o.id = g.observation_id" +
                                           where + " ORDER BY g.observation_id, g.seq");
         if (!st) return db.Failed();
         BindSelection(st, which);
-        int rc;
-        while ((rc = st.Step()) == SQLITE_ROW) {
+        store::Step rc;
+        while ((rc = st.Next()) == store::Step::Row) {
             Group g;
             GroupFigures f;
             g.Id = st.Integer(0).value_or(0);
@@ -530,17 +546,17 @@ LogResult<std::vector<LoggedObservation>> LoadObservations(sqlite::Database& db,
             lo.Figures.Groups.push_back(f);
             lo.Figures.Spots.emplace_back();
         }
-        if (rc != SQLITE_DONE) return db.Failed();
+        if (rc != store::Step::Done) return db.Failed();
     }
     {
-        sqlite::Statement st = db.Prepare(
+        store::Statement st = db.Prepare(
             "SELECT " + ColumnList("s", SpotColumns) +
             " FROM spot s JOIN sunspot_group g ON g.id = s.group_id JOIN observation o ON o.id = g.observation_id" +
             where + " ORDER BY s.group_id, s.seq");
         if (!st) return db.Failed();
         BindSelection(st, which);
-        int rc;
-        while ((rc = st.Step()) == SQLITE_ROW) {
+        store::Step rc;
+        while ((rc = st.Next()) == store::Step::Row) {
             LoggedSpot s;
             SpotFigures f;
             s.Id = st.Integer(0).value_or(0);
@@ -554,7 +570,7 @@ LogResult<std::vector<LoggedObservation>> LoadObservations(sqlite::Database& db,
             lo.Record.Groups[at->second.Group].Spots.push_back(s);
             lo.Figures.Spots[at->second.Group].push_back(std::move(f));
         }
-        if (rc != SQLITE_DONE) return db.Failed();
+        if (rc != store::Step::Done) return db.Failed();
     }
     LogResult<bool> images = HasImageTable(db);
     if (!images) return images.Error();
@@ -563,13 +579,13 @@ LogResult<std::vector<LoggedObservation>> LoadObservations(sqlite::Database& db,
         // first column is read as the row's name, then from the second on.
         std::string columns = "i.observation_id";
         for (std::string_view c : ImageColumns) columns += ", i." + std::string(c);
-        sqlite::Statement st = db.Prepare("SELECT " + columns +
+        store::Statement st = db.Prepare("SELECT " + columns +
                                           " FROM observation_image i JOIN observation o ON o.id = i.observation_id" +
                                           where);
         if (!st) return db.Failed();
         BindSelection(st, which);
-        int rc;
-        while ((rc = st.Step()) == SQLITE_ROW) {
+        store::Step rc;
+        while ((rc = st.Next()) == store::Step::Row) {
             ImageSource image;
             const std::int64_t id = st.Integer(0).value_or(0);
             RowReader r(st, RowName("image of observation", id), ImageColumns);
@@ -578,7 +594,7 @@ LogResult<std::vector<LoggedObservation>> LoadObservations(sqlite::Database& db,
             const auto at = observationAt.find(observationId);
             if (at != observationAt.end()) out[at->second].Record.Image = std::move(image);
         }
-        if (rc != SQLITE_DONE) return db.Failed();
+        if (rc != store::Step::Done) return db.Failed();
     }
     for (const LoggedObservation& lo : out)
         if (const std::string problem = StoredProblem(lo); !problem.empty())
@@ -587,27 +603,39 @@ LogResult<std::vector<LoggedObservation>> LoadObservations(sqlite::Database& db,
     return out;
 }
 
-LogResult<std::optional<std::int64_t>> ObservationIdAt(sqlite::Database& db, const UTInstant& t) {
-    sqlite::Statement st = db.Prepare("SELECT o.id FROM observation o WHERE " +
-                                      std::string(WhereOf(Selection::By::Instant)));
+LogResult<std::optional<std::int64_t>> ObservationIdAt(store::Connection& db, const std::string& observer,
+                                                       const UTInstant& t) {
+    store::Statement st = db.Prepare("SELECT o.id, o.observer FROM observation o WHERE " +
+                                      std::string(WhereOf(Selection::By::Instant)) + " ORDER BY o.id");
     if (!st) return db.Failed();
     BindSelection(st, Selection{Selection::By::Instant, 0, t});
-    const int rc = st.Step();
-    if (rc == SQLITE_DONE) return std::optional<std::int64_t>();
-    if (rc != SQLITE_ROW) return db.Failed();
-    return std::optional<std::int64_t>(st.Integer(0).value_or(0));
+    std::optional<std::int64_t> only;
+    bool onlyMatches = false;
+    int there = 0;
+    store::Step rc;
+    while ((rc = st.Next()) == store::Step::Row) {
+        const std::int64_t id = st.Integer(0).value_or(0);
+        const std::string code = st.Text(1).value_or("");
+        if (code == observer) return std::optional<std::int64_t>(id);
+        ++there;
+        only = id;
+        onlyMatches = code.empty() || observer.empty();
+    }
+    if (rc != store::Step::Done) return db.Failed();
+    if (there == 1 && onlyMatches) return only;
+    return std::optional<std::int64_t>();
 }
 
-LogResult<std::optional<std::int64_t>> ObservationOfGroup(sqlite::Database& db, std::int64_t groupId) {
+LogResult<std::optional<std::int64_t>> ObservationOfGroup(store::Connection& db, std::int64_t groupId) {
     return OneId(db, "SELECT observation_id FROM sunspot_group WHERE id = ?1", groupId);
 }
 
-LogResult<std::optional<std::int64_t>> ObservationOfSpot(sqlite::Database& db, std::int64_t spotId) {
+LogResult<std::optional<std::int64_t>> ObservationOfSpot(store::Connection& db, std::int64_t spotId) {
     return OneId(db, "SELECT g.observation_id FROM spot s JOIN sunspot_group g ON g.id = s.group_id WHERE s.id = ?1",
                  spotId);
 }
 
-LogResult<LoggedObservation> WriteObservation(sqlite::Database& db, std::int64_t id, const Observation& o,
+LogResult<LoggedObservation> WriteObservation(store::Connection& db, std::int64_t id, const Observation& o,
                                               const ObservationFigures& figures) {
     std::unordered_set<std::int64_t> ownGroups, ownSpots;
     if (id != 0) {
@@ -622,6 +650,7 @@ LogResult<LoggedObservation> WriteObservation(sqlite::Database& db, std::int64_t
         // Its groups and spots go with it, and come back below in their new order.
         LogResult<bool> deleted = DeleteObservation(db, id);
         if (!deleted) return deleted.Error();
+        if (!*deleted) return AnotherObservers(db, id);
     }
     // An id is kept once: a second row that carries it gets a new one.
     const auto keep = [](std::unordered_set<std::int64_t>& own, std::int64_t wanted) -> std::int64_t {
@@ -630,7 +659,7 @@ LogResult<LoggedObservation> WriteObservation(sqlite::Database& db, std::int64_t
 
     LoggedObservation stored{o, figures};
     {
-        sqlite::Statement st = db.Prepare(InsertSql("observation", ObservationColumns));
+        store::Statement st = db.Prepare(InsertSql("observation", ObservationColumns, id != 0));
         if (!st) return db.Failed();
         RowBinder b(st);
         b.Id(id);
@@ -640,11 +669,11 @@ LogResult<LoggedObservation> WriteObservation(sqlite::Database& db, std::int64_t
         stored.Record.Id = *row;
     }
     if (o.Image) {
-        sqlite::Statement st = db.Prepare(ImageInsertSql());
+        store::Statement st = db.Prepare(ImageInsertSql());
         if (!st) return db.Failed();
         RowBinder b(st);
         BindImage(b, stored.Record.Id, *o.Image);
-        if (st.Step() != SQLITE_DONE) return db.Failed();
+        if (st.Next() != store::Step::Done) return db.Failed();
     }
     // The rows that keep their ids go in first: a new row takes the id after
     // the highest in its table, which could be one that a row after it keeps.
@@ -656,7 +685,7 @@ LogResult<LoggedObservation> WriteObservation(sqlite::Database& db, std::int64_t
         for (std::size_t gi = 0; gi < groups.size(); ++gi) {
             Group& g = groups[gi];
             if ((g.Id != 0) != kept) continue;
-            sqlite::Statement st = db.Prepare(InsertSql("sunspot_group", GroupColumns));
+            store::Statement st = db.Prepare(InsertSql("sunspot_group", GroupColumns, g.Id != 0));
             if (!st) return db.Failed();
             RowBinder b(st);
             b.Id(g.Id);
@@ -671,7 +700,7 @@ LogResult<LoggedObservation> WriteObservation(sqlite::Database& db, std::int64_t
             for (std::size_t si = 0; si < groups[gi].Spots.size(); ++si) {
                 LoggedSpot& s = groups[gi].Spots[si];
                 if ((s.Id != 0) != kept) continue;
-                sqlite::Statement st = db.Prepare(InsertSql("spot", SpotColumns));
+                store::Statement st = db.Prepare(InsertSql("spot", SpotColumns, s.Id != 0));
                 if (!st) return db.Failed();
                 RowBinder b(st);
                 b.Id(s.Id);
@@ -685,14 +714,14 @@ LogResult<LoggedObservation> WriteObservation(sqlite::Database& db, std::int64_t
     return stored;
 }
 
-LogResult<LoggedObservation> LoadObservationRow(sqlite::Database& db, std::int64_t id) {
-    sqlite::Statement st = db.Prepare("SELECT " + ColumnList("o", ObservationColumns) +
+LogResult<LoggedObservation> LoadObservationRow(store::Connection& db, std::int64_t id) {
+    store::Statement st = db.Prepare("SELECT " + ColumnList("o", ObservationColumns) +
                                       " FROM observation o WHERE o.id = ?1");
     if (!st) return db.Failed();
     st.BindInteger(1, id);
-    const int rc = st.Step();
-    if (rc == SQLITE_DONE) return LogError{LogErrorKind::NotFound, "there is no observation " + std::to_string(id)};
-    if (rc != SQLITE_ROW) return db.Failed();
+    const store::Step rc = st.Next();
+    if (rc == store::Step::Done) return LogError{LogErrorKind::NotFound, "there is no observation " + std::to_string(id)};
+    if (rc != store::Step::Row) return db.Failed();
     LoggedObservation lo;
     lo.Record.Id = id;
     RowReader r(st, RowName("observation", id), ObservationColumns);
@@ -705,29 +734,29 @@ LogResult<LoggedObservation> LoadObservationRow(sqlite::Database& db, std::int64
     return lo;
 }
 
-LogResult<std::optional<StoredGroup>> LoadGroup(sqlite::Database& db, std::int64_t observationId, int number,
+LogResult<std::optional<StoredGroup>> LoadGroup(store::Connection& db, std::int64_t observationId, int number,
                                                 const CardSetup& card) {
     StoredGroup found;
     {
-        sqlite::Statement st = db.Prepare("SELECT " + ColumnList("g", GroupColumns) +
+        store::Statement st = db.Prepare("SELECT " + ColumnList("g", GroupColumns) +
                                           " FROM sunspot_group g WHERE g.observation_id = ?1 AND g.number = ?2");
         if (!st) return db.Failed();
         st.BindInteger(1, observationId);
         st.BindInteger(2, number);
-        const int rc = st.Step();
-        if (rc == SQLITE_DONE) return std::optional<StoredGroup>();
-        if (rc != SQLITE_ROW) return db.Failed();
+        const store::Step rc = st.Next();
+        if (rc == store::Step::Done) return std::optional<StoredGroup>();
+        if (rc != store::Step::Row) return db.Failed();
         found.Record.Id = st.Integer(0).value_or(0);
         RowReader r(st, RowName("group", found.Record.Id), GroupColumns);
         ReadGroup(r, found.Record, found.Figures);
         if (!r.Ok()) return db.Damaged(r.Problem());
     }
-    sqlite::Statement st = db.Prepare("SELECT " + ColumnList("s", SpotColumns) +
+    store::Statement st = db.Prepare("SELECT " + ColumnList("s", SpotColumns) +
                                       " FROM spot s WHERE s.group_id = ?1 ORDER BY s.seq");
     if (!st) return db.Failed();
     st.BindInteger(1, found.Record.Id);
-    int rc;
-    while ((rc = st.Step()) == SQLITE_ROW) {
+    store::Step rc;
+    while ((rc = st.Next()) == store::Step::Row) {
         LoggedSpot s;
         SpotFigures f;
         s.Id = st.Integer(0).value_or(0);
@@ -739,19 +768,19 @@ LogResult<std::optional<StoredGroup>> LoadGroup(sqlite::Database& db, std::int64
         found.Spots.push_back(std::move(f));
         found.NextSpotSeq = static_cast<int>(std::min<std::int64_t>(st.Integer(2).value_or(0), INT_MAX - 1)) + 1;
     }
-    if (rc != SQLITE_DONE) return db.Failed();
+    if (rc != store::Step::Done) return db.Failed();
     return std::optional<StoredGroup>(std::move(found));
 }
 
-LogResult<std::vector<GroupTally>> GroupTallies(sqlite::Database& db, std::int64_t observationId) {
+LogResult<std::vector<GroupTally>> GroupTallies(store::Connection& db, std::int64_t observationId) {
     static constexpr std::string_view TallyColumns[] = {"seq", "spots", "hemisphere"};
-    sqlite::Statement st = db.Prepare("SELECT " + ColumnList("g", TallyColumns) +
+    store::Statement st = db.Prepare("SELECT " + ColumnList("g", TallyColumns) +
                                       " FROM sunspot_group g WHERE g.observation_id = ?1 ORDER BY g.seq");
     if (!st) return db.Failed();
     st.BindInteger(1, observationId);
     std::vector<GroupTally> tallies;
-    int rc;
-    while ((rc = st.Step()) == SQLITE_ROW) {
+    store::Step rc;
+    while ((rc = st.Next()) == store::Step::Row) {
         GroupTally& t = tallies.emplace_back();
         t.Id = st.Integer(0).value_or(0);
         RowReader r(st, RowName("group", t.Id), TallyColumns);
@@ -762,21 +791,20 @@ LogResult<std::vector<GroupTally>> GroupTallies(sqlite::Database& db, std::int64
         r.Required();
         if (!r.Ok()) return db.Damaged(r.Problem());
     }
-    if (rc != SQLITE_DONE) return db.Failed();
+    if (rc != store::Step::Done) return db.Failed();
     return tallies;
 }
 
-LogResult<std::int64_t> InsertGroup(sqlite::Database& db, std::int64_t observationId, int seq, const Group& g,
+LogResult<std::int64_t> InsertGroup(store::Connection& db, std::int64_t observationId, int seq, const Group& g,
                                     const GroupFigures& f) {
-    sqlite::Statement st = db.Prepare(InsertSql("sunspot_group", GroupColumns));
+    store::Statement st = db.Prepare(InsertSql("sunspot_group", GroupColumns, false));
     if (!st) return db.Failed();
     RowBinder b(st);
-    b.Id(0);
     BindGroup(b, observationId, seq, g, f);
     return Insert(db, st);
 }
 
-LogResult<LogDone> UpdateGroupFigures(sqlite::Database& db, std::int64_t groupId, const GroupFigures& f) {
+LogResult<LogDone> UpdateGroupFigures(store::Connection& db, std::int64_t groupId, const GroupFigures& f) {
     // The figures are the group's columns after its inputs, from measured_spots on.
     constexpr std::size_t FirstFigure = 8;
     static_assert(GroupColumns[FirstFigure] == "measured_spots");
@@ -785,56 +813,67 @@ LogResult<LogDone> UpdateGroupFigures(sqlite::Database& db, std::int64_t groupId
         sql += std::string(i == FirstFigure ? "" : ", ") + std::string(GroupColumns[i]) + " = ?" +
                std::to_string(i - FirstFigure + 1);
     sql += " WHERE id = ?" + std::to_string(GroupColumns.size() - FirstFigure + 1);
-    sqlite::Statement st = db.Prepare(sql);
+    store::Statement st = db.Prepare(sql);
     if (!st) return db.Failed();
     RowBinder b(st);
     BindGroupFigures(b, f);
     b.Integer(groupId);
-    if (st.Step() != SQLITE_DONE) return db.Failed();
+    if (st.Next() != store::Step::Done) return db.Failed();
+    if (st.Changes() == 0) {
+        LogResult<std::optional<std::int64_t>> owner = ObservationOfGroup(db, groupId);
+        if (!owner) return owner.Error();
+        return AnotherObservers(db, owner->value_or(0));
+    }
     return LogDone{};
 }
 
-LogResult<std::int64_t> InsertSpot(sqlite::Database& db, std::int64_t groupId, int seq, const SpotMeasure& spot,
+LogResult<std::int64_t> InsertSpot(store::Connection& db, std::int64_t groupId, int seq, const SpotMeasure& spot,
                                    const SpotFigures& f) {
-    sqlite::Statement st = db.Prepare(InsertSql("spot", SpotColumns));
+    store::Statement st = db.Prepare(InsertSql("spot", SpotColumns, false));
     if (!st) return db.Failed();
     RowBinder b(st);
-    b.Id(0);
     BindSpot(b, groupId, seq, spot, f);
     return Insert(db, st);
 }
 
-LogResult<LogDone> UpdateNumbers(sqlite::Database& db, std::int64_t observationId, const SunspotNumbers& n) {
-    sqlite::Statement st = db.Prepare(
+LogResult<LogDone> UpdateNumbers(store::Connection& db, std::int64_t observationId, const SunspotNumbers& n) {
+    store::Statement st = db.Prepare(
         "UPDATE observation SET g = ?1, f = ?2, r = ?3, g_north = ?4, g_south = ?5, f_north = ?6, f_south = ?7,"
         " r_north = ?8, r_south = ?9, k_r = ?10 WHERE id = ?11");
     if (!st) return db.Failed();
     RowBinder b(st);
     BindNumbers(b, n);
     b.Integer(observationId);
-    if (st.Step() != SQLITE_DONE) return db.Failed();
+    if (st.Next() != store::Step::Done) return db.Failed();
+    if (st.Changes() == 0) return AnotherObservers(db, observationId);
     return LogDone{};
 }
 
-LogResult<bool> DeleteObservation(sqlite::Database& db, std::int64_t id) {
-    sqlite::Statement st = db.Prepare("DELETE FROM observation WHERE id = ?1");
-    if (!st) return db.Failed();
-    st.BindInteger(1, id);
-    if (st.Step() != SQLITE_DONE) return db.Failed();
-    return sqlite3_changes(db.Handle()) > 0;
+LogResult<bool> HasObservation(store::Connection& db, std::int64_t id) {
+    LogResult<std::optional<std::int64_t>> found = OneId(db, "SELECT id FROM observation WHERE id = ?1", id);
+    if (!found) return found.Error();
+    return found->has_value();
 }
 
-LogResult<std::vector<ObservationSummary>> ListObservations(sqlite::Database& db, const LogDate& first,
+LogResult<bool> DeleteObservation(store::Connection& db, std::int64_t id) {
+    store::Statement st = db.Prepare("DELETE FROM observation WHERE id = ?1");
+    if (!st) return db.Failed();
+    st.BindInteger(1, id);
+    if (st.Next() != store::Step::Done) return db.Failed();
+    return st.Changes() > 0;
+}
+
+LogResult<std::vector<ObservationSummary>> ListObservations(store::Connection& db, const LogDate& first,
                                                             const LogDate& last) {
     static constexpr std::string_view SummaryColumns[] = {
         "ut_year", "ut_month", "ut_day", "ut_hour", "ut_minute", "ut_second", "observer", "g", "f", "r",
         "g_north", "g_south", "f_north", "f_south", "r_north", "r_south", "k_r"};
-    sqlite::Statement st = db.Prepare(
+    store::Statement st = db.Prepare(
         "SELECT " + ColumnList("o", SummaryColumns) +
         " FROM observation o WHERE (o.ut_year, o.ut_month, o.ut_day) >= (?1, ?2, ?3)"
         " AND (o.ut_year, o.ut_month, o.ut_day) <= (?4, ?5, ?6)"
         " ORDER BY o.ut_year DESC, o.ut_month DESC, o.ut_day DESC, o.ut_hour DESC, o.ut_minute DESC,"
-        " o.ut_second DESC");
+        " o.ut_second DESC, o.id DESC");
     if (!st) return db.Failed();
     int param = 1;
     for (const LogDate* d : {&first, &last}) {
@@ -843,8 +882,8 @@ LogResult<std::vector<ObservationSummary>> ListObservations(sqlite::Database& db
         st.BindInteger(param++, d->Day);
     }
     std::vector<ObservationSummary> out;
-    int rc;
-    while ((rc = st.Step()) == SQLITE_ROW) {
+    store::Step rc;
+    while ((rc = st.Next()) == store::Step::Row) {
         ObservationSummary& s = out.emplace_back();
         s.Id = st.Integer(0).value_or(0);
         RowReader r(st, RowName("observation", s.Id), SummaryColumns);
@@ -867,7 +906,7 @@ LogResult<std::vector<ObservationSummary>> ListObservations(sqlite::Database& db
         if (!problem.empty())
             return db.Damaged(RowName("observation", s.Id) + " (" + InstantText(s.Instant) + "): " + problem);
     }
-    if (rc != SQLITE_DONE) return db.Failed();
+    if (rc != store::Step::Done) return db.Failed();
     return out;
 }
 

@@ -16,7 +16,7 @@ constexpr std::string_view InPeriod =
     "(o.ut_year, o.ut_month, o.ut_day) >= (?1, ?2, ?3) AND (o.ut_year, o.ut_month, o.ut_day) <= (?4, ?5, ?6)";
 constexpr std::string_view InstantOrder = "o.ut_year, o.ut_month, o.ut_day, o.ut_hour, o.ut_minute, o.ut_second";
 
-void BindPeriod(sqlite::Statement& st, const LogDate& first, const LogDate& last) {
+void BindPeriod(store::Statement& st, const LogDate& first, const LogDate& last) {
     int param = 1;
     for (const LogDate* d : {&first, &last}) {
         st.BindInteger(param++, d->Year);
@@ -96,21 +96,21 @@ std::string Month(int year, int month) {
 // Damage found in what a series reads is told as a whole load of those
 // observations tells it, naming the observation and the value; `own` where
 // the load finds none.
-LogError DamageOf(sqlite::Database& db, const logrows::Selection& which, const std::string& own) {
+LogError DamageOf(store::Connection& db, const logrows::Selection& which, const std::string& own) {
     LogResult<std::vector<LoggedObservation>> whole = logrows::LoadObservations(db, which);
     return whole ? db.Damaged(own) : whole.Error();
 }
 
 }  // namespace
 
-LogResult<std::vector<ObservingDaySums>> SumObservingDays(sqlite::Database& db, const LogDate& first,
+LogResult<std::vector<ObservingDaySums>> SumObservingDays(store::Connection& db, const LogDate& first,
                                                           const LogDate& last, SumsBy by) {
-    sqlite::Statement st = db.Prepare(SumsSql());
+    store::Statement st = db.Prepare(SumsSql());
     if (!st) return db.Failed();
     BindPeriod(st, first, last);
     std::vector<ObservingDaySums> out;
-    int rc;
-    while ((rc = st.Step()) == SQLITE_ROW) {
+    store::Step rc;
+    while ((rc = st.Next()) == store::Step::Row) {
         // A sum of a cell that holds no whole number (a damaged file) is no
         // whole number: SQLite sums such cells as REAL.
         bool whole = true;
@@ -150,7 +150,7 @@ LogResult<std::vector<ObservingDaySums>> SumObservingDays(sqlite::Database& db, 
         if (by == SumsBy::Year) s.Month = 0;
         out.push_back(s);
     }
-    if (rc != SQLITE_DONE) return db.Failed();
+    if (rc != store::Step::Done) return db.Failed();
     return out;
 }
 
@@ -160,17 +160,17 @@ constexpr std::string_view PlacedGroups =
     "(o.ut_year, o.ut_month, o.ut_day) >= (?1, ?2, ?3) AND (o.ut_year, o.ut_month, o.ut_day) <= (?4, ?5, ?6) "
     "AND g.latitude IS NOT NULL";
 
-LogResult<LogDone> ForEachGroupPlace(sqlite::Database& db, const LogDate& first, const LogDate& last,
+LogResult<LogDone> ForEachGroupPlace(store::Connection& db, const LogDate& first, const LogDate& last,
                                      const std::function<void(const GroupPlace&)>& take) {
-    sqlite::Statement st = db.Prepare(
+    store::Statement st = db.Prepare(
         "SELECT o.id, o.ut_year, o.ut_month, o.ut_day, o.ut_hour, o.ut_minute, o.ut_second, o.cr_number, o.l0,"
         " g.number, g.latitude, g.area" + std::string(PlacedGroups) + " ORDER BY " + std::string(InstantOrder) +
         ", g.seq");
     if (!st) return db.Failed();
     BindPeriod(st, first, last);
     GroupPlace p;
-    int rc;
-    while ((rc = st.Step()) == SQLITE_ROW) {
+    store::Step rc;
+    while ((rc = st.Next()) == store::Step::Row) {
         bool read = true;
         const auto small = [&](int column) {
             const std::optional<std::int64_t> v = st.Integer(column);
@@ -204,25 +204,25 @@ LogResult<LogDone> ForEachGroupPlace(sqlite::Database& db, const LogDate& first,
         }
         take(p);
     }
-    if (rc != SQLITE_DONE) return db.Failed();
+    if (rc != store::Step::Done) return db.Failed();
     return LogDone{};
 }
 
-LogResult<std::int64_t> CountGroupPlaces(sqlite::Database& db, const LogDate& first, const LogDate& last) {
-    sqlite::Statement st = db.Prepare("SELECT COUNT(*)" + std::string(PlacedGroups));
+LogResult<std::int64_t> CountGroupPlaces(store::Connection& db, const LogDate& first, const LogDate& last) {
+    store::Statement st = db.Prepare("SELECT COUNT(*)" + std::string(PlacedGroups));
     if (!st) return db.Failed();
     BindPeriod(st, first, last);
-    if (st.Step() != SQLITE_ROW) return db.Failed();
+    if (st.Next() != store::Step::Row) return db.Failed();
     return st.Integer(0).value_or(0);
 }
 
-LogResult<LogExtent> Extent(sqlite::Database& db, const LogDate& first, const LogDate& last) {
+LogResult<LogExtent> Extent(store::Connection& db, const LogDate& first, const LogDate& last) {
     LogExtent e;
     {
-        sqlite::Statement st = db.Prepare("SELECT COUNT(*) FROM observation o WHERE " + std::string(InPeriod));
+        store::Statement st = db.Prepare("SELECT COUNT(*) FROM observation o WHERE " + std::string(InPeriod));
         if (!st) return db.Failed();
         BindPeriod(st, first, last);
-        if (st.Step() != SQLITE_ROW) return db.Failed();
+        if (st.Next() != store::Step::Row) return db.Failed();
         e.Observations = st.Integer(0).value_or(0);
     }
     if (e.Observations == 0) return e;
@@ -233,11 +233,11 @@ LogResult<LogExtent> Extent(sqlite::Database& db, const LogDate& first, const Lo
             for (std::string_view c : {"o.ut_year", "o.ut_month", "o.ut_day", "o.ut_hour", "o.ut_minute", "o.ut_second"})
                 order += (order.empty() ? "" : ", ") + std::string(c) + " DESC";
         }
-        sqlite::Statement st = db.Prepare("SELECT " + std::string(InstantOrder) + " FROM observation o WHERE " +
+        store::Statement st = db.Prepare("SELECT " + std::string(InstantOrder) + " FROM observation o WHERE " +
                                           std::string(InPeriod) + " ORDER BY " + order + " LIMIT 1");
         if (!st) return db.Failed();
         BindPeriod(st, first, last);
-        if (st.Step() != SQLITE_ROW) return db.Failed();
+        if (st.Next() != store::Step::Row) return db.Failed();
         UTInstant& t = newest ? e.Last : e.First;
         int column = 0;
         for (std::int32_t* v : {&t.UTYear, &t.UTMonth, &t.UTDay, &t.UTHour, &t.UTMinute, &t.UTSecond}) {

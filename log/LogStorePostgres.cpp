@@ -34,6 +34,7 @@ enum : pqxx::oid {
     Float4Oid = 700,
     Float8Oid = 701,
     UnknownOid = 705,
+    NumericOid = 1700,
     BpcharOid = 1042,
     VarcharOid = 1043,
 };
@@ -95,7 +96,9 @@ public:
         if (!Has(column)) return std::nullopt;
         const pqxx::field f = Cell(column);
         const pqxx::oid type = result_.column_type(column);
-        if (f.is_null() || (type != Int8Oid && type != Int4Oid && type != Int2Oid)) return std::nullopt;
+        // A numeric is the server's SUM of bigints: a whole number there reads as one.
+        if (f.is_null() || (type != Int8Oid && type != Int4Oid && type != Int2Oid && type != NumericOid))
+            return std::nullopt;
         std::int64_t v = 0;
         const char* text = f.c_str();
         const std::from_chars_result r = std::from_chars(text, text + f.size(), v);
@@ -224,6 +227,14 @@ public:
         while ((s = st.Next()) == Step::Row) names.push_back(st.Text(0).value_or(""));
         if (s != Step::Done) return last_;
         return names;
+    }
+
+    LogResult<bool> Has(std::string_view name) override {
+        Statement st = Prepare("SELECT CASE WHEN to_regclass(?1) IS NULL THEN 0 ELSE 1 END");
+        if (!st) return last_;
+        st.BindText(1, name);
+        if (st.Next() != Step::Row) return last_;
+        return st.Integer(0).value_or(0) == 1;
     }
 
     // The mark is the one row of orvel_mark; a database without that table has none.
