@@ -13,6 +13,7 @@
 #include "log/LogRows.h"
 #include "log/LogSeries.h"
 #include "log/LogStore.h"
+#include "log/LogStoreText.h"
 
 namespace orvel {
 
@@ -55,6 +56,12 @@ LogFile& LogFile::operator=(LogFile&&) noexcept = default;
 LogFile::~LogFile() = default;
 
 bool LogFile::OnServer() const { return db_->Kind() == store::Engine::Postgres; }
+
+bool IsServerLog(const std::string& path) { return store::IsServerAddress(path); }
+
+std::string LogName(const std::string& path) {
+    return PrintableText(IsServerLog(path) ? store::RedactedAddress(path) : path);
+}
 
 // One transaction around `action`, committed when it gives a value and
 // rolled back when it gives an error, or when anything throws. On a server
@@ -420,6 +427,40 @@ LogResult<LogDone> LogFile::RemoveObservation(std::int64_t id) {
     });
 }
 
+LogResult<std::size_t> LogFile::ReplaceObservations(const std::string& observer, const LogDate& first,
+                                                    const LogDate& last,
+                                                    const std::vector<LoggedObservation>& records) {
+    const auto key = [](int y, int m, int d) { return (static_cast<long>(y) * 13 + m) * 32 + d; };
+    const long from = key(first.Year, first.Month, first.Day), to = key(last.Year, last.Month, last.Day);
+    std::vector<std::string> instants;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const Observation& o = records[i].Record;
+        const UTInstant& t = o.Instant;
+        const std::string which = "observation " + std::to_string(i + 1) + " of " + std::to_string(records.size()) +
+                                  " (" + InstantText(t) + ")";
+        const ObservationFigures& f = records[i].Figures;
+        bool matched = f.Groups.size() == o.Groups.size() && f.Spots.size() == o.Groups.size();
+        for (std::size_t g = 0; matched && g < o.Groups.size(); ++g) matched = f.Spots[g].size() == o.Groups[g].Spots.size();
+        std::string problem = matched ? LogRecordProblem(o) : "its figures are not those of its groups and spots";
+        if (problem.empty()) problem = FiguresProblem(o, f);
+        if (problem.empty() && o.Observer != observer) problem = "it is not " + PrintableText(observer) + "'s";
+        const long day = key(t.UTYear, t.UTMonth, t.UTDay);
+        if (problem.empty() && (day < from || day > to)) problem = "it lies outside the days sent";
+        if (!problem.empty()) return Refused(which + " is refused: " + problem + "; nothing was sent");
+        instants.push_back(InstantText(t));
+    }
+    std::sort(instants.begin(), instants.end());
+    if (const auto twice = std::adjacent_find(instants.begin(), instants.end()); twice != instants.end())
+        return Refused("two observations of " + *twice + " were sent; nothing was sent");
+    return Write<std::size_t>([&]() -> LogResult<std::size_t> {
+        LogResult<std::size_t> removed = logrows::DeleteObserversDays(*db_, observer, first, last);
+        if (!removed) return removed.Error();
+        LogResult<std::size_t> added = logrows::InsertStoredObservations(*db_, records);
+        if (!added) return added.Error();
+        return *removed;
+    });
+}
+
 LogResult<std::vector<ObservationSummary>> LogFile::ListObservations(const LogDate& first, const LogDate& last) {
     return Read<std::vector<ObservationSummary>>([&] { return logrows::ListObservations(*db_, first, last); });
 }
@@ -487,6 +528,10 @@ LogResult<LogDone> LogFile::ForEachGroupPlace(const LogDate& first, const LogDat
 
 LogResult<std::int64_t> LogFile::CountGroupPlaces(const LogDate& first, const LogDate& last) {
     return Read<std::int64_t>([&] { return logseries::CountGroupPlaces(*db_, first, last); });
+}
+
+LogResult<std::vector<ObserverCount>> LogFile::ListCounts(const LogDate& first, const LogDate& last) {
+    return Read<std::vector<ObserverCount>>([&] { return logseries::Counts(*db_, first, last); });
 }
 
 LogResult<LogExtent> LogFile::Extent(const LogDate& first, const LogDate& last) {

@@ -109,6 +109,16 @@ struct RecordedSpot {
     SunspotNumbers Numbers;
 };
 
+// An observation's relative numbers, with what a daily choice among an
+// observer's observations of a day needs: what a section's arithmetic reads.
+struct ObserverCount {
+    std::int64_t Id = 0;
+    std::string Observer;
+    UTInstant Instant;
+    std::optional<char> Seeing;
+    int R = 0, RN = 0, RS = 0;
+};
+
 // Called during an import with the number of observations written so far.
 using ImportProgress = std::function<void(std::size_t written)>;
 
@@ -186,6 +196,16 @@ public:
     // With its groups and spots.
     LogResult<LogDone> RemoveObservation(std::int64_t id);
 
+    // The observations of `observer` from `first` to `last`, both days
+    // included, replaced by `records` as another log stored them (their
+    // inputs and figures as they are, under new ids): what a section takes
+    // in when an observer sends a month again. In one transaction, and in a
+    // few statements however many rows: a record that is not the
+    // observer's, lies outside the days, or is not one the log keeps is
+    // refused before anything is written. Gives how many were replaced.
+    LogResult<std::size_t> ReplaceObservations(const std::string& observer, const LogDate& first,
+                                               const LogDate& last, const std::vector<LoggedObservation>& records);
+
     // The observations from `first` to `last`, both days included, newest first.
     LogResult<std::vector<ObservationSummary>> ListObservations(const LogDate& first, const LogDate& last);
     LogResult<LoggedObservation> LoadObservation(std::int64_t id);
@@ -211,6 +231,9 @@ public:
     LogResult<LogExtent> Extent(const LogDate& first, const LogDate& last);
     // How many groups ForEachGroupPlace would give.
     LogResult<std::int64_t> CountGroupPlaces(const LogDate& first, const LogDate& last);
+    // Every observation's numbers from `first` to `last`, both days
+    // included, in no order, read in one query.
+    LogResult<std::vector<ObserverCount>> ListCounts(const LogDate& first, const LogDate& last);
 
 private:
     LogFile(std::string path, std::unique_ptr<store::Connection> db, bool writable, std::vector<std::string> notices,
@@ -236,6 +259,12 @@ private:
     std::vector<std::string> notices_;
     std::chrono::milliseconds busyWait_ = DefaultBusyWait;
 };
+
+// What messages call the log at `path`: its printable path, or a server's
+// address without its password.
+std::string LogName(const std::string& path);
+// True for a server's address rather than a file's path.
+bool IsServerLog(const std::string& path);
 
 // True when `path` is a regular file whose first bytes mark it as an Orvel
 // log (SQLite's header with the log's application id), read without

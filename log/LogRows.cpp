@@ -910,4 +910,153 @@ LogResult<std::vector<ObservationSummary>> ListObservations(store::Connection& d
     return out;
 }
 
+namespace {
+
+// "INSERT INTO table (columns) VALUES (?1, ...), (...), ..." for `rows` rows.
+std::string ValuesSql(std::string_view table, std::span<const std::string_view> columns, std::size_t rows,
+                      std::string_view returning) {
+    std::string sql = "INSERT INTO " + std::string(table) + " (";
+    for (std::size_t i = 0; i < columns.size(); ++i) sql += (i ? ", " : "") + std::string(columns[i]);
+    sql += ") VALUES ";
+    int param = 1;
+    for (std::size_t r = 0; r < rows; ++r) {
+        sql += r ? ", (" : "(";
+        for (std::size_t i = 0; i < columns.size(); ++i) sql += (i ? ", ?" : "?") + std::to_string(param++);
+        sql += ")";
+    }
+    if (!returning.empty()) sql += " RETURNING " + std::string(returning);
+    return sql;
+}
+
+// The rows of one table, written `perStatement` at a time: a server takes
+// a statement a round trip, so a month's spots go in a few of them. `bind`
+// binds row i; `returned` reads each row a statement gives back.
+template <typename Bind, typename Returned>
+LogResult<LogDone> InsertRows(store::Connection& db, std::string_view table, std::span<const std::string_view> columns,
+                              std::size_t rows, std::size_t perStatement, std::string_view returning, Bind&& bind,
+                              Returned&& returned) {
+    for (std::size_t from = 0; from < rows; from += perStatement) {
+        const std::size_t n = std::min(perStatement, rows - from);
+        store::Statement st = db.Prepare(ValuesSql(table, columns, n, returning));
+        if (!st) return db.Failed();
+        RowBinder b(st);
+        for (std::size_t i = from; i < from + n; ++i) bind(b, i);
+        store::Step rc;
+        while ((rc = st.Next()) == store::Step::Row)
+            if (LogResult<LogDone> done = returned(st); !done) return done;
+        if (rc != store::Step::Done) return db.Failed();
+    }
+    return LogDone{};
+}
+
+// An observation's key among those written together: its instant and
+// observer, which the log keeps once.
+std::string KeyOf(const UTInstant& t, std::string_view observer) {
+    return InstantText(t) + " " + std::string(observer);
+}
+
+}  // namespace
+
+LogResult<std::size_t> InsertStoredObservations(store::Connection& db, const std::vector<LoggedObservation>& records) {
+    // Enough rows a statement that a month is a few round trips, few enough
+    // parameters for either engine (SQLite takes 32766).
+    constexpr std::size_t ObservationsAtOnce = 50, GroupsAtOnce = 200, SpotsAtOnce = 400;
+    std::unordered_map<std::string, std::size_t> recordOf;
+    for (std::size_t i = 0; i < records.size(); ++i)
+        recordOf.emplace(KeyOf(records[i].Record.Instant, records[i].Record.Observer), i);
+    std::vector<std::int64_t> observationIds(records.size(), 0);
+    LogResult<LogDone> done = InsertRows(
+        db, "observation", ObservationColumns, records.size(), ObservationsAtOnce,
+        "id, ut_year, ut_month, ut_day, ut_hour, ut_minute, ut_second, observer",
+        [&](RowBinder& b, std::size_t i) { BindObservation(b, records[i].Record, records[i].Figures); },
+        [&](const store::Statement& st) -> LogResult<LogDone> {
+            UTInstant t;
+            int column = 1;
+            for (std::int32_t* v : {&t.UTYear, &t.UTMonth, &t.UTDay, &t.UTHour, &t.UTMinute, &t.UTSecond})
+                *v = static_cast<std::int32_t>(st.Integer(column++).value_or(0));
+            const auto at = recordOf.find(KeyOf(t, st.Text(7).value_or("")));
+            if (at == recordOf.end()) return db.Damaged("a row written came back as another");
+            observationIds[at->second] = st.Integer(0).value_or(0);
+            return LogDone{};
+        });
+    if (!done) return done.Error();
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (observationIds[i] == 0) return db.Damaged("a row written got no id");
+
+    std::vector<std::size_t> imaged;
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (records[i].Record.Image) imaged.push_back(i);
+    done = InsertRows(
+        db, "observation_image", ImageColumns, imaged.size(), ObservationsAtOnce, "",
+        [&](RowBinder& b, std::size_t i) { BindImage(b, observationIds[imaged[i]], *records[imaged[i]].Record.Image); },
+        [](const store::Statement&) { return LogResult<LogDone>(LogDone{}); });
+    if (!done) return done.Error();
+
+    struct GroupRow {
+        std::size_t Record, Group;
+    };
+    std::vector<GroupRow> groups;
+    std::unordered_map<std::string, std::size_t> groupOf;  // by observation id and number
+    for (std::size_t i = 0; i < records.size(); ++i)
+        for (std::size_t g = 0; g < records[i].Record.Groups.size(); ++g) {
+            groupOf.emplace(std::to_string(observationIds[i]) + " " + std::to_string(records[i].Record.Groups[g].Number),
+                            groups.size());
+            groups.push_back({i, g});
+        }
+    std::vector<std::int64_t> groupIds(groups.size(), 0);
+    done = InsertRows(
+        db, "sunspot_group", GroupColumns, groups.size(), GroupsAtOnce, "id, observation_id, number",
+        [&](RowBinder& b, std::size_t i) {
+            const LoggedObservation& lo = records[groups[i].Record];
+            BindGroup(b, observationIds[groups[i].Record], static_cast<int>(groups[i].Group),
+                      lo.Record.Groups[groups[i].Group], lo.Figures.Groups[groups[i].Group]);
+        },
+        [&](const store::Statement& st) -> LogResult<LogDone> {
+            const auto at = groupOf.find(std::to_string(st.Integer(1).value_or(0)) + " " +
+                                         std::to_string(st.Integer(2).value_or(0)));
+            if (at == groupOf.end()) return db.Damaged("a row written came back as another");
+            groupIds[at->second] = st.Integer(0).value_or(0);
+            return LogDone{};
+        });
+    if (!done) return done.Error();
+
+    struct SpotRow {
+        std::size_t Group, Spot;
+    };
+    std::vector<SpotRow> spots;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        if (groupIds[g] == 0) return db.Damaged("a row written got no id");
+        const std::size_t n = records[groups[g].Record].Record.Groups[groups[g].Group].Spots.size();
+        for (std::size_t s = 0; s < n; ++s) spots.push_back({g, s});
+    }
+    done = InsertRows(
+        db, "spot", SpotColumns, spots.size(), SpotsAtOnce, "",
+        [&](RowBinder& b, std::size_t i) {
+            const GroupRow& g = groups[spots[i].Group];
+            const LoggedObservation& lo = records[g.Record];
+            BindSpot(b, groupIds[spots[i].Group], static_cast<int>(spots[i].Spot),
+                     lo.Record.Groups[g.Group].Spots[spots[i].Spot].Measure, lo.Figures.Spots[g.Group][spots[i].Spot]);
+        },
+        [](const store::Statement&) { return LogResult<LogDone>(LogDone{}); });
+    if (!done) return done.Error();
+    return records.size();
+}
+
+LogResult<std::size_t> DeleteObserversDays(store::Connection& db, const std::string& observer, const LogDate& first,
+                                           const LogDate& last) {
+    store::Statement st = db.Prepare(
+        "DELETE FROM observation WHERE observer = ?1 AND (ut_year, ut_month, ut_day) >= (?2, ?3, ?4)"
+        " AND (ut_year, ut_month, ut_day) <= (?5, ?6, ?7)");
+    if (!st) return db.Failed();
+    st.BindText(1, observer);
+    int param = 2;
+    for (const LogDate* d : {&first, &last}) {
+        st.BindInteger(param++, d->Year);
+        st.BindInteger(param++, d->Month);
+        st.BindInteger(param++, d->Day);
+    }
+    if (st.Next() != store::Step::Done) return db.Failed();
+    return static_cast<std::size_t>(st.Changes());
+}
+
 }  // namespace orvel::logrows

@@ -87,6 +87,15 @@ LogResult<LogDone> UpdateNumbers(store::Connection& db, std::int64_t observation
 LogResult<bool> DeleteObservation(store::Connection& db, std::int64_t id);
 LogResult<bool> HasObservation(store::Connection& db, std::int64_t id);
 
+// Observations stored by another log, written as they are under new ids,
+// many rows a statement. Each observer's instant must be new to the log.
+LogResult<std::size_t> InsertStoredObservations(store::Connection& db, const std::vector<LoggedObservation>& records);
+
+// The observer's observations of the days, with their groups and spots;
+// gives how many.
+LogResult<std::size_t> DeleteObserversDays(store::Connection& db, const std::string& observer, const LogDate& first,
+                                           const LogDate& last);
+
 // Newest first.
 LogResult<std::vector<ObservationSummary>> ListObservations(store::Connection& db, const LogDate& first,
                                                             const LogDate& last);

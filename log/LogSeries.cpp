@@ -249,4 +249,51 @@ LogResult<LogExtent> Extent(store::Connection& db, const LogDate& first, const L
     return e;
 }
 
+LogResult<std::vector<ObserverCount>> Counts(store::Connection& db, const LogDate& first, const LogDate& last) {
+    store::Statement st = db.Prepare(
+        "SELECT o.id, o.observer, o.ut_year, o.ut_month, o.ut_day, o.ut_hour, o.ut_minute, o.ut_second, o.seeing,"
+        " o.r, o.r_north, o.r_south FROM observation o WHERE " + std::string(InPeriod));
+    if (!st) return db.Failed();
+    BindPeriod(st, first, last);
+    std::vector<ObserverCount> out;
+    store::Step rc;
+    while ((rc = st.Next()) == store::Step::Row) {
+        ObserverCount& c = out.emplace_back();
+        bool read = true;
+        const auto small = [&](int column) {
+            const std::optional<std::int64_t> v = st.Integer(column);
+            read = read && v && *v >= INT_MIN && *v <= INT_MAX;
+            return v ? static_cast<int>(*v) : 0;
+        };
+        c.Id = st.Integer(0).value_or(0);
+        const std::optional<std::string> observer = st.Text(1);
+        read = read && observer;
+        c.Observer = observer.value_or("");
+        UTInstant& t = c.Instant;
+        int column = 2;
+        for (std::int32_t* v : {&t.UTYear, &t.UTMonth, &t.UTDay, &t.UTHour, &t.UTMinute, &t.UTSecond})
+            *v = small(column++);
+        if (!st.IsNull(8)) {
+            const std::optional<std::string> seeing = st.Text(8);
+            read = read && seeing && seeing->size() == 1;
+            if (seeing && !seeing->empty()) c.Seeing = (*seeing)[0];
+        }
+        c.R = small(9);
+        c.RN = small(10);
+        c.RS = small(11);
+        // The rules a load holds an observation to, for what the count uses.
+        std::string problem = read ? InstantProblem(t) : "its numbers, seeing or observer are in cells of another kind";
+        if (problem.empty()) problem = ObserverCodeProblem(c.Observer);
+        if (problem.empty() && c.Seeing && SeeingRank(c.Seeing) == NoSeeingRank) problem = "its seeing is not one";
+        if (problem.empty())
+            for (const int v : {c.R, c.RN, c.RS})
+                if (v < 0 || v > MostR) problem = "its sunspot numbers are out of range";
+        if (!problem.empty())
+            return DamageOf(db, {logrows::Selection::By::Id, c.Id, {}}, "observation " + std::to_string(c.Id) + ": " +
+                                                                            problem);
+    }
+    if (rc != store::Step::Done) return db.Failed();
+    return out;
+}
+
 }  // namespace orvel::logseries

@@ -19,4 +19,6 @@ LogResult<std::int64_t> CountGroupPlaces(store::Connection& db, const LogDate& f
 
 LogResult<LogExtent> Extent(store::Connection& db, const LogDate& first, const LogDate& last);
 
+LogResult<std::vector<ObserverCount>> Counts(store::Connection& db, const LogDate& first, const LogDate& last);
+
 }  // namespace orvel::logseries

@@ -65,6 +65,25 @@ std::string SecondsText(std::chrono::milliseconds wait) {
 
 class PgConnection;
 
+// The SQLSTATE of a failed statement. libpqxx 6.4 throws the classes it
+// maps the commonest states to (a refused right, a data exception, a full
+// disk) without the state itself: those are read from the class.
+std::string StateOf(const std::exception& e) {
+    const auto* sql = dynamic_cast<const pqxx::sql_error*>(&e);
+    if (!sql) return {};
+    if (!sql->sqlstate().empty()) return sql->sqlstate();
+    if (dynamic_cast<const pqxx::insufficient_privilege*>(&e)) return "42501";
+    if (dynamic_cast<const pqxx::disk_full*>(&e)) return "53100";
+    if (dynamic_cast<const pqxx::out_of_memory*>(&e)) return "53200";
+    if (dynamic_cast<const pqxx::insufficient_resources*>(&e)) return "53000";
+    if (dynamic_cast<const pqxx::data_exception*>(&e)) return "22000";
+    if (dynamic_cast<const pqxx::integrity_constraint_violation*>(&e)) return "23000";
+    if (dynamic_cast<const pqxx::undefined_table*>(&e)) return "42P01";
+    if (dynamic_cast<const pqxx::undefined_column*>(&e)) return "42703";
+    if (dynamic_cast<const pqxx::syntax_error*>(&e)) return "42601";
+    return {};
+}
+
 class PgCursor final : public Cursor {
 public:
     PgCursor(PgConnection& connection, std::string name) : connection_(connection), name_(std::move(name)) {}
@@ -260,6 +279,8 @@ public:
     LogResult<LogDone> WriteMark(const Mark& mark) override {
         LogResult<LogDone> done = Execute(
             "CREATE TABLE IF NOT EXISTS orvel_mark (application_id BIGINT NOT NULL, version BIGINT NOT NULL);"
+            // Every role that may connect reads what the database holds.
+            "GRANT SELECT ON orvel_mark TO PUBLIC;"
             "DELETE FROM orvel_mark");
         if (!done) return done;
         Statement st = Prepare("INSERT INTO orvel_mark (application_id, version) VALUES (?1, ?2)");
@@ -371,17 +392,20 @@ private:
         if (dynamic_cast<const pqxx::statement_completion_unknown*>(&e))
             return {LogErrorKind::Failed, name_ + ": the connection to the server was lost before it said whether "
                                                   "the change was stored (" + reason + ")"};
-        const auto* sql = dynamic_cast<const pqxx::sql_error*>(&e);
-        const std::string state = sql ? sql->sqlstate() : std::string();
+        const std::string state = StateOf(e);
         const std::string_view cls = std::string_view(state).substr(0, 2);
         if (state == "55P03")
             return {LogErrorKind::Busy, name_ + " is in use: another program has kept it locked for writing for " +
                                             SecondsText(busyWait_) + " s; nothing was changed"};
         if (state == "25006") return {LogErrorKind::ReadOnly, name_ + " cannot be written: " + reason};
+        if (state == "42501" && reason.find("row-level security") != std::string::npos)
+            return {LogErrorKind::Refused, name_ + " refused the change: an observer adds and changes only "
+                                                   "observations of their own code (" + reason + ")"};
         if (state == "42501" || cls == "28")
             return {LogErrorKind::Refused, name_ + " refused it: " + reason};
-        if (state == "22021" || state == "22P05")
+        if (state == "22021" || state == "22P05" || (cls == "22" && reason.find("byte sequence") != std::string::npos))
             return {LogErrorKind::Refused, name_ + " refused a text that is not UTF-8: " + reason};
+        if (cls == "22" || cls == "23") return {LogErrorKind::Refused, name_ + " refused it: " + reason};
         if (state == "53100") return {LogErrorKind::Failed, name_ + " cannot be written: the server's disk is full"};
         if (cls == "08" || cls == "57")
             return {LogErrorKind::Failed, name_ + ": the connection to the server was lost (" + reason +
