@@ -1,11 +1,13 @@
 #include "log/LogFile.h"
 
+#include <cmath>
 #include <cstdio>
 #include <exception>
 
 #include "log/LogRecordRules.h"
 #include "log/LogRows.h"
 #include "log/Sqlite.h"
+#include "sunspot/EntryText.h"
 
 namespace orvel {
 
@@ -30,6 +32,35 @@ bool SameCard(const Observation& a, const Observation& b) {
     return a.Site.Latitude == b.Site.Latitude && a.Site.Longitude == b.Site.Longitude &&
            x.DiskDiameter == y.DiskDiameter && x.Unit == y.Unit && x.FlipSign == y.FlipSign &&
            x.MirrorSign == y.MirrorSign && x.Grid == y.Grid;
+}
+
+// The first spot that its figures put off the disk, in words; empty when
+// none is. A spot stored off the disk by an older Orvel, and left as it was
+// on the same card, is let be, so that the rest of its card stays editable
+// (`check` lists it).
+std::string OffDiskProblem(const Observation& o, const ObservationFigures& f, const LoggedObservation* before) {
+    const auto storedOffDisk = [&](const LoggedSpot& spot) {
+        if (!before || spot.Id == 0 || before->Record.Card.DiskDiameter != o.Card.DiskDiameter) return false;
+        for (std::size_t g = 0; g < before->Record.Groups.size(); ++g)
+            for (std::size_t i = 0; i < before->Record.Groups[g].Spots.size(); ++i) {
+                const LoggedSpot& was = before->Record.Groups[g].Spots[i];
+                if (was.Id == spot.Id)
+                    return was.Measure.X == spot.Measure.X && was.Measure.Y == spot.Measure.Y &&
+                           !before->Figures.Spots[g][i].Reduced.Position;
+            }
+        return false;
+    };
+    for (std::size_t g = 0; g < o.Groups.size(); ++g)
+        for (std::size_t i = 0; i < o.Groups[g].Spots.size(); ++i) {
+            const LoggedSpot& spot = o.Groups[g].Spots[i];
+            if (f.Spots[g][i].Reduced.Position || storedOffDisk(spot)) continue;
+            return "group " + std::to_string(o.Groups[g].Number) + ", spot " + std::to_string(i + 1) +
+                   " lies off the disk: x " + PlainDecimalText(spot.Measure.X) + " mm, y " +
+                   PlainDecimalText(spot.Measure.Y) + " mm is " +
+                   PlainDecimalText(std::round(std::hypot(spot.Measure.X, spot.Measure.Y) * 10) / 10) +
+                   " mm from the centre of a disk " + PlainDecimalText(o.Card.DiskDiameter) + " mm across";
+        }
+    return {};
 }
 
 }  // namespace
@@ -84,9 +115,13 @@ LogResult<LoggedObservation> LogFile::LoadInTransaction(std::int64_t id) {
     return std::move(found->front());
 }
 
-// Reduces the record and writes it as observation `id` (0: a new one).
-LogResult<LoggedObservation> LogFile::Store(std::int64_t id, const Observation& o, YearTables& years) {
+// Reduces the record and writes it as observation `id` (0: a new one),
+// which was `before` when it is one already stored.
+LogResult<LoggedObservation> LogFile::Store(std::int64_t id, const Observation& o, YearTables& years,
+                                            const LoggedObservation* before) {
     const ObservationFigures figures = ReduceObservation(o, years);
+    if (const std::string problem = OffDiskProblem(o, figures, before); !problem.empty())
+        return RecordRefused(o, problem);
     return logrows::WriteObservation(*db_, id, o, figures);
 }
 
@@ -96,9 +131,9 @@ LogResult<LoggedObservation> LogFile::Reduced(std::int64_t observationId, YearTa
                                               const std::function<bool(Observation&)>& change) {
     LogResult<LoggedObservation> loaded = LoadInTransaction(observationId);
     if (!loaded) return loaded.Error();
-    Observation o = std::move(loaded->Record);
+    Observation o = loaded->Record;
     if (!change(o)) return LogError{LogErrorKind::NotFound, "the observation changed under the removal"};
-    return Store(observationId, o, years);
+    return Store(observationId, o, years, &*loaded);
 }
 
 LogResult<RecordedSpot> LogFile::RecordSpot(const Observation& card, const Group& group, const SpotMeasure& spot,
@@ -107,10 +142,15 @@ LogResult<RecordedSpot> LogFile::RecordSpot(const Observation& card, const Group
         LogResult<std::optional<std::int64_t>> id = logrows::ObservationIdAt(*db_, card.Instant);
         if (!id) return id.Error();
         Observation o;
+        std::optional<LoggedObservation> before;
         if (*id) {
             LogResult<LoggedObservation> loaded = LoadInTransaction(**id);
             if (!loaded) return loaded.Error();
-            o = std::move(loaded->Record);
+            before = std::move(*loaded);
+            o = before->Record;
+            if (o.Counted)
+                return Refused("the observation of " + InstantText(o.Instant) +
+                               " was counted, not measured; its spots cannot be recorded one by one");
             if (!SameCard(o, card))
                 return Refused("the observation of " + InstantText(o.Instant) +
                                " was stored with another site or card; edit that observation to change them");
@@ -129,7 +169,7 @@ LogResult<RecordedSpot> LogFile::RecordSpot(const Observation& card, const Group
         o.Groups[gi].Spots.push_back(LoggedSpot{0, spot});
         const std::string problem = LogRecordProblem(o);
         if (!problem.empty()) return RecordRefused(o, problem);
-        LogResult<LoggedObservation> stored = Store(id->value_or(0), o, years);
+        LogResult<LoggedObservation> stored = Store(id->value_or(0), o, years, before ? &*before : nullptr);
         if (!stored) return stored.Error();
         const std::int64_t spotId = stored->Record.Groups[gi].Spots.back().Id;
         return RecordedSpot{std::move(*stored), spotId};
@@ -158,7 +198,7 @@ LogResult<LoggedObservation> LogFile::EditObservation(std::int64_t id, const Obs
         if (!other) return other.Error();
         if (*other && **other != id)
             return Refused("there is already another observation at " + InstantText(o.Instant) + " in " + path_);
-        return Store(id, o, years);
+        return Store(id, o, years, &*old);
     });
 }
 
@@ -195,10 +235,12 @@ LogResult<LoggedObservation> LogFile::RemoveSpot(std::int64_t spotId, YearTables
         if (!*owner)
             return LogError{LogErrorKind::NotFound, "there is no spot " + std::to_string(spotId) + " in " + path_};
         return Reduced(**owner, years, [&](Observation& o) {
-            for (Group& g : o.Groups)
-                for (auto s = g.Spots.begin(); s != g.Spots.end(); ++s)
+            for (auto g = o.Groups.begin(); g != o.Groups.end(); ++g)
+                for (auto s = g->Spots.begin(); s != g->Spots.end(); ++s)
                     if (s->Id == spotId) {
-                        g.Spots.erase(s);
+                        g->Spots.erase(s);
+                        // A group left with nothing to count goes with its last spot.
+                        if (g->Spots.empty() && !CountsWithoutSpots(*g)) o.Groups.erase(g);
                         return true;
                     }
             return false;

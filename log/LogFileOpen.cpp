@@ -188,7 +188,7 @@ LogResult<Checked> CheckLog(const std::string& path, int programVersion, std::ch
     if (*version <= 0) return db->Damaged("it has no log version");
     if (*version > programVersion) return NewerLog(path, *version, programVersion);
     // The columns are those of the program's version only once brought up to it.
-    LogResult<std::string> missing = MissingSchema(*db, *version == programVersion);
+    LogResult<std::string> missing = MissingSchema(*db, *version >= ProgramColumnsVersion());
     if (!missing) return missing.Error();
     if (!missing->empty()) return db->Damaged(*missing);
     return Checked{std::move(*db), static_cast<int>(*version)};
@@ -252,7 +252,7 @@ LogResult<LogFile> LogFile::Open(const std::string& path, const LogOpenOptions& 
     if (version < programVersion) {
         LogResult<LogDone> migrated = MigrateLog(*db, steps);
         if (!migrated) return migrated.Error();
-        LogResult<std::string> missing = MissingSchema(*db, true);
+        LogResult<std::string> missing = MissingSchema(*db, programVersion >= ProgramColumnsVersion());
         if (!missing) return missing.Error();
         if (!missing->empty()) return db->Damaged(*missing);
     }

@@ -1,5 +1,6 @@
 #include "log/LogRows.h"
 
+#include <algorithm>
 #include <climits>
 #include <span>
 #include <string>
@@ -220,6 +221,12 @@ void BindObservation(RowBinder& b, const Observation& o, const ObservationFigure
     const SunspotNumbers& n = f.Numbers;
     for (int v : {n.g, n.f, n.R, n.gN, n.gS, n.fN, n.fS, n.RN, n.RS}) b.Integer(v);
     b.OptionalReal(n.kR);
+    if (o.Counted) {
+        for (int v : {o.Counted->North.Groups, o.Counted->North.Spots, o.Counted->South.Groups, o.Counted->South.Spots})
+            b.Integer(v);
+    } else {
+        for (int i = 0; i < 4; ++i) b.Null();
+    }
 }
 
 // The enumerations' texts in the order of their values.
@@ -265,7 +272,13 @@ void ReadObservation(RowReader& r, Observation& o, ObservationFigures& f) {
     for (int* v : {&n.g, &n.f, &n.R, &n.gN, &n.gS, &n.fN, &n.fS, &n.RN, &n.RS}) *v = r.Int();
     r.Optional();
     n.kR = r.OptionalReal();
+    // A counted card's four counts, all of them or none.
+    std::optional<int> counts[4];
+    for (std::optional<int>& c : counts) c = r.OptionalInt();
     r.Required();
+    const int given = static_cast<int>(std::count_if(std::begin(counts), std::end(counts), [](const auto& c) { return c.has_value(); }));
+    if (given == 4) o.Counted = CountedCard{{*counts[0], *counts[1]}, {*counts[2], *counts[3]}};
+    else if (given != 0) r.Fault("holds some of a counted card's counts but not all four");
 }
 
 void BindGroup(RowBinder& b, std::int64_t observationId, int seq, const Group& g, const GroupFigures& f) {
@@ -442,6 +455,9 @@ LogResult<std::vector<LoggedObservation>> LoadObservations(sqlite::Database& db,
             const auto at = observationAt.find(observationId);
             if (at == observationAt.end()) return db.Damaged(RowName("group", g.Id) + " belongs to no observation");
             LoggedObservation& lo = out[at->second];
+            if (lo.Record.Counted)
+                return db.Damaged(RowName("group", g.Id) + " belongs to observation " +
+                                  std::to_string(lo.Record.Id) + ", which was counted, not measured");
             groupAt[g.Id] = {at->second, lo.Record.Groups.size()};
             lo.Record.Groups.push_back(std::move(g));
             lo.Figures.Groups.push_back(f);
@@ -579,9 +595,10 @@ LogResult<std::vector<ObservationSummary>> ListObservations(sqlite::Database& db
                                                             const LogDate& last) {
     static constexpr std::string_view SummaryColumns[] = {
         "ut_year", "ut_month", "ut_day", "ut_hour", "ut_minute", "ut_second", "observer", "g", "f", "r",
-        "g_north", "g_south", "f_north", "f_south", "r_north", "r_south", "k_r"};
+        "g_north", "g_south", "f_north", "f_south", "r_north", "r_south", "k_r", "counted_north_groups"};
     sqlite::Statement st = db.Prepare(
         "SELECT " + ColumnList("o", SummaryColumns) +
+        ", EXISTS (SELECT 1 FROM sunspot_group g WHERE g.observation_id = o.id)"
         " FROM observation o WHERE (o.ut_year, o.ut_month, o.ut_day) >= (?1, ?2, ?3)"
         " AND (o.ut_year, o.ut_month, o.ut_day) <= (?4, ?5, ?6)"
         " ORDER BY o.ut_year DESC, o.ut_month DESC, o.ut_day DESC, o.ut_hour DESC, o.ut_minute DESC,"
@@ -606,7 +623,10 @@ LogResult<std::vector<ObservationSummary>> ListObservations(sqlite::Database& db
         for (int* v : {&n.g, &n.f, &n.R, &n.gN, &n.gS, &n.fN, &n.fS, &n.RN, &n.RS}) *v = r.Int();
         r.Optional();
         n.kR = r.OptionalReal();
+        const bool counted = r.OptionalInt().has_value();
         r.Required();
+        const bool groups = r.Integer() != 0;
+        s.Kind = counted ? CardKind::Counted : groups ? CardKind::Measured : CardKind::Spotless;
         if (!r.Ok()) return db.Damaged(r.Problem());
     }
     if (rc != SQLITE_DONE) return db.Failed();

@@ -99,8 +99,20 @@ CREATE TABLE spot (
 CREATE INDEX spot_of_group ON spot (group_id, seq);
 )sql";
 
+// Version 2. A card counted but not measured keeps its counts by hemisphere
+// (all four or none), and has no groups; its g, f and R columns hold the
+// numbers made of them. A card with neither groups nor counts is a spotless
+// day, R = 0, as every card of version 1 without groups already was.
+constexpr std::string_view SchemaVersion2 = R"sql(
+ALTER TABLE observation ADD COLUMN counted_north_groups INTEGER CHECK (counted_north_groups >= 0);
+ALTER TABLE observation ADD COLUMN counted_north_spots INTEGER CHECK (counted_north_spots >= 0);
+ALTER TABLE observation ADD COLUMN counted_south_groups INTEGER CHECK (counted_south_groups >= 0);
+ALTER TABLE observation ADD COLUMN counted_south_spots INTEGER CHECK (counted_south_spots >= 0);
+)sql";
+
 constexpr SchemaStep ProgramSteps[] = {
     {1, SchemaVersion1},
+    {2, SchemaVersion2},
 };
 
 LogResult<int> UserVersion(sqlite::Database& db) {
@@ -126,6 +138,8 @@ LogResult<std::vector<std::string>> ColumnsOf(sqlite::Database& db, std::string_
 std::span<const SchemaStep> LogSchemaSteps() { return ProgramSteps; }
 
 int SchemaVersionOf(std::span<const SchemaStep> steps) { return steps.empty() ? 0 : steps.back().Version; }
+
+int ProgramColumnsVersion() { return SchemaVersionOf(LogSchemaSteps()); }
 
 LogResult<LogDone> MigrateLog(sqlite::Database& db, std::span<const SchemaStep> steps) {
     for (const SchemaStep& step : steps) {

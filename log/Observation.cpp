@@ -9,6 +9,39 @@ namespace orvel {
 
 bool IsSeeing(char c) { return c == 'E' || c == 'G' || c == 'F' || c == 'P' || (c >= '1' && c <= '5'); }
 
+CardKind CardKindOf(const Observation& o) {
+    if (o.Counted) return CardKind::Counted;
+    return o.Groups.empty() ? CardKind::Spotless : CardKind::Measured;
+}
+
+const char* CardKindName(CardKind kind) {
+    switch (kind) {
+        case CardKind::Measured: return "measured";
+        case CardKind::Counted: return "counted";
+        case CardKind::Spotless: return "spotless";
+    }
+    return "measured";
+}
+
+bool CountsWithoutSpots(const Group& g) { return g.CountedSpots.value_or(0) >= 1 && g.HandHemisphere.has_value(); }
+
+namespace {
+
+// Each group counts at least one spot, so a hemisphere of g groups has at
+// least g spots, and none without a group.
+std::string CountProblem(const char* hemisphere, const HemisphereCount& c) {
+    const std::string which = std::string("the ") + hemisphere + " count";
+    if (c.Groups < 0 || c.Spots < 0) return which + " is below 0";
+    if (c.Spots < c.Groups)
+        return which + " has fewer spots (" + std::to_string(c.Spots) + ") than groups (" +
+               std::to_string(c.Groups) + "): each group counts at least one spot";
+    if (c.Groups == 0 && c.Spots > 0)
+        return which + " has " + std::to_string(c.Spots) + " spots in no group";
+    return {};
+}
+
+}  // namespace
+
 std::string ObservationProblem(const Observation& o) {
     const UTInstant& t = o.Instant;
     if (t.UTMonth < 1 || t.UTMonth > 12 || t.UTDay < 1 || t.UTDay > MonthLength(t.UTYear, t.UTMonth))
@@ -17,6 +50,12 @@ std::string ObservationProblem(const Observation& o) {
         return "the time is not a time of day";
     if (o.Seeing && !IsSeeing(*o.Seeing)) return std::string("unknown seeing '") + *o.Seeing + "' (E, G, F, P or 1 to 5)";
     if (!(o.Card.DiskDiameter > 0)) return "the disk diameter must be greater than 0";
+    if (o.Counted) {
+        if (!o.Groups.empty()) return "a card counted, not measured, has no groups of its own";
+        std::string problem = CountProblem("north", o.Counted->North);
+        if (problem.empty()) problem = CountProblem("south", o.Counted->South);
+        return problem;
+    }
     std::set<int> numbers;
     for (const Group& g : o.Groups) {
         const std::string which = "group " + std::to_string(g.Number);
@@ -29,6 +68,11 @@ std::string ObservationProblem(const Observation& o) {
             return which + ": fewer spots counted (" + std::to_string(*g.CountedSpots) + ") than measured (" +
                    std::to_string(g.Spots.size()) + ")";
         if (g.NoaaRegion && *g.NoaaRegion <= 0) return which + ": a NOAA region number is above 0";
+        // A group is counted in R: it has a spot, and a hemisphere to count in.
+        if (g.CountedSpots.value_or(static_cast<int>(g.Spots.size())) < 1)
+            return which + " has no spot: a group counts at least one";
+        if (g.Spots.empty() && !g.HandHemisphere)
+            return which + " has no spot measured and no hemisphere: give N or S for a group only counted";
     }
     return {};
 }

@@ -13,6 +13,7 @@
 #include <random>
 
 #include "LogTestSupport.h"
+#include "log/LogSchema.h"
 #include "support/TempDir.h"
 
 using namespace orvel;
@@ -96,8 +97,8 @@ TEST(LogOpenRefuses, FilesThatAreNotALog) {
              RawExec(name, "PRAGMA user_version = 7");
          },
          LogErrorKind::Newer,
-         "orvellog.sqlite was written by a newer Orvel (log version 7; this one knows versions up to 1); it is left "
-         "as it is"},
+         "orvellog.sqlite was written by a newer Orvel (log version 7; this one knows versions up to " +
+             std::to_string(SchemaVersionOf(LogSchemaSteps())) + "); it is left as it is"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

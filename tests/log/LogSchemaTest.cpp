@@ -12,20 +12,24 @@ using namespace orveltest;
 
 namespace {
 
-// The steps of version 1 as the first program wrote them, and a second
-// step as a later program might add one.
+// The steps of version 1 as the first program wrote them, and a step after
+// the program's own as a later program might add one.
 const SchemaStep* VersionOneStep() { return &LogSchemaSteps()[0]; }
 
-const SchemaStep WithWeather[] = {
-    *VersionOneStep(),
-    {2, "ALTER TABLE observation ADD COLUMN cloud_cover REAL; "
-        "CREATE INDEX observation_observer ON observation (observer);"},
-};
+const int Later = SchemaVersionOf(LogSchemaSteps()) + 1;
 
-const SchemaStep WithFailingStep[] = {
-    *VersionOneStep(),
-    {2, "ALTER TABLE observation ADD COLUMN cloud_cover REAL; ALTER TABLE no_such_table ADD COLUMN x REAL;"},
-};
+std::vector<SchemaStep> ProgramStepsAnd(std::string_view sql) {
+    std::vector<SchemaStep> steps(LogSchemaSteps().begin(), LogSchemaSteps().end());
+    steps.push_back({Later, sql});
+    return steps;
+}
+
+const std::vector<SchemaStep> WithWeather = ProgramStepsAnd(
+    "ALTER TABLE observation ADD COLUMN cloud_cover REAL; "
+    "CREATE INDEX observation_observer ON observation (observer);");
+
+const std::vector<SchemaStep> WithFailingStep = ProgramStepsAnd(
+    "ALTER TABLE observation ADD COLUMN cloud_cover REAL; ALTER TABLE no_such_table ADD COLUMN x REAL;");
 
 std::int64_t Version() { return RawInteger(DefaultLogFileName, "PRAGMA user_version"); }
 
@@ -50,16 +54,26 @@ TEST(LogSchema, MigratesAVersionOneLog) {
     YearTables years;
     LoggedObservation stored;
     {
-        LogFile log = MustOpen(DefaultLogFileName, {.Schema = std::span(VersionOneStep(), 1)});
+        LogFile log = MustOpen("today.sqlite");
         LogResult<LoggedObservation> added = log.AddObservation(SampleObservation(), years);
         ASSERT_LOG_OK(added);
         stored = *added;
     }
+    // The same rows in a log of version 1, in the columns it had.
+    { LogFile log = MustOpen(DefaultLogFileName, {.Schema = std::span(VersionOneStep(), 1)}); }
+    std::string copy = "ATTACH 'today.sqlite' AS today;";
+    for (const char* table : {"observation", "sunspot_group", "spot"}) {
+        const std::string columns = RawText(
+            DefaultLogFileName, std::string("SELECT group_concat(name) FROM pragma_table_info('") + table + "')");
+        copy += std::string("INSERT INTO ") + table + " (" + columns + ") SELECT " + columns + " FROM today." + table +
+                ";";
+    }
+    RawExec(DefaultLogFileName, copy);
     ASSERT_EQ(Version(), 1);
 
     {
         LogFile log = MustOpen(DefaultLogFileName, {.Schema = WithWeather});
-        EXPECT_EQ(Version(), 2);
+        EXPECT_EQ(Version(), Later);
         LogResult<LoggedObservation> loaded = log.LoadObservation(stored.Record.Id);
         ASSERT_LOG_OK(loaded);
         ExpectSameLogged(*loaded, stored);
@@ -93,17 +107,17 @@ TEST(LogSchema, AFailedStepLeavesTheVersionBefore) {
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.Error().Message, "orvellog.sqlite: no such table: no_such_table");
     EXPECT_EQ(FolderBytes(), before);
-    EXPECT_EQ(Version(), 1);
+    EXPECT_EQ(Version(), Later - 1);
     EXPECT_EQ(RawInteger(DefaultLogFileName, "SELECT count(*) FROM pragma_table_info('observation') "
                                              "WHERE name = 'cloud_cover'"),
               0);
-    // A reader of version 2 is told to open it for writing first.
+    // A reader of the later version is told to open it for writing first.
     LogResult<LogFile> reader =
         LogFile::Open(DefaultLogFileName, {.Access = LogAccess::ReadOnly, .Schema = WithWeather});
     ASSERT_FALSE(reader);
     EXPECT_EQ(reader.Error().Message,
-              "orvellog.sqlite is of log version 1 and must be brought up to version 2 first: open it once for "
-              "writing");
+              "orvellog.sqlite is of log version " + std::to_string(Later - 1) + " and must be brought up to version " +
+                  std::to_string(Later) + " first: open it once for writing");
 }
 
 // Rows as the first version of the program wrote them, in its own SQL, open

@@ -69,18 +69,21 @@ Observation SampleObservation() {
     south.CountedSpots = 5;
     south.Spots = {{0, {-20.0, 35.5, 6}}, {0, {-22.5, 33.0, 2.5}}};
 
-    Group offDisk;
-    offDisk.Number = 4;
-    offDisk.HandHemisphere = Hemisphere::North;
-    offDisk.Spots = {{0, {80.0, 10.0, 1}}};
+    // Near the limb, where the area is foreshortened; its hand hemisphere
+    // gives way to the spot's own.
+    Group nearLimb;
+    nearLimb.Number = 4;
+    nearLimb.HandHemisphere = Hemisphere::North;
+    nearLimb.Spots = {{0, {74.0, 10.0, 1}}};
 
     Group byHand;
     byHand.Number = 3;
     byHand.Zurich = 'A';
     byHand.McIntosh = "Axx";
+    byHand.CountedSpots = 1;
     byHand.HandHemisphere = Hemisphere::South;
 
-    o.Groups = {north, south, offDisk, byHand};
+    o.Groups = {north, south, nearLimb, byHand};
     return o;
 }
 
@@ -115,6 +118,7 @@ void ExpectSameRecord(const Observation& a, const Observation& b, bool ids) {
     EXPECT_EQ(a.Seeing, b.Seeing);
     ExpectBits(a.PersonalFactor, b.PersonalFactor, "personal factor");
     EXPECT_EQ(a.Notes, b.Notes);
+    EXPECT_EQ(a.Counted, b.Counted);
     ASSERT_EQ(a.Groups.size(), b.Groups.size());
     for (std::size_t i = 0; i < a.Groups.size(); ++i) {
         const Group &x = a.Groups[i], &y = b.Groups[i];

@@ -34,8 +34,11 @@ Observation At(int year, int month, int day, int hour, int minute, int second, s
     return o;
 }
 
-LoggedObservation Reduced(Observation o, orvel::YearTables& years) {
-    const std::string problem = orvel::ObservationProblem(o);
+// `asStoredBefore`: an observation as an older Orvel stored it, with what the
+// log now refuses (a spot off the disk, a group of no known hemisphere),
+// which the reports still meet in a lifetime's log.
+LoggedObservation Reduced(Observation o, orvel::YearTables& years, bool asStoredBefore = false) {
+    const std::string problem = asStoredBefore ? std::string() : orvel::ObservationProblem(o);
     if (!problem.empty()) throw std::logic_error("fixture observation: " + problem);
     LoggedObservation lo;
     lo.Figures = orvel::ReduceObservation(o, years);
@@ -85,7 +88,10 @@ std::vector<LoggedObservation> MarchLog() {
     log.push_back(after);
 
     std::vector<LoggedObservation> reduced;
-    for (Observation& o : log) reduced.push_back(Reduced(std::move(o), years));
+    for (Observation& o : log) {
+        const bool asStoredBefore = o.Instant.UTDay == 12 && o.Instant.UTMonth == 3;
+        reduced.push_back(Reduced(std::move(o), years, asStoredBefore));
+    }
     return reduced;
 }
 
