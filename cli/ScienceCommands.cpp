@@ -300,8 +300,10 @@ int MeansCommand(const SeriesArgs& args, std::ostream& err) {
             std::vector<std::string> cells{std::to_string(m.Year)};
             if (!args.Yearly) cells.push_back(std::to_string(m.Month));
             cells.push_back(std::to_string(m.ObservingDays));
-            for (double v : {m.R, m.RN, m.RS, m.MDF}) cells.push_back(orvel::FixedDecimals(v, 1));
-            if (!args.Yearly) cells.push_back(smoothed[i] ? orvel::FixedDecimals(*smoothed[i], 1) : "");
+            // Rounded as the window's Means tab rounds them.
+            for (double v : {m.R, m.RN, m.RS}) cells.push_back(orvel::HalfAwayDecimals(v, 1));
+            cells.push_back(orvel::HalfAwayDecimals(m.MDF, 2));
+            if (!args.Yearly) cells.push_back(smoothed[i] ? orvel::HalfAwayDecimals(*smoothed[i], 1) : "");
             table.Add(std::move(cells));
         }
         table.AppendTo(text);
@@ -353,6 +355,10 @@ int ButterflyCommand(const ButterflyArgs& args, std::ostream& err) {
     const auto cards = CardsOf(args.Log, first, last, problem);
     if (!cards) return UsageError(err, Name, problem);
     options.Title = "Butterfly diagram, " + Iso(first) + " to " + Iso(last);
+    orvel::YearTables years;
+    const orvel::TimeSpan span = orvel::ButterflyPeriod(first, last, options.Axis, years);
+    options.From = span.From;
+    options.To = span.To;
     const orvel::Drawing drawing = orvel::ButterflyDrawing(orvel::ButterflyData(*cards), options);
     if (const auto e = orvel::WriteDrawing(drawing, *args.File, *format, dpi)) {
         err << "orvel-cli " << Name << ": " << e->Message << "\n";

@@ -51,7 +51,7 @@ std::string DayLine(const LoggedObservation& o) {
 std::string MeansLine(const char* label, double north, double south, double disk) {
     std::string l;
     AppendLeft(l, label, MeanLabelWidth);
-    for (double v : {north, south, disk}) AppendRight(l, FixedDecimals(v, MeanDecimals), MeanWidth);
+    for (double v : {north, south, disk}) AppendRight(l, HalfAwayDecimals(v, MeanDecimals), MeanWidth);
     return l;
 }
 

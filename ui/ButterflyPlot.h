@@ -10,6 +10,7 @@
 #include <QRectF>
 #include <QStringList>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 #include "science/ButterflyChart.h"
@@ -27,8 +28,10 @@ public:
 
     explicit TButterflyPlot(QWidget* parent = nullptr);
 
-    // New points (or a new axis) show the whole view.
+    // New points (or a new axis) show the whole view: the period given,
+    // on each axis, or the points' own whole years or rotations.
     void SetPoints(std::vector<orvel::ButterflyPoint> points);
+    void SetPoints(std::vector<orvel::ButterflyPoint> points, orvel::TimeSpan years, orvel::TimeSpan rotations);
     void SetAxis(orvel::TimeAxis axis);
     const std::vector<orvel::ButterflyPoint>& Points() const { return points_; }
     orvel::TimeAxis Axis() const { return axis_; }
@@ -94,6 +97,7 @@ private:
     std::vector<orvel::ButterflyPoint> points_;
     orvel::TimeAxis axis_ = orvel::TimeAxis::Years;
     orvel::ButterflyFrame whole_;
+    std::optional<orvel::TimeSpan> years_, rotations_;  // the period asked for
     double t0_ = 0.0, t1_ = 1.0, lat0_ = -40.0, lat1_ = 40.0;
     bool dragging_ = false;
     QPointF dragFrom_;

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <set>
 
+#include "foundation/FixedText.h"
 #include "science/ClassChecks.h"
 #include "science/Rotation.h"
 #include "science/Tracking.h"
@@ -317,7 +318,7 @@ void TLogWindow::ShowNumbers() {
     const std::pair<const char*, int> values[] = {{"g", n.g},   {"f", n.f},   {"R", n.R},   {"gN", n.gN}, {"gS", n.gS},
                                                   {"fN", n.fN}, {"fS", n.fS}, {"RN", n.RN}, {"RS", n.RS}};
     for (const auto& [name, v] : values) Numbers[QString::fromLatin1(name)]->setText(QString::number(v));
-    Numbers["kR"]->setText(n.kR ? QString::number(*n.kR, 'f', 1) : QStringLiteral("-"));
+    Numbers["kR"]->setText(n.kR ? QString::fromStdString(orvel::HalfAwayDecimals(*n.kR, 1)) : QStringLiteral("-"));
     const orvel::QualityNumber q = selected_ ? orvel::QualityOf(selected_->Record) : orvel::QualityNumber{};
     Numbers["Q"]->setText(QString::number(q.Q));
     Numbers["Q"]->setToolTip(q.Unclassified == 0 ? QString()

@@ -226,9 +226,16 @@ void TSeriesWindow::Reload() {
 
 void TSeriesWindow::ShowButterfly() {
     std::vector<ButterflyPoint> points;
-    if (FromDate->date() <= ToDate->date())
-        points = ButterflyData(cards_, LogDateOf(FromDate->date()), LogDateOf(ToDate->date()));
-    Plot->SetPoints(std::move(points));
+    if (FromDate->date() <= ToDate->date()) {
+        const LogDate first = LogDateOf(FromDate->date()), last = LogDateOf(ToDate->date());
+        points = ButterflyData(cards_, first, last);
+        // The axis spans the dates chosen.
+        YearTables years;
+        Plot->SetPoints(std::move(points), ButterflyPeriod(first, last, TimeAxis::Years, years),
+                        ButterflyPeriod(first, last, TimeAxis::Rotations, years));
+    } else {
+        Plot->SetPoints(std::move(points));
+    }
     SayPoints();
 }
 
