@@ -69,7 +69,11 @@ constexpr const char* ReduceText =
     "squares (the grid squares the spot covers). Optional: spots (the group's\n"
     "counted spots, on any one of its rows; the measured spots otherwise) and\n"
     "hemisphere (N or S, for a group without a spot on the disk). A row with x, y\n"
-    "and squares all empty names a group that was counted but not measured.\n"
+    "and squares all empty names a group that was counted but not measured; it\n"
+    "needs its spots and its hemisphere. A whole card with no groups is one row\n"
+    "with group, x and y empty: gN, fN, gS and fS (the groups and spots of each\n"
+    "hemisphere) for a card counted but not measured, or spotless = yes for a\n"
+    "day observed with no spot.\n"
     "Rows of the same date and time are one observation and must follow one\n"
     "another; within it, the rows of a group may come in any order. The card\n"
     "options apply to every observation.\n"
@@ -111,13 +115,22 @@ constexpr const char* LogText =
     "Status 0 on success; 2 for a request the log refuses (a file that is not a\n"
     "log or was written by a newer Orvel, a record it does not keep, no such\n"
     "id), with the file left as it was; 1 when the log could not be written.";
-constexpr const char* LogAddUsage = "usage: orvel-cli log add --date YYYY-MM-DD --group N [options]";
+constexpr const char* LogAddUsage =
+    "usage: orvel-cli log add --date YYYY-MM-DD --group N [options]\n"
+    "       orvel-cli log add --date YYYY-MM-DD --spotless [options]\n"
+    "       orvel-cli log add --date YYYY-MM-DD --count N:g,f [--count S:g,f] [options]";
 constexpr const char* LogAddText =
     "Records one spot, measured on the card as instant takes it, in the group\n"
     "numbered N of the observation at the UT instant, which is made when it is\n"
     "new (with the observer and the seeing given; a spot on a card other than\n"
-    "the observation's is refused). One transaction: the spot is stored with\n"
-    "the observation's figures reduced again, or nothing is.";
+    "the observation's, or off its disk, is refused). One transaction: the spot\n"
+    "is stored with the observation's figures reduced again, or nothing is.\n"
+    "\n"
+    "--spotless records a day observed with no spot on the disk (R = 0), and\n"
+    "--count a card counted but not measured: the groups g and spots f of each\n"
+    "hemisphere, N and S (a hemisphere not given counted none). Either is a\n"
+    "whole observation of its own, with its time, seeing and observer, and no\n"
+    "groups; the reports, the means and the MDF count it as an observing day.";
 constexpr const char* LogImportUsage = "usage: orvel-cli log import FILE|- [card options] [options]";
 constexpr const char* LogImportText =
     "Records whole drawings: the CSV that reduce reads, the card options and the\n"
@@ -217,12 +230,16 @@ constexpr const char* MeansText =
     "divided by 12, where all 13 months were observed. --json and --csv: year,\n"
     "month, days, R, RN, RS, MDF, SmoothedR.";
 
-constexpr const char* CheckUsage = "usage: orvel-cli check --from YYYY-MM-DD --to YYYY-MM-DD [-o FILE] [--log FILE]";
+constexpr const char* CheckUsage =
+    "usage: orvel-cli check --month YYYY-MM [-o FILE] [--log FILE]\n"
+    "       orvel-cli check --from YYYY-MM-DD --to YYYY-MM-DD [-o FILE] [--log FILE]";
 constexpr const char* CheckText =
     "What to look at before a report of the days given is sent: a W that is not\n"
     "10g + s, gaps in the numbering of the groups, latitudes above 50 degrees, a\n"
-    "group larger than its class allows, and a day with two observations that\n"
-    "disagree, each on a line naming the day and the group.";
+    "group larger than its class allows, a day with two observations that\n"
+    "disagree, and what an older Orvel stored and this one refuses (a spot off\n"
+    "the disk, a group with no spot or no hemisphere), each on a line naming the\n"
+    "day and the group.";
 
 constexpr const char* CardUsage =
     "usage: orvel-cli card --date YYYY-MM-DD [--time HH:MM[:SS]] [card options] -o FILE.pdf|.svg|.png\n"
@@ -458,7 +475,15 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     AddText(logAdd, "--time", log.Time, "HH:MM[:SS]", "UT time of the observation (default 00:00:00)");
     AddCardOptions(logAdd, log.Card);
     AddSpotOptions(logAdd, log.Spot);
-    AddText(logAdd, "--group", log.Group, "N", "the observer's number of the spot's group (required)");
+    AddText(logAdd, "--group", log.Group, "N", "the observer's number of the spot's group (required for a spot)");
+    logAdd->add_flag("--spotless", log.Spotless, "a day observed with no spot on the disk, R = 0")
+        ->disable_flag_override();
+    logAdd
+        ->add_option("--count", log.Counts,
+                     "N:g,f or S:g,f: a hemisphere's groups and spots, for a card\ncounted but not measured (once each)")
+        ->type_name("H:g,f")
+        ->expected(1)
+        ->take_all();
     AddObserverOptions(logAdd, log);
     CLI::App* logImport = addLogAction("import", "record whole drawings: the CSV that reduce reads", LogImportUsage,
                                        LogImportText);
@@ -537,6 +562,7 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     SeriesArgs check;
     CLI::App* checkCommand = app.add_subcommand("check", "what to look at before a report is sent");
     formatter->Describe(checkCommand, CheckUsage, CheckText);
+    AddText(checkCommand, "--month", check.Month, "YYYY-MM", "the month to check, as report takes it");
     AddText(checkCommand, "--from", check.From, "YYYY-MM-DD", "the first UT date");
     AddText(checkCommand, "--to", check.To, "YYYY-MM-DD", "the last UT date");
     addLogOption(checkCommand, check.Log);

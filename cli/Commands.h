@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "cli/CardOptions.h"
 
@@ -59,6 +60,8 @@ struct LogArgs {
     SpotOptionTexts Spot;
     std::optional<std::string> Group, Observer, Seeing;
     bool Almanac = false;
+    bool Spotless = false;            // add: a day observed with no spot
+    std::vector<std::string> Counts;  // add: N:g,f and S:g,f, a card counted but not measured
     std::string Input;                 // import: a file or "-"
     std::optional<std::string> From, To;  // list
     std::string What, Id;              // remove: spot, group or observation, and its id
@@ -90,6 +93,7 @@ struct ButterflyArgs {
 
 struct SeriesArgs {
     std::optional<std::string> From, To, Log;
+    std::optional<std::string> Month;  // check: YYYY-MM, as report takes it
     bool Yearly = false;
     OutputTexts Out;
 };

@@ -1,7 +1,9 @@
 // The rows of a drawing as reduce reads them, a spot per row: the
 // observation's date and time, the group's number, the spot's x, y and
 // squares, and on any one row of a group its counted spots and, for a group
-// with no spot on the disk, its hemisphere.
+// with no spot on the disk, its hemisphere. A card counted but not measured
+// is one row of its counts (gN, fN, gS, fS) and a spotless day one row
+// marked spotless, each with no group and no spot.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +24,9 @@ struct DrawingRow {
     std::int64_t Line = 0;
     orvel::UTInstant Instant;
     int Group = 0;
+    // A row of a whole card, without a group: its counts, or none at all.
+    std::optional<orvel::CountedCard> Counts;
+    bool Spotless = false;
     // Empty when x, y and squares are all empty: a group counted but not measured.
     std::optional<orvel::SpotMeasure> Spot;
     std::optional<int> Spots;
@@ -30,7 +35,8 @@ struct DrawingRow {
 
 // The columns, in the order of their numbers below; the first six are required.
 enum DrawingColumn : std::size_t { DateColumn, TimeColumn, GroupColumn, XColumn, YColumn, SquaresColumn,
-                                   SpotsColumn, HemisphereColumn };
+                                   SpotsColumn, HemisphereColumn, NorthGroupsColumn, NorthSpotsColumn,
+                                   SouthGroupsColumn, SouthSpotsColumn, SpotlessColumn, LastDrawingColumn = SpotlessColumn };
 
 class DrawingReader {
 public:
@@ -45,7 +51,7 @@ private:
     orvel::CsvReader& in_;
     InputHeader header_;
     bool started_ = false;
-    int field_[HemisphereColumn + 1] = {};
+    int field_[LastDrawingColumn + 1] = {};
 };
 
 // The rows gathered into observations (the rows of one date and time, which
@@ -74,6 +80,7 @@ private:
         std::int64_t SpotsLine = 0;       // the line that gave the counted spots
         std::int64_t HemisphereLine = 0;  // and the hemisphere
     };
+    std::int64_t wholeCardLine_ = 0;  // the line of the counts or of the spotless mark
 
     orvel::Observation observation_;
     bool open_ = false;

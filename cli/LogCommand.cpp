@@ -103,11 +103,64 @@ orvel::LogResult<orvel::LogFile> OpenLog(const Context& c, orvel::LogAccess acce
     return orvel::LogFile::Open(c.LogPath(), options);
 }
 
+// "N:3,11": a hemisphere's groups and spots.
+bool ReadHemisphereCount(const std::string& text, orvel::CountedCard& counts, bool seen[2], std::string& error) {
+    const std::size_t colon = text.find(':'), comma = text.find(',');
+    const std::string hemisphere = text.substr(0, colon);
+    const auto g = colon == std::string::npos || comma == std::string::npos || comma < colon
+                       ? std::nullopt
+                       : orvelcli::ReadCount(std::string_view(text).substr(colon + 1, comma - colon - 1));
+    const auto f = g ? orvelcli::ReadCount(std::string_view(text).substr(comma + 1)) : std::nullopt;
+    if ((hemisphere != "N" && hemisphere != "S") || !g || !f) {
+        error = "bad --count " + text + " (N:g,f or S:g,f: the hemisphere, its groups and its spots)";
+        return false;
+    }
+    const int h = hemisphere == "N" ? 0 : 1;
+    if (seen[h]) {
+        error = "--count " + hemisphere + " is given twice";
+        return false;
+    }
+    seen[h] = true;
+    (h == 0 ? counts.North : counts.South) = {*g, *f};
+    return true;
+}
+
+// A spotless day or a counted card: a whole observation of no groups.
+int AddWholeCard(const Context& c, orvel::Observation card) {
+    std::string error;
+    if (c.Args.Spotless && !c.Args.Counts.empty()) return c.Usage("a spotless day has no --count");
+    if (c.Args.Group || c.Args.Spot.X || c.Args.Spot.Y || c.Args.Spot.Squares)
+        return c.Usage(std::string(c.Args.Spotless ? "--spotless" : "--count") +
+                       " records a whole card: it takes no --group, --x, --y or --squares");
+    if (!c.Args.Spotless) {
+        orvel::CountedCard counts;
+        bool seen[2] = {false, false};
+        for (const std::string& text : c.Args.Counts)
+            if (!ReadHemisphereCount(text, counts, seen, error)) return c.Usage(error);
+        card.Counted = counts;
+    }
+    std::set<int> years;
+    AddYearsOf(card.Instant, years);
+    int status = ExitOk;
+    if (!WriteAlmanacYears(c, years, status)) return status;
+    auto log = OpenLog(c, orvel::LogAccess::ReadWrite);
+    if (!log) return c.Failure(log.Error());
+    orvel::YearTables tables;
+    const auto added = log->AddObservation(card, tables);
+    DataFileWarnings(c.Err).NoteHeld(tables);
+    if (!added) return c.Failure(added.Error());
+    c.Out << "Recorded " << (c.Args.Spotless ? "a spotless day" : "a card counted, not measured") << ", observation "
+          << added->Record.Id << ", " << InstantText(added->Record.Instant) << ": " << NumbersText(added->Figures.Numbers)
+          << "\n";
+    return ExitOk;
+}
+
 int Add(const Context& c) {
     orvel::Observation card;
     std::string error;
     if (!ReadObservationOptions(c, card, error)) return c.Usage(error);
     if (!ReadInstantOptions(c.Args.Date, c.Args.Time, card.Instant, error)) return c.Usage(error);
+    if (c.Args.Spotless || !c.Args.Counts.empty()) return AddWholeCard(c, std::move(card));
     orvel::SpotMeasure spot;
     if (!ReadSpotOptions(c.Args.Spot, spot, error)) return c.Usage(error);
     if (!c.Args.Group) return c.Usage("--group is required: the observer's number of the spot's group");
@@ -228,8 +281,13 @@ int Show(const Context& c) {
 }
 
 // "1 N12E05, 2 S08W20": each group's number and place; a group with no spot
-// on the disk by its hemisphere alone.
+// on the disk by its hemisphere alone. A card of no groups says which it is.
 std::string GroupPlaces(const orvel::LoggedObservation& o) {
+    switch (orvel::CardKindOf(o.Record)) {
+        case orvel::CardKind::Counted: return "(counted, not measured)";
+        case orvel::CardKind::Spotless: return "(spotless)";
+        case orvel::CardKind::Measured: break;
+    }
     std::string s;
     for (std::size_t g = 0; g < o.Record.Groups.size(); ++g) {
         const orvel::GroupFigures& f = o.Figures.Groups[g];

@@ -12,6 +12,7 @@
 #include "cli/TextTable.h"
 #include "foundation/FixedText.h"
 #include "log/LogFile.h"
+#include "foundation/Calendar.h"
 #include "science/ButterflyChart.h"
 #include "science/ReportChecks.h"
 #include "science/ScienceRecords.h"
@@ -251,9 +252,23 @@ int PredictCommand(const PredictArgs& args, std::ostream& err) {
 
 namespace {
 
-// --from and --to, checked, and the cards between them.
+// --from and --to (or --month), checked, and the cards between them.
 std::optional<std::vector<orvel::LoggedObservation>> RangeOf(const SeriesArgs& args, std::string& problem,
                                                              orvel::LogDate& first, orvel::LogDate& last) {
+    if (args.Month) {
+        if (args.From || args.To) {
+            problem = "--month or --from and --to, not both";
+            return std::nullopt;
+        }
+        orvel::UTInstant t;
+        if (args.Month->size() != 7 || !ReadDate(*args.Month + "-01", t)) {
+            problem = "bad --month " + *args.Month + " (YYYY-MM)";
+            return std::nullopt;
+        }
+        first = orvel::LogDate{t.UTYear, t.UTMonth, 1};
+        last = orvel::LogDate{t.UTYear, t.UTMonth, orvel::MonthLength(t.UTYear, t.UTMonth)};
+        return CardsOf(args.Log, first, last, problem);
+    }
     const auto days = DaysOf(args.From, args.To, problem);
     if (!days) return std::nullopt;
     first = days->First;

@@ -90,7 +90,7 @@ Outcome<std::string> BaaReport(const ObservationList& inPeriod, const ReportPeri
     out += MeansLine("Mean R", rN / count, rS / count, r / count) + "\n";
 
     std::vector<std::string> notes = {SeeingScaleNote};
-    for (auto part : {DayChoiceNotes(days), UnknownHemisphereNotes(used), ComputedFiguresNotes(used),
+    for (auto part : {DayChoiceNotes(days), CountedCardsNotes(used), UnknownHemisphereNotes(used), ComputedFiguresNotes(used),
                       SeveralObserversNotes(used, options)})
         notes.insert(notes.end(), part.begin(), part.end());
     out += "\n";

@@ -117,7 +117,8 @@ Outcome<std::string> UsspsReport(const ObservationList& inPeriod, const ReportOp
         out += Message(*o, station);
     }
     std::vector<std::string> notes = {SeeingScaleNote, UsspsSeeingNote};
-    for (auto part : {DayChoiceNotes(days), ComputedFiguresNotes(used), SeveralObserversNotes(used, options)})
+    for (auto part : {DayChoiceNotes(days), CountedCardsNotes(used), ComputedFiguresNotes(used),
+                      SeveralObserversNotes(used, options)})
         notes.insert(notes.end(), part.begin(), part.end());
     out += "\nPLAIN\n";
     for (const std::string& n : notes) out += n + "\n";

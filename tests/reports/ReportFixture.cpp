@@ -83,6 +83,11 @@ std::vector<LoggedObservation> MarchLog() {
     twelfth.Groups[2].CountedSpots = 2;
     log.push_back(twelfth);
 
+    // Counted under cloud, not measured.
+    Observation fourteenth = At(2024, 3, 14, 12, 20, 0, 'F');
+    fourteenth.Counted = orvel::CountedCard{{2, 5}, {1, 3}};
+    log.push_back(fourteenth);
+
     Observation after = At(2024, 4, 1, 8, 0, 0, 'E');
     after.Groups.push_back(MakeGroup(1, 'H', "Hsx", {Spot(30, 20, 4)}));
     log.push_back(after);
