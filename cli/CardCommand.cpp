@@ -39,13 +39,15 @@ orvel::Outcome<orvel::CardRequest> LoggedCard(const CardArgs& a) {
 
 orvel::Outcome<orvel::CardRequest> BlankCard(const CardArgs& a, std::ostream& err) {
     orvel::UTInstant t;
-    orvel::ObserverSite site;
-    orvel::CardSetup card;
     std::string error;
+    orvel::ObserverProfile profile;
+    if (!LoadProfile(a.Card, Name, err, profile, error)) return orvel::OutputError{orvel::OutputProblem::Usage, error};
+    orvel::ObserverSite site = profile.Site;
+    orvel::CardSetup card = profile.Card;
     if (!ReadInstantOptions(a.Date, a.Time, t, error) || !ReadCardOptions(a.Card, site, card, error))
         return orvel::OutputError{orvel::OutputProblem::Usage, error};
     orvel::YearTables years;
-    orvel::CardRequest request = orvel::BlankCardRequest(t, site, card, a.Observer.value_or(""), years);
+    orvel::CardRequest request = orvel::BlankCardRequest(t, site, card, a.Observer.value_or(profile.Observer), years);
     DataFileWarnings(err).NoteHeld(years);
     return request;
 }

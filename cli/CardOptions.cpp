@@ -1,6 +1,7 @@
 #include "cli/CardOptions.h"
 
 #include "cli/ArgumentText.h"
+#include "foundation/FixedText.h"
 #include "sunspot/EntryRules.h"
 
 namespace orvelcli {
@@ -29,17 +30,60 @@ bool ReadCardOptions(const CardOptionTexts& t, orvel::ObserverSite& site, orvel:
         if (*t.Unit != "mm" && *t.Unit != "in") return Bad(error, "--unit", *t.Unit, "mm or in");
         card.Unit = *t.Unit == "in" ? orvel::DiameterUnit::Inches : orvel::DiameterUnit::Millimetres;
     }
-    // The default of 150 is in the unit given, as in the window's box: 150 in with --unit in.
-    const std::string disk = t.Disk.value_or("150");
-    const auto mm = ReadNumber(disk, [&](std::string_view s) { return orvel::AcceptDiskDiameter(s, card.Unit); });
-    if (!mm) return Bad(error, "--disk", disk, std::string("a number greater than 0: ") + NumberForm);
-    card.DiskDiameter = *mm;
+    // Without --disk and --unit the diameter stays (the profile's). The
+    // default of 150 is in the unit given, as in the window's box: 150 in
+    // with --unit in.
+    if (t.Disk || t.Unit) {
+        const std::string disk = t.Disk.value_or("150");
+        const auto mm = ReadNumber(disk, [&](std::string_view s) { return orvel::AcceptDiskDiameter(s, card.Unit); });
+        if (!mm) return Bad(error, "--disk", disk, std::string("a number greater than 0: ") + NumberForm);
+        card.DiskDiameter = *mm;
+    }
     if (t.Grid) {
         if (*t.Grid != "mm" && *t.Grid != "inch") return Bad(error, "--grid", *t.Grid, "mm or inch");
         card.Grid = *t.Grid == "inch" ? orvel::GridSize::TwentyFifthInch : orvel::GridSize::Millimetre;
     }
-    card.FlipSign = t.Flip ? -1 : 1;
-    card.MirrorSign = t.Mirror ? -1 : 1;
+    if (t.Flip) card.FlipSign = *t.Flip ? -1 : 1;
+    if (t.Mirror) card.MirrorSign = *t.Mirror ? -1 : 1;
+    return true;
+}
+
+bool LoadProfile(const CardOptionTexts& t, const char* command, std::ostream& err, orvel::ObserverProfile& profile,
+                 std::string& error) {
+    profile = orvel::ObserverProfile{};
+    const std::string said = std::string("orvel-cli ") + command + ": ";
+    if (t.NoProfile) {
+        if (t.Verbose) err << said << "no profile read (--no-profile): the built-in defaults serve\n";
+        return true;
+    }
+    const std::string path = orvel::ObserverProfilePath();
+    const orvel::ProfileRead read = orvel::ReadObserverProfile(path);
+    switch (read.What) {
+        case orvel::ProfileRead::Status::Missing:
+            if (t.Verbose)
+                err << said << (path.empty() ? std::string("no profile (neither XDG_CONFIG_HOME nor HOME is set)")
+                                             : "no profile at " + path)
+                    << ": the built-in defaults serve\n";
+            return true;
+        case orvel::ProfileRead::Status::Refused:
+            error = "the profile " + path + " cannot be used: " + read.Problem + " (mend it, or give --no-profile)";
+            return false;
+        case orvel::ProfileRead::Status::Read: break;
+    }
+    profile = read.Profile;
+    if (t.Verbose) {
+        const orvel::ObserverProfile& p = profile;
+        err << said << "profile " << path << ": observer " << (p.Observer.empty() ? "(none)" : p.Observer)
+            << ", latitude " << orvel::ShortestText(p.Site.Latitude) << ", longitude "
+            << orvel::ShortestText(p.Site.Longitude) << " (east positive), disk "
+            << (p.Card.Unit == orvel::DiameterUnit::Inches
+                    ? orvel::FixedDecimals(p.Card.DiskDiameter / orvel::DefaultMmPerInch, 2) + " in"
+                    : orvel::FixedDecimals(p.Card.DiskDiameter, 1) + " mm")
+            << (p.Card.FlipSign == -1 ? ", flipped" : "") << (p.Card.MirrorSign == -1 ? ", mirrored" : "")
+            << (p.Card.Grid == orvel::GridSize::TwentyFifthInch ? ", 1/25 in grid" : ", 1 mm grid")
+            << (p.PersonalFactor ? ", k " + orvel::ShortestText(*p.PersonalFactor) : std::string())
+            << (p.UsspsStation ? ", USSPS station " + std::to_string(*p.UsspsStation) : std::string()) << "\n";
+    }
     return true;
 }
 

@@ -17,7 +17,13 @@ constexpr std::size_t OptionColumn = 24;
 constexpr const char* TopUsage = "usage: orvel-cli COMMAND [options]";
 constexpr const char* TopText =
     "The solar ephemeris and sunspot reduction of Orvel, for scripts and people.\n"
-    "'orvel-cli help COMMAND' or 'orvel-cli COMMAND --help' lists a command's options.";
+    "'orvel-cli help COMMAND' or 'orvel-cli COMMAND --help' lists a command's options.\n"
+    "\n"
+    "An option not given takes the observer profile's value where there is one:\n"
+    "$XDG_CONFIG_HOME/orvel/profile (~/.config/orvel/profile), the observer code,\n"
+    "site, card and k that the window's Log > Observer Profile writes. An option\n"
+    "given always wins; --verbose says which profile served, --no-profile reads\n"
+    "none.";
 
 constexpr const char* YearUsage = "usage: orvel-cli year YEAR [--json|--csv] [-o FILE]";
 constexpr const char* YearText =
@@ -207,7 +213,9 @@ constexpr const char* PredictFooter =
     "--csv and --json: group, NoaaRegion, Latitude, CarringtonLong, CMD (on the\n"
     "card), date, time (the target), Days, PredictedLong, PredictedCMD, Rho (from\n"
     "the disk centre, degrees), OnDisk, DiskX, DiskY (fractions of the radius,\n"
-    "east and north), and L0, B0, P at the target.";
+    "east and north), CardX, CardY (mm on the card, to the right and upwards, as\n"
+    "the card's diameter, flip and mirror lay it: the day's own card's, or\n"
+    "--disk, --unit, --flip and --mirror), and L0, B0, P at the target.";
 
 constexpr const char* ButterflyUsage =
     "usage: orvel-cli butterfly --from YYYY-MM-DD --to YYYY-MM-DD -o FILE.svg|.pdf|.png\n"
@@ -297,16 +305,36 @@ CLI::Option* AddText(CLI::App* command, const char* name, std::optional<std::str
         ->type_name(type);
 }
 
+void AddProfileOptions(CLI::App* command, CardOptionTexts& c);
+
+// The card's options; each not given takes the observer profile's value.
 void AddCardOptions(CLI::App* command, CardOptionTexts& c) {
     AddText(command, "--lat", c.Lat, "DEG", "observer latitude, -90 to 90, north positive (default 51.5)");
     AddText(command, "--long", c.Long, "DEG",
-            "observer longitude, -180 to 360, east positive; above 180\ncounts west (default 0.5)");
+            "observer longitude, -180 to 360, east positive (west is\nnegative); above 180 counts west (default 0.5)");
     AddText(command, "--disk", c.Disk, "D", "diameter of the projected disk in --unit, above 0 (default 150)");
     AddText(command, "--unit", c.Unit, "mm|in", "unit of --disk (default mm); 1 in = 25.4 mm");
     AddText(command, "--grid", c.Grid, "mm|inch",
             "the 1 by 1 mm grid or the 1/25 by 1/25 in grid (default mm)");
-    command->add_flag("--flip", c.Flip, "the top of the card is south (default north)")->disable_flag_override();
-    command->add_flag("--mirror", c.Mirror, "east is on the left of the card (default right)")->disable_flag_override();
+    // Each default above is the observer profile's value where there is one.
+    command
+        ->add_flag_function(
+            "--flip,!--no-flip", [&c](std::int64_t n) { c.Flip = n > 0; },
+            "the top of the card is south, or (--no-flip) north; the\nprofile's, else north, when neither is given")
+        ->disable_flag_override();
+    command
+        ->add_flag_function(
+            "--mirror,!--no-mirror", [&c](std::int64_t n) { c.Mirror = n > 0; },
+            "east is on the left of the card, or (--no-mirror) on the\nright; the profile's, else right")
+        ->disable_flag_override();
+    AddProfileOptions(command, c);
+}
+
+void AddProfileOptions(CLI::App* command, CardOptionTexts& c) {
+    command->add_flag("--no-profile", c.NoProfile, "leave the observer profile unread: the built-in defaults")
+        ->disable_flag_override();
+    command->add_flag("--verbose", c.Verbose, "say which observer profile the options stand on")
+        ->disable_flag_override();
 }
 
 void AddSpotOptions(CLI::App* command, SpotOptionTexts& s) {
@@ -515,8 +543,9 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     AddText(reportCommand, "--from", report.From, "D", "the first day, YYYY-MM-DD (or a month, YYYY-MM), with --to");
     AddText(reportCommand, "--to", report.To, "D", "the last day, YYYY-MM-DD (or a month, YYYY-MM), with --from");
     AddText(reportCommand, "--observer", report.Observer, "CODE",
-            "the observer code for the headers and for observations\nstored without one (aavso and ussps need one)");
+            "the observer code for the headers and for observations\nstored without one (aavso and ussps need one; default\nthe observer profile's)");
     AddText(reportCommand, "--log", report.Log, "FILE", "the log (default orvellog.sqlite in the working directory)");
+    AddProfileOptions(reportCommand, report.Profile);
     reportCommand
         ->add_option_function<std::string>(
             "-o", [&report](const std::string& v) { report.File = v; }, OutputHelp)
@@ -545,6 +574,14 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     AddText(predictCommand, "--to", predict.To, "YYYY-MM-DD", "the UT date to predict for");
     AddText(predictCommand, "--time", predict.Time, "HH:MM[:SS]", "the UT time to predict for (default the card's)");
     AddText(predictCommand, "--rate", predict.Rate, "NAME", rateHelp);
+    AddText(predictCommand, "--disk", predict.Card.Disk, "D", "the card's disk diameter in --unit (default the day's card's)");
+    AddText(predictCommand, "--unit", predict.Card.Unit, "mm|in", "unit of --disk (default mm)");
+    predictCommand->add_flag_function(
+        "--flip,!--no-flip", [&predict](std::int64_t n) { predict.Card.Flip = n > 0; },
+        "south at the top of the card, or (--no-flip) north; default\nthe day's card's")->disable_flag_override();
+    predictCommand->add_flag_function(
+        "--mirror,!--no-mirror", [&predict](std::int64_t n) { predict.Card.Mirror = n > 0; },
+        "east on the left, or (--no-mirror) on the right; default\nthe day's card's")->disable_flag_override();
     addLogOption(predictCommand, predict.Log);
     AddOutputOptions(predictCommand, predict.Out, true, "one JSON object per group and line; see below",
                      "a header, then a row per group; see below");

@@ -73,6 +73,7 @@ struct ReportArgs {
     std::string Kind;
     std::optional<std::string> Month, From, To, Observer, Log;
     std::optional<std::string> File;  // -o
+    CardOptionTexts Profile;          // --no-profile and --verbose: the observer code's profile
 };
 
 // orvel-cli track, predict and butterfly: the science from the log.
@@ -83,6 +84,7 @@ struct TrackArgs {
 
 struct PredictArgs {
     std::optional<std::string> Date, To, Time, Rate, Log;
+    CardOptionTexts Card;  // the card to place the groups on: the day's own unless given
     OutputTexts Out;
 };
 

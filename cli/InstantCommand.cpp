@@ -121,6 +121,10 @@ int ManyInstants(const InstantArgs& args, const orvel::CardInputs& defaults, std
 int InstantCommand(const InstantArgs& args, std::ostream& err) {
     orvel::CardInputs in;
     std::string error;
+    orvel::ObserverProfile profile;
+    if (!LoadProfile(args.Card, Name, err, profile, error)) return UsageError(err, Name, error);
+    in.Site = profile.Site;
+    in.Card = profile.Card;
     if (!ReadCardOptions(args.Card, in.Site, in.Card, error) || !ReadSpotOptions(args.Spot, in.Spot, error))
         return UsageError(err, Name, error);
     if (args.Input) return ManyInstants(args, in, err);

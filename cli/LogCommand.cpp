@@ -83,10 +83,16 @@ void AddYearsOf(const orvel::UTInstant& t, std::set<int>& years) {
     if (t.UTMonth == 12 && t.UTDay == 31) years.insert(t.UTYear + 1);
 }
 
-// The observer and the card that the options give every observation.
+// The observer and the card that the options give every observation, over
+// the observer profile's.
 bool ReadObservationOptions(const Context& c, orvel::Observation& o, std::string& error) {
+    orvel::ObserverProfile profile;
+    if (!LoadProfile(c.Args.Card, c.Command.c_str(), c.Err, profile, error)) return false;
+    o.Site = profile.Site;
+    o.Card = profile.Card;
+    o.PersonalFactor = profile.PersonalFactor;
     if (!ReadCardOptions(c.Args.Card, o.Site, o.Card, error)) return false;
-    o.Observer = c.Args.Observer.value_or("");
+    o.Observer = c.Args.Observer.value_or(profile.Observer);
     if (c.Args.Seeing) {
         if (c.Args.Seeing->size() != 1 || !orvel::IsSeeing((*c.Args.Seeing)[0])) {
             error = "bad --seeing " + *c.Args.Seeing + " (E, G, F, P or 1 to 5)";

@@ -8,9 +8,11 @@ namespace orvelcli {
 
 int ReduceCommand(const ReduceArgs& args, std::ostream& err) {
     const char* name = "reduce";
-    orvel::ObserverSite site;
-    orvel::CardSetup card;
     std::string error;
+    orvel::ObserverProfile profile;
+    if (!LoadProfile(args.Card, name, err, profile, error)) return UsageError(err, name, error);
+    orvel::ObserverSite site = profile.Site;
+    orvel::CardSetup card = profile.Card;
     if (!ReadCardOptions(args.Card, site, card, error)) return UsageError(err, name, error);
 
     CsvInput input(args.Input);

@@ -48,8 +48,11 @@ int ReportCommand(const ReportArgs& args, std::ostream& err) {
     const orvel::CalendarDate& last = period.Value->Last;
     const auto stored = log->LoadDays({first.Year, first.Month, first.Day}, {last.Year, last.Month, last.Day});
     if (!stored) return UsageError(err, Name, stored.Error().Message);
+    orvel::ObserverProfile profile;
+    std::string problem;
+    if (!LoadProfile(args.Profile, Name, err, profile, problem)) return UsageError(err, Name, problem);
     orvel::ReportOptions reportOptions;
-    reportOptions.Observer = args.Observer.value_or("");
+    reportOptions.Observer = args.Observer.value_or(profile.Observer);
     const auto text = orvel::MakeReport(*kind.Value, *stored, *period.Value, reportOptions);
     if (!text) return UsageError(err, Name, text.Error);
 

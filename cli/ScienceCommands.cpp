@@ -210,12 +210,17 @@ int PredictCommand(const PredictArgs& args, std::ostream& err) {
     to.UTDay = target->Day;
     if (args.Time && !ReadTime(*args.Time, to)) return UsageError(err, Name, "bad --time '" + *args.Time + "' (HH:MM[:SS])");
 
+    // The card the groups are placed on: the day's own, unless the options say another.
+    orvel::ObserverSite site = card.Record.Site;
+    orvel::CardSetup onCard = card.Record.Card;
+    if (!ReadCardOptions(args.Card, site, onCard, problem)) return UsageError(err, Name, problem);
+
     orvel::YearTables years;
     const std::vector<orvel::GroupPrediction> predictions = orvel::PredictGroups(card, to, *rate, years);
     std::vector<orvel::FieldList> rows;
     for (const orvel::GroupPrediction& p : predictions) {
         orvel::FieldList f;
-        orvel::AppendPredictionFields(p, to, f);
+        orvel::AppendPredictionFields(p, to, onCard, f);
         rows.push_back(std::move(f));
     }
     std::string text;
@@ -233,15 +238,17 @@ int PredictCommand(const PredictArgs& args, std::ostream& err) {
         text += "The groups of " + orvel::IsoDateText(card.Record.Instant) + " " +
                 orvel::IsoTimeText(card.Record.Instant) + " UT at " + orvel::IsoDateText(to) + " " +
                 orvel::IsoTimeText(to) + " UT (" + orvel::FixedDecimals(days, 2) + " days, rotation " +
-                orvel::RotationRateName(*rate) + "; degrees, CMD negative to the east)\n";
+                orvel::RotationRateName(*rate) + "; degrees, CMD negative to the east; x and y on a card of " +
+                orvel::ShortestText(onCard.DiskDiameter) + " mm, " + (onCard.FlipSign == -1 ? "south" : "north") +
+                " up, east " + (onCard.MirrorSign == -1 ? "left" : "right") + ")\n";
         using A = TextTable::Align;
         TextTable table({{"group", A::Right}, {"NOAA", A::Right}, {"latitude", A::Right}, {"CMD", A::Right},
                          {"Carrington", A::Right}, {"CMD then", A::Right}, {"Carrington then", A::Right},
-                         {"", A::Left}});
+                         {"x (mm)", A::Right}, {"y (mm)", A::Right}, {"", A::Left}});
         for (const orvel::FieldList& f : rows) {
             table.Add({Text(Field(f, "group")), Text(Field(f, "NoaaRegion")), Text(Field(f, "Latitude")),
                        Text(Field(f, "CMD")), Text(Field(f, "CarringtonLong")), Text(Field(f, "PredictedCMD")),
-                       Text(Field(f, "PredictedLong")),
+                       Text(Field(f, "PredictedLong")), Text(Field(f, "CardX")), Text(Field(f, "CardY")),
                        std::get<bool>(Field(f, "OnDisk")) ? "on the disk" : "behind the limb"});
         }
         table.AppendTo(text, "  ");

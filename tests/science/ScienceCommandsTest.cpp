@@ -3,6 +3,8 @@
 // groups' dates and latitudes put them.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <filesystem>
 
@@ -104,6 +106,33 @@ TEST_F(ScienceCommands, PredictGivesWhereADaysGroupsWillBe) {
     EXPECT_NE(text.out.find("at 2001-06-12 22:00:00 UT (2.50 days"), std::string::npos) << text.out;
     EXPECT_NE(text.out.find("on the disk"), std::string::npos) << text.out;
     EXPECT_NE(text.out.find("behind the limb"), std::string::npos) << text.out;
+}
+
+// The place on the card in mm, for the day's own card (150 mm, north up,
+// east right) or the card the options give: (DiskX, DiskY) times the radius,
+// turned as flip and mirror turn the card.
+TEST_F(ScienceCommands, PredictGivesTheCardXAndYInMillimetres) {
+    for (const char* options : {"", " --disk 6 --unit in --flip --mirror"}) {
+        SCOPED_TRACE(options);
+        const auto r = RunCli(std::string("predict --date 2001-06-10 --to 2001-06-11 --json") + options);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const double radius = *options ? 3 * 25.4 : 75.0, sign = *options ? -1.0 : 1.0;
+        bool onDisk = false;
+        for (const std::string& line : {r.out.substr(0, r.out.find('\n')), r.out.substr(r.out.find('\n') + 1)}) {
+            if (line.empty()) continue;
+            const auto j = nlohmann::json::parse(line);
+            if (!j.at("OnDisk").get<bool>()) {
+                EXPECT_TRUE(j.at("CardX").is_null());
+                continue;
+            }
+            onDisk = true;
+            EXPECT_NEAR(j.at("CardX").get<double>(), sign * radius * j.at("DiskX").get<double>(), 1e-9);
+            EXPECT_NEAR(j.at("CardY").get<double>(), sign * radius * j.at("DiskY").get<double>(), 1e-9);
+        }
+        EXPECT_TRUE(onDisk);
+    }
+    const auto text = RunCli("predict --date 2001-06-10 --to 2001-06-11");
+    EXPECT_NE(text.out.find("x and y on a card of 150 mm, north up, east right)"), std::string::npos) << text.out;
 }
 
 TEST_F(ScienceCommands, ARangeWithNoCardIsStatusTwo) {
