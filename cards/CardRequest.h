@@ -51,6 +51,9 @@ struct CardRequest {
     orvel::Paper Paper = Paper::A4;
     CardHeader Header;
     std::vector<CardSpot> Spots;  // none on a blank card
+    // The groups expected on the card, the day before's carried by the
+    // rotation: faint open circles with their numbers, to draw over.
+    std::vector<CardSpot> Expected;
 };
 
 CardHeader CardHeaderFor(const UTInstant& instant, const std::string& observer, const SolarFigures& sun);

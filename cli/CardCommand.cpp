@@ -7,6 +7,7 @@
 #include "cli/Commands.h"
 #include "cli/DataFileWarnings.h"
 #include "log/LogFile.h"
+#include "science/ExpectedGroups.h"
 
 namespace orvelcli {
 
@@ -48,6 +49,18 @@ orvel::Outcome<orvel::CardRequest> BlankCard(const CardArgs& a, std::ostream& er
         return orvel::OutputError{orvel::OutputProblem::Usage, error};
     orvel::YearTables years;
     orvel::CardRequest request = orvel::BlankCardRequest(t, site, card, a.Observer.value_or(profile.Observer), years);
+    if (a.Expected) {
+        const std::string path = a.Log.value_or(orvel::DefaultLogFileName);
+        orvel::LogOpenOptions options;
+        options.Access = orvel::LogAccess::ReadOnly;
+        auto log = orvel::LogFile::Open(path, options);
+        if (!log) return orvel::OutputError{orvel::OutputProblem::Usage, "--expected: " + log.Error().Message};
+        const std::optional<orvel::LoggedObservation> before = orvel::CardBefore(*log, t);
+        if (before) request.Expected = orvel::ExpectedMarks(orvel::ExpectedGroups(*before, t, card, years));
+        else
+            err << "orvel-cli " << Name << ": --expected: no card in " << path << " in the "
+                << orvel::CarriedCardDays << " days before; the card is blank\n";
+    }
     DataFileWarnings(err).NoteHeld(years);
     return request;
 }
@@ -59,7 +72,9 @@ int CardCommand(const CardArgs& args, std::ostream& err) {
         return UsageError(err, Name, "-o FILE.pdf, FILE.svg or FILE.png names the card's file");
     if (args.Observation && (args.Date || args.Time))
         return UsageError(err, Name, "--observation or --date and --time, not both");
-    if (!args.Observation && args.Log) return UsageError(err, Name, "--log goes with --observation");
+    if (!args.Observation && !args.Expected && args.Log)
+        return UsageError(err, Name, "--log goes with --observation or --expected");
+    if (args.Observation && args.Expected) return UsageError(err, Name, "--expected is for a blank card, not --observation");
 
     auto made = args.Observation ? LoggedCard(args) : BlankCard(args, err);
     if (!made) return UsageError(err, Name, made.Error().Message);

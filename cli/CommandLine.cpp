@@ -627,6 +627,11 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     AddText(cardCommand, "--observer", card.Observer, "CODE", "the observer's code in the header");
     AddText(cardCommand, "--observation", card.Observation, "ID",
             "the logged observation's card, with its spots (the id\nthat log list gives)");
+    cardCommand
+        ->add_flag("--expected", card.Expected,
+                   "on a blank card, the groups of the log's card before it\n(within 3 days) where the rotation "
+                   "carries them, as\nfaint numbered circles to draw over")
+        ->disable_flag_override();
     AddText(cardCommand, "--log", card.Log, "FILE", "the log (default orvellog.sqlite in the working directory)");
     cardCommand
         ->add_option_function<std::string>(

@@ -112,6 +112,7 @@ struct CardArgs {
     CardOptionTexts Card;
     std::optional<std::string> Spacing, Paper, Dpi, Observer, Observation, Log;
     std::optional<std::string> File;  // -o
+    bool Expected = false;  // a blank card: the groups expected from the card before, faintly
 };
 
 int YearCommand(const YearArgs& args, std::ostream& err);

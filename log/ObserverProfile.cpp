@@ -184,12 +184,16 @@ std::string ObserverProfileText(const ObserverProfile& p) {
     return out;
 }
 
-WriteResult WriteObserverProfile(const std::string& path, const ObserverProfile& profile) {
-    // The folders up to the profile's own, each made private when new.
-    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-        const std::string folder = path.substr(0, slash);
-        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return {false, errno};
+bool MakeConfigFolders(const std::string& file) {
+    for (std::size_t slash = file.find('/', 1); slash != std::string::npos; slash = file.find('/', slash + 1)) {
+        const std::string folder = file.substr(0, slash);
+        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
     }
+    return true;
+}
+
+WriteResult WriteObserverProfile(const std::string& path, const ObserverProfile& profile) {
+    if (!MakeConfigFolders(path)) return {false, errno};
     return WriteFileAtomically(path, ObserverProfileText(profile));
 }
 

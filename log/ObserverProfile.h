@@ -52,6 +52,10 @@ std::string ObserverProfileText(const ObserverProfile& profile);
 // Replaces the file whole, making its folder (mode 0700) when there is none.
 WriteResult WriteObserverProfile(const std::string& path, const ObserverProfile& profile);
 
+// The folders up to a file of the config folder, each made private (mode
+// 0700) when new; false with errno set when one cannot be made.
+bool MakeConfigFolders(const std::string& file);
+
 // Whether a code is one the profile keeps: printable, no spaces, at most
 // 16 characters.
 bool IsProfileObserverCode(const std::string& code);

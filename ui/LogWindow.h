@@ -2,13 +2,22 @@
 // selected one's header, groups and spots in tables that edit it, its
 // sunspot numbers, and a larger drawing of its card. Not modal: the main
 // window goes on recording into it.
+//
+// A card is entered here quickly: New Card (Ctrl+N) starts one at the main
+// window's UT, card and site; each spot is x, Tab, y, Tab, squares, Enter in
+// the spots table's last row, which opens again for the next spot of the
+// same group; Ctrl+G starts a new group. The groups of the card before,
+// carried by the rotation, are offered with their numbers, NOAA numbers and
+// classes, and a spot recorded near one joins it.
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
 #include <map>
 #include <vector>
 
 #include "log/LogFile.h"
+#include "science/ExpectedGroups.h"
 
 class QAbstractItemModel;
 class QAction;
@@ -16,6 +25,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QModelIndex;
+class QSplitter;
 class QTableView;
 class TGroupsModel;
 class THeaderModel;
@@ -35,6 +45,14 @@ public:
     void Reload();
     // Selects the observation of that id when it is listed.
     void Select(std::int64_t id);
+    // Where New Card takes a new card from: the main window's pickers' UT,
+    // site and card, with the observer profile's code and k.
+    std::function<orvel::Observation()> NewCardSource;
+    // The card being entered that holds no spot yet, which is not stored.
+    bool ShowsNewCard() const { return newCard_; }
+    const std::vector<orvel::ExpectedGroup>& Expected() const { return expected_; }
+    // The size the window opens at: the one it was left at, within the screen.
+    static constexpr const char* SizeName = "LogWindow";
     std::int64_t SelectedId() const { return selectedId_; }
     const std::optional<orvel::LoggedObservation>& Selected() const { return selected_; }
     // The card whose groups the disk shows moved to the selected card's
@@ -55,6 +73,8 @@ public:
     std::map<QString, QLabel*> Numbers;
     QLabel* StatusLabel = nullptr;
     QAction *SaveReport = nullptr, *CloseLog = nullptr, *Undo = nullptr, *DeleteRows = nullptr;
+    QAction *NewCard = nullptr, *NewGroup = nullptr, *EnterSpots = nullptr;
+    QSplitter *Panes = nullptr, *TopPanes = nullptr, *BottomPanes = nullptr;
 
 public slots:
     // Deletes the selected rows of the table that has the focus.
@@ -70,9 +90,19 @@ public slots:
     void Store(const orvel::Observation& edited);
     // After the log changed observation `id` (0: one was removed).
     void ListChanged(qint64 id);
+    // A card at the main window's UT, entered from its first spot.
+    void NewCardClick();
+    // The next spot goes into a new group, numbered after every one there
+    // and expected.
+    void NewGroupClick();
+    // The entry row's x, to type the next spot.
+    void EnterSpotsClick();
+    // The entry row complete: the spot recorded into the card shown.
+    void SpotEntered(const orvel::SpotMeasure& spot);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void CreateMenus();
@@ -83,6 +113,12 @@ private:
     void FindPrevious();
     void ShowDisk();
     QTableView* MakeTable(const char* name, QAbstractItemModel* model);
+    // The entry row and the expected groups of the card shown.
+    void ShowEntry();
+    int NextGroupNumber() const;
+    void OpenEntry();
+    void RestoreSize();
+    void KeepSize();
 
     // What a deletion took, to be put back.
     struct Deletion {
@@ -101,4 +137,9 @@ private:
     std::optional<orvel::LoggedObservation> selected_, previous_;
     std::vector<Deletion> deletions_;
     bool reloading_ = false;
+    bool newCard_ = false;       // selected_ is a card not stored yet
+    bool entering_ = false;      // the entry row is to reopen once the card is shown again
+    std::vector<orvel::ExpectedGroup> expected_;
+    std::map<QTableView*, bool> sized_;  // a table's columns fitted once, then left as the user sets them
+    bool sizeRestored_ = false;
 };

@@ -209,7 +209,10 @@ void TOrvelForm::NewGroupClick() {
 }
 
 void TOrvelForm::ObservationLogClick() {
-    if (!LogWindow) LogWindow = new TLogWindow(*Log, this);
+    if (!LogWindow) {
+        LogWindow = new TLogWindow(*Log, this);
+        LogWindow->NewCardSource = [this] { return CardAtPickers(); };
+    }
     LogWindow->Reload();
     LogWindow->show();
     LogWindow->raise();
