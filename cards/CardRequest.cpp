@@ -40,6 +40,12 @@ CardHeader CardHeaderFor(const UTInstant& instant, const std::string& observer, 
     return header;
 }
 
+std::string CardFileStem(const CardRequest& request) {
+    const UTInstant& t = request.Instant;
+    return "card-" + std::to_string(t.UTYear) + "-" + TwoDigits(t.UTMonth) + "-" + TwoDigits(t.UTDay) + "-" +
+           TwoDigits(t.UTHour) + TwoDigits(t.UTMinute);
+}
+
 std::vector<CardSpot> CardSpotsOf(const Observation& observation) {
     std::vector<CardSpot> spots;
     for (const Group& group : observation.Groups)
@@ -50,6 +56,7 @@ std::vector<CardSpot> CardSpotsOf(const Observation& observation) {
 CardRequest BlankCardRequest(const UTInstant& instant, const ObserverSite& site, const CardSetup& card,
                              const std::string& observer, YearTables& years) {
     CardRequest request;
+    request.Instant = instant;
     request.Sun = ComputeInstant(years, instant, site.Latitude, site.Longitude);
     request.Card = card;
     request.Header = CardHeaderFor(instant, observer, request.Sun);
@@ -58,6 +65,7 @@ CardRequest BlankCardRequest(const UTInstant& instant, const ObserverSite& site,
 
 CardRequest ObservationCardRequest(const Observation& observation, const SolarFigures& sun) {
     CardRequest request;
+    request.Instant = observation.Instant;
     request.Sun = sun;
     request.Card = observation.Card;
     request.Header = CardHeaderFor(observation.Instant, observation.Observer, sun);

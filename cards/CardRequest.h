@@ -45,6 +45,7 @@ struct CardSpot {
 };
 
 struct CardRequest {
+    UTInstant Instant;  // the card's
     SolarFigures Sun;  // of the card's instant
     CardSetup Card;
     int SpacingDeg = kDefaultCardSpacingDeg;  // one of kCardSpacingsDeg
@@ -57,6 +58,9 @@ struct CardRequest {
 };
 
 CardHeader CardHeaderFor(const UTInstant& instant, const std::string& observer, const SolarFigures& sun);
+
+// The name a saved card takes by default, by its UT: "card-2024-03-15-1030".
+std::string CardFileStem(const CardRequest& request);
 
 // Every measured spot of the observation, with its group's number.
 std::vector<CardSpot> CardSpotsOf(const Observation& observation);

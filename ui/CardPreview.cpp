@@ -208,7 +208,7 @@ bool CardPreview::PrintOn(QPrinter& printer) const {
 }
 
 void CardPreview::Save() {
-    const QString path = chooseSaveName_(this, QStringLiteral("card.pdf"));
+    const QString path = chooseSaveName_(this, QString::fromStdString(CardFileStem(request_)) + ".pdf");
     if (path.isEmpty()) return;
     if (const auto error = SaveTo(path))
         status_->setText(QStringLiteral("Not saved: ") + QString::fromStdString(error->Message));

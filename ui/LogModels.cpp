@@ -597,6 +597,13 @@ void TSpotsModel::ClearEntry() {
 }
 
 bool TSpotsModel::SetEntryData(int column, const std::string& text) {
+    // An editor left empty (the window losing the focus closes it) clears
+    // its cell and asks nothing.
+    if (text.empty() && (column == X || column == Y || column == Squares)) {
+        (column == X ? entryX_ : column == Y ? entryY_ : entrySquares_).clear();
+        emit dataChanged(index(EntryRow(), column), index(EntryRow(), column));
+        return true;
+    }
     switch (column) {
         case Group: {
             const auto n = WholeNumber(text, 1, 999999);

@@ -372,6 +372,11 @@ void TLogWindow::ShowParts() {
         if (sized_[view] || view->model()->rowCount() == 0) continue;
         sized_[view] = true;
         view->resizeColumnsToContents();
+        // Room for the word that marks an expected group, whatever came first.
+        if (view == GroupsTable)
+            view->setColumnWidth(TGroupsModel::Check,
+                                 std::max(view->columnWidth(TGroupsModel::Check),
+                                          view->fontMetrics().horizontalAdvance(QStringLiteral("expected")) + 12));
     }
     for (const auto& [view, at] : current) {
         const QModelIndex i = view->model()->index(at.Row, at.Column);

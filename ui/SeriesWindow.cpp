@@ -283,7 +283,7 @@ void TSeriesWindow::ExportClick() {
         exportDialog_->setObjectName(QStringLiteral("butterflyExportDialog"));
         exportDialog_->setAcceptMode(QFileDialog::AcceptSave);
         exportDialog_->setDefaultSuffix(QString::fromLatin1(ExportTypes[0].Suffix));
-        exportDialog_->selectFile(QStringLiteral("butterfly.svg"));
+        exportDialog_->selectFile(QStringLiteral("butterfly-%1-to-%2.svg").arg(Iso(FromDate->date()), Iso(ToDate->date())));
         exportFilter_ = filters.front();
         connect(exportDialog_, &QFileDialog::filterSelected, this, [this](const QString& filter) {
             exportFilter_ = filter;
