@@ -4,6 +4,7 @@
 #include "ui/CardPreview.h"
 
 #include <QComboBox>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -126,6 +127,17 @@ CardPreview::CardPreview(const CardRequest& request, QWidget* parent)
     choices->addSpacing(16);
     choices->addWidget(dpiLabel);
     choices->addWidget(pngDpi_);
+    // A blank card with groups expected on it: shown faintly unless unticked.
+    expected_ = request_.Expected;
+    if (!expected_.empty()) {
+        expectedChoice_ = new QCheckBox(QStringLiteral("&Expected groups"), this);
+        expectedChoice_->setObjectName(QStringLiteral("ShowExpected"));
+        expectedChoice_->setChecked(true);
+        expectedChoice_->setToolTip(
+            QStringLiteral("The groups of the card before, where the rotation carries them: faint circles to draw over"));
+        choices->addSpacing(16);
+        choices->addWidget(expectedChoice_);
+    }
     choices->addStretch(1);
     choices->addWidget(saveButton_);
     choices->addWidget(printButton_);
@@ -146,6 +158,11 @@ CardPreview::CardPreview(const CardRequest& request, QWidget* parent)
     connect(saveButton_, &QPushButton::clicked, this, &CardPreview::Save);
     connect(printButton_, &QPushButton::clicked, this, &CardPreview::Print);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
+    if (expectedChoice_)
+        connect(expectedChoice_, &QCheckBox::toggled, this, [this](bool shown) {
+            request_.Expected = shown ? expected_ : std::vector<CardSpot>{};
+            Render();
+        });
 
     // The whole page in view: at the screen's resolution, or smaller where
     // the screen is not tall enough for it.

@@ -14,6 +14,7 @@
 #include "cards/CardRequest.h"
 #include "cards/OutputError.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPrinter;
@@ -79,6 +80,9 @@ private:
     QPushButton* printButton_ = nullptr;
     QSpinBox* pngDpi_ = nullptr;
     QLabel* status_ = nullptr;
+    // The groups expected from the card before, shown or left off.
+    QCheckBox* expectedChoice_ = nullptr;
+    std::vector<CardSpot> expected_;
     SaveNameChooser chooseSaveName_;
     PrintConfirmer confirmPrint_;
 };

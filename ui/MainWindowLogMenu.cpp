@@ -19,6 +19,7 @@
 #include "ui/LogWindow.h"
 #include "ui/SeriesWindow.h"
 #include "ui/MainWindow.h"
+#include "science/ExpectedGroups.h"
 #include "ui/ObservingLog.h"
 #include "ui/ProfileDialog.h"
 #include "ui/WholeCardDialog.h"
@@ -224,9 +225,14 @@ void TOrvelForm::ObservationLogClick() {
 void TOrvelForm::PrintCardClick() {
     const orvel::Observation card = CardAtPickers();
     const auto found = Log->FindAt(card.Instant);
-    const orvel::CardRequest request = found && *found
-                                           ? orvel::ObservationCardRequest(**found)
-                                           : orvel::BlankCardRequest(card.Instant, card.Site, card.Card, "", Years);
+    orvel::CardRequest request = found && *found ? orvel::ObservationCardRequest(**found)
+                                                 : orvel::BlankCardRequest(card.Instant, card.Site, card.Card,
+                                                                           card.Observer, Years);
+    // A blank card shows the groups expected today, to draw over.
+    if (!(found && *found))
+        if (auto file = Log->File(); file)
+            if (const auto before = orvel::CardBefore(**file, card.Instant))
+                request.Expected = orvel::ExpectedMarks(orvel::ExpectedGroups(*before, card.Instant, card.Card, Years));
     auto* preview = new orvel::CardPreview(request, this);
     preview->setObjectName("CardPreview");
     preview->setAttribute(Qt::WA_DeleteOnClose);

@@ -9,7 +9,10 @@
 #include <QScreen>
 #include <QTableView>
 
+#include <QCheckBox>
+
 #include "log/LogFile.h"
+#include "ui/CardPreview.h"
 #include "science/ExpectedGroups.h"
 #include "ui/FormFixture.h"
 #include "ui/LogModels.h"
@@ -192,6 +195,30 @@ TEST_F(CardEntryTest, ColumnsKeepTheirWidthsAndEditsTheirColumns) {
     EXPECT_EQ(o.Record.Groups[1].NoaaRegion, 10487);
     EXPECT_EQ(o.Record.Groups[1].Zurich, 'C');
     for (int c = 0; c < TGroupsModel::ColumnCount; ++c) EXPECT_EQ(header->sectionSize(c), widths[c]) << c;
+}
+
+// A blank card for today, from Print Card and from orvel-cli card
+// --expected, shows the groups expected from yesterday's card.
+TEST_F(CardEntryTest, ABlankCardShowsTheGroupsExpectedToday) {
+    Choose(form->PrintCard);
+    auto* preview = form->findChild<orvel::CardPreview*>("CardPreview");
+    ASSERT_NE(preview, nullptr);
+    ASSERT_EQ(preview->Request().Expected.size(), 2u);
+    EXPECT_EQ(preview->Request().Expected[0].Group, 3);
+    EXPECT_TRUE(preview->Request().Spots.empty());
+    auto* shown = preview->findChild<QCheckBox*>("ShowExpected");
+    ASSERT_NE(shown, nullptr);
+    shown->click();
+    EXPECT_TRUE(preview->Request().Expected.empty());
+    preview->close();
+
+    const CliResult card = RunCli("card --date 2003-10-28 --time 10:00 --expected -o today.svg");
+    ASSERT_EQ(card.status, 0) << card.err;
+    EXPECT_NE(dir.Read("today.svg").find("stroke:rgb(62%,72%,88%)"), std::string::npos);
+    const CliResult none = RunCli("card --date 2003-11-20 --expected -o later.svg");
+    ASSERT_EQ(none.status, 0) << none.err;
+    EXPECT_EQ(none.err, "orvel-cli card: --expected: no card in orvellog.sqlite in the 3 days before; the card is blank\n");
+    EXPECT_EQ(RunCli("card --date 2003-11-20 --expected --observation 1 -o x.svg").status, 2);
 }
 
 // The window fits the screen it opens on and opens again at the size it was
