@@ -173,9 +173,9 @@ void ListWholeLogAndLoadTheNewest(benchmark::State& state) {
 BENCHMARK(ListWholeLogAndLoadTheNewest)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A spot recorded into the day's card of the big log: the observation
-// found, the spot added, the observation reduced again and rewritten, the
-// transaction forced to the disk. The days of the last year take turns, so
-// that no card grows far beyond a real one.
+// found, the spot reduced and added to its group, the group's figures and
+// the card's numbers written, the transaction forced to the disk. The days
+// of the last year take turns, so that no card grows far beyond a real one.
 void RecordSpot(benchmark::State& state) {
     const BigLog& big = FiftyYears();
     orvel::LogResult<orvel::LogFile> log = orvel::LogFile::Open(big.Path);
@@ -229,6 +229,52 @@ void RecordSpotOnANewCard(benchmark::State& state) {
     }
 }
 BENCHMARK(RecordSpotOnANewCard)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A spot recorded into the largest card an observer can count (99 groups,
+// 999 spots, here 891 measured to begin with): what it costs is the spot's,
+// its group's and the card's numbers', not the card's 891 spots. The card
+// is stored afresh, out of the timing, before it fills.
+void RecordSpotOnTheLargestCard(benchmark::State& state) {
+    const BenchFolder folder;
+    orvel::YearTables years;
+    orvel::LogResult<orvel::LogFile> log = orvel::LogFile::Open("largest.sqlite");
+    if (!log) {
+        state.SkipWithError(log.Error().Message.c_str());
+        return;
+    }
+    orvel::Observation large;
+    large.Instant = orvel::UTInstant{2003, 10, 28, 9, 15, 0};
+    large.Site = orvel::ObserverSite{51.5, -0.1};
+    large.Card.DiskDiameter = DiskDiameterMm;
+    large.Observer = "BNCH";
+    for (int g = 1; g <= 99; ++g) {
+        orvel::Group& group = large.Groups.emplace_back();
+        group.Number = g;
+        group.Zurich = 'D';
+        for (int s = 0; s < 9; ++s) group.Spots.push_back({0, {-55.0 + g, 50.0 - g + s * 0.2, 2.0 + s}});
+    }
+    orvel::Observation card = large;
+    card.Groups.clear();
+    orvel::Group group;
+    int added = 0;
+    std::size_t spots = 0;
+    for (auto _ : state) {
+        if (added % 100 == 0) {
+            state.PauseTiming();
+            if (!log->AddObservation(large, years, orvel::OnExisting::Replace)) state.SkipWithError("not stored");
+            state.ResumeTiming();
+        }
+        group.Number = 1 + added++ % 99;
+        orvel::LogResult<orvel::RecordedSpot> spot = log->RecordSpot(card, group, {10.0, -12.5, 4}, years);
+        if (!spot) {
+            state.SkipWithError(spot.Error().Message.c_str());
+            break;
+        }
+        spots = spot->Numbers.f;
+    }
+    state.counters["card spots"] = static_cast<double>(spots);
+}
+BENCHMARK(RecordSpotOnTheLargestCard)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

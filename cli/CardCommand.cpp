@@ -6,7 +6,9 @@
 #include "cli/ArgumentText.h"
 #include "cli/Commands.h"
 #include "cli/DataFileWarnings.h"
+#include "cli/Output.h"
 #include "log/LogFile.h"
+#include "log/LogRecordRules.h"
 #include "science/ExpectedGroups.h"
 
 namespace orvelcli {
@@ -75,6 +77,9 @@ int CardCommand(const CardArgs& args, std::ostream& err) {
     if (!args.Observation && !args.Expected && args.Log)
         return UsageError(err, Name, "--log goes with --observation or --expected");
     if (args.Observation && args.Expected) return UsageError(err, Name, "--expected is for a blank card, not --observation");
+    if (args.Observer)
+        if (const std::string problem = orvel::ObserverCodeProblem(*args.Observer); !problem.empty())
+            return UsageError(err, Name, "bad --observer: " + problem);
 
     auto made = args.Observation ? LoggedCard(args) : BlankCard(args, err);
     if (!made) return UsageError(err, Name, made.Error().Message);
@@ -98,9 +103,10 @@ int CardCommand(const CardArgs& args, std::ostream& err) {
         dpi = *given;
     }
 
+    if (const auto problem = OutputTargetProblem(*args.File)) return UsageError(err, Name, *problem);
     const auto failed = orvel::WriteCard(request, *args.File, dpi);
     if (!failed) return ExitOk;
-    err << "orvel-cli " << Name << ": " << failed->Message << "\n";
+    Say(err, Name, failed->Message);
     // A file that cannot be written is a bad request, as for report.
     return failed->Problem == orvel::OutputProblem::Render ? ExitWriteFailed : ExitUsage;
 }

@@ -36,7 +36,7 @@ bool ReadCardOptions(const CardOptionTexts& t, orvel::ObserverSite& site, orvel:
     if (t.Disk || t.Unit) {
         const std::string disk = t.Disk.value_or("150");
         const auto mm = ReadNumber(disk, [&](std::string_view s) { return orvel::AcceptDiskDiameter(s, card.Unit); });
-        if (!mm) return Bad(error, "--disk", disk, std::string("a number greater than 0: ") + NumberForm);
+        if (!mm) return Bad(error, "--disk", disk, std::string("a number from 0.000001 to 1000000: ") + NumberForm);
         card.DiskDiameter = *mm;
     }
     if (t.Grid) {

@@ -6,6 +6,8 @@
 
 #include "cli/Commands.h"
 #include "cli/Suggest.h"
+#include "foundation/InputFiles.h"
+#include "foundation/PrintableText.h"
 
 namespace orvelcli {
 
@@ -419,16 +421,16 @@ std::optional<std::string> Leftover(const CLI::App* command) {
 }
 
 // A message of one line whatever words it echoes: an argument may hold a
-// line break, and scripts read the first line as the whole message.
-std::string OneLine(std::string s) {
-    std::replace(s.begin(), s.end(), '\n', ' ');
-    std::replace(s.begin(), s.end(), '\r', ' ');
-    return s;
-}
+// line break, and scripts read the first line as the whole message; a
+// control character is escaped, so that no word reaches the terminal as a
+// command.
+std::string OneLine(const std::string& s) { return orvel::PrintableText(s); }
 
 }  // namespace
 
 int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    // The files an output may not replace are those this command reads.
+    orvel::ForgetInputFiles();
     CLI::App app("", "orvel-cli");
     auto formatter = std::make_shared<HelpFormatter>();
     formatter->column_width(OptionColumn);

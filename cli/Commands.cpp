@@ -2,24 +2,28 @@
 
 #include <algorithm>
 
+#include "foundation/PrintableText.h"
+
 #include "cli/Output.h"
 #include "cli/RowsOutcome.h"
 
 namespace orvelcli {
 
+void Say(std::ostream& err, const std::string& command, const std::string& message) {
+    // One line, whatever the words it echoes hold: scripts read it as the
+    // whole message, and a terminal takes none of it for a command.
+    err << "orvel-cli " << command << ": " << orvel::PrintableText(message) << "\n";
+}
+
 int UsageError(std::ostream& err, const char* command, const std::string& message) {
-    // One line, whatever the words it echoes hold: scripts read it as the whole message.
-    std::string line = message;
-    std::replace(line.begin(), line.end(), '\n', ' ');
-    std::replace(line.begin(), line.end(), '\r', ' ');
-    err << "orvel-cli " << command << ": " << line << "\n";
+    Say(err, command, message);
     return ExitUsage;
 }
 
 int Finish(Output& out, std::ostream& err, const char* command) {
     if (out.Commit()) return ExitOk;
-    err << "orvel-cli " << command << ": " << out.Failure() << "\n";
-    return ExitWriteFailed;
+    Say(err, command, out.Failure());
+    return out.Refused() ? ExitUsage : ExitWriteFailed;
 }
 
 int WriteOutput(std::string text, const std::optional<std::string>& file, std::ostream& err, const char* command) {
@@ -35,8 +39,8 @@ int FinishRows(const RowsOutcome& r, const CsvInput& input, Output& out, std::os
         case RowsOutcome::Kind::ReadFailed: return UsageError(err, command, input.Failure().Text());
         case RowsOutcome::Kind::WriteFailed: break;
     }
-    err << "orvel-cli " << command << ": " << out.Failure() << "\n";
-    return ExitWriteFailed;
+    Say(err, command, out.Failure());
+    return out.Refused() ? ExitUsage : ExitWriteFailed;
 }
 
 }  // namespace orvelcli

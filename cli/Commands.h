@@ -125,19 +125,23 @@ int ReduceCommand(const ReduceArgs& args, std::ostream& err);
 
 // Writes YEAR's data file at almanac precision to `fileName` ("-" for
 // standard output), whole or not at all; on a failure says so on `err`
-// for `command` and returns false.
-bool WriteAlmanacDataFile(int year, const std::string& fileName, const char* command, std::ostream& out,
-                          std::ostream& err);
+// for `command`. Gives the exit status, as Finish does.
+int WriteAlmanacDataFile(int year, const std::string& fileName, const char* command, std::ostream& out,
+                         std::ostream& err);
 inline constexpr int FirstAlmanacYear = 1600;
 inline constexpr int LastAlmanacYear = 2400;
 
-// "orvel-cli COMMAND: MESSAGE" on `err`; returns ExitUsage.
+// "orvel-cli COMMAND: MESSAGE" on `err`, on one line with every control
+// character of the words it quotes escaped (foundation/PrintableText.h).
+void Say(std::ostream& err, const std::string& command, const std::string& message);
+// Says the message; returns ExitUsage.
 int UsageError(std::ostream& err, const char* command, const std::string& message);
 
 class Output;
 class CsvInput;
 struct RowsOutcome;
-// Commits `out`; on a failure says so on `err` and returns ExitWriteFailed.
+// Commits `out`; on a failure says so on `err` and returns ExitWriteFailed,
+// or ExitUsage when the file named may not be replaced (Output.h).
 int Finish(Output& out, std::ostream& err, const char* command);
 // Writes the whole `text` to -o FILE or standard output, as Finish does.
 int WriteOutput(std::string text, const std::optional<std::string>& file, std::ostream& err, const char* command);

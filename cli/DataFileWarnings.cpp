@@ -1,5 +1,7 @@
 #include "cli/DataFileWarnings.h"
 
+#include "foundation/PrintableText.h"
+
 namespace orvelcli {
 
 void DataFileWarnings::Note(int year, const orvel::YearLoadReport& report) {
@@ -8,7 +10,7 @@ void DataFileWarnings::Note(int year, const orvel::YearLoadReport& report) {
         if (warned_[static_cast<std::size_t>(year)]) return;
         warned_[static_cast<std::size_t>(year)] = true;
     }
-    err_ << "orvel-cli: warning: " << report.Describe(year) << "\n" << std::flush;
+    err_ << "orvel-cli: warning: " << orvel::PrintableText(report.Describe(year)) << "\n" << std::flush;
 }
 
 void DataFileWarnings::NoteHeld(const orvel::YearTables& years) {

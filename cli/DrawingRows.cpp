@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cli/ArgumentText.h"
+#include "log/LogRecordRules.h"
 #include "log/Observation.h"
 #include "sunspot/EntryRules.h"
 
@@ -11,6 +12,7 @@ namespace orvelcli {
 namespace {
 
 constexpr std::size_t RequiredColumns = 6;
+constexpr const char* BoundsNote = "far above any real Sun";
 
 // An instant as one number that orders like the instant.
 std::uint64_t KeyOf(const orvel::UTInstant& t) {
@@ -186,13 +188,30 @@ std::optional<InputError> DrawingObservations::Add(const DrawingRow& row, const 
         wholeCardLine_ = row.Line;
         return std::nullopt;
     }
+    // Bounded as the rows come, so that a drawing past what an observer can
+    // count is refused at its line, before it is held whole.
+    const auto tooMany = [&](const char* column, const std::string& what, int most) {
+        return InputError{row.Line, column,
+                          what + " (at most " + std::to_string(most) + "; " + std::string(BoundsNote) + ")"};
+    };
+    if (groupIndex_.count(row.Group) == 0 && observation_.Groups.size() >= std::size_t{orvel::MaxGroupsPerCard})
+        return tooMany("group", "the observation has more groups than a card holds", orvel::MaxGroupsPerCard);
     const std::size_t g = GroupOf(row.Group);
     orvel::Group& group = observation_.Groups[g];
     GroupLines& lines = lines_[g];
     if (row.Spot) {
+        if (group.Spots.size() >= std::size_t{orvel::MaxSpotsPerGroup})
+            return tooMany("", "group " + std::to_string(row.Group) + " has more spots than a group holds",
+                           orvel::MaxSpotsPerGroup);
+        if (measuredSpots_ >= std::size_t{orvel::MaxSpotsPerCard})
+            return tooMany("", "the observation has more spots than a card holds", orvel::MaxSpotsPerCard);
         group.Spots.push_back({0, *row.Spot});
         spotLines_[g].push_back(row.Line);
+        ++measuredSpots_;
     }
+    if (row.Spots && *row.Spots > orvel::MaxSpotsPerGroup)
+        return tooMany("spots", "group " + std::to_string(row.Group) + " counts more spots than a group holds",
+                       orvel::MaxSpotsPerGroup);
     if (row.Spots) {
         if (group.CountedSpots && *group.CountedSpots != *row.Spots) {
             return InputError{row.Line, "spots",
@@ -226,8 +245,9 @@ std::optional<InputError> DrawingObservations::Finish(const Complete& complete, 
                                   std::to_string(group.Spots.size()) + " are measured"};
         }
     }
-    if (const std::string problem = orvel::ObservationProblem(observation_); !problem.empty())
-        return InputError{firstLine_, "", problem};
+    std::string problem = orvel::ObservationProblem(observation_);
+    if (problem.empty()) problem = orvel::GroupsCountProblem(observation_);
+    if (!problem.empty()) return InputError{firstLine_, "", problem};
     if (ordered_.empty() || key_ > ordered_.back()) ordered_.push_back(key_);
     else others_.insert(key_);
     open_ = false;
@@ -242,6 +262,7 @@ void DrawingObservations::Start(const DrawingRow& row, std::uint64_t key) {
     wholeCardLine_ = 0;
     groupIndex_.clear();
     observation_.Instant = row.Instant;
+    measuredSpots_ = 0;
     key_ = key;
     firstLine_ = row.Line;
     open_ = true;

@@ -86,6 +86,7 @@ private:
     bool open_ = false;
     std::uint64_t key_ = 0;
     std::int64_t firstLine_ = 0;
+    std::size_t measuredSpots_ = 0;  // of the observation, so far
     SpotLines spotLines_;
     std::vector<GroupLines> lines_;
     std::unordered_map<int, std::size_t> groupIndex_;

@@ -16,7 +16,9 @@
 #include "cli/TextTable.h"
 #include "ephemeris/BuiltInYears.h"
 #include "ephemeris/DataFile.h"
+#include "foundation/PrintableText.h"
 #include "log/LogFile.h"
+#include "log/LogRecordRules.h"
 #include "reports/GroupLocation.h"
 #include "science/ClassChecks.h"
 
@@ -34,7 +36,7 @@ struct Context {
     // A refusal of the request (not a log, newer, a record it does not keep,
     // no such id) is a usage error; a failure to write is a failed write.
     int Failure(const orvel::LogError& e) const {
-        Err << "orvel-cli " << Command << ": " << e.Message << "\n";
+        Say(Err, Command, e.Message);
         switch (e.Kind) {
             case orvel::LogErrorKind::Busy:
             case orvel::LogErrorKind::ReadOnly:
@@ -69,10 +71,8 @@ bool WriteAlmanacYears(const Context& c, const std::set<int>& years, int& status
                              " to " + std::to_string(LastAlmanacYear) + ", not " + std::to_string(year));
             return false;
         }
-        if (!WriteAlmanacDataFile(year, orvel::DataFileNameFor(year), c.Command.c_str(), c.Out, c.Err)) {
-            status = ExitWriteFailed;
-            return false;
-        }
+        status = WriteAlmanacDataFile(year, orvel::DataFileNameFor(year), c.Command.c_str(), c.Out, c.Err);
+        if (status != ExitOk) return false;
     }
     return true;
 }
@@ -93,6 +93,10 @@ bool ReadObservationOptions(const Context& c, orvel::Observation& o, std::string
     o.PersonalFactor = profile.PersonalFactor;
     if (!ReadCardOptions(c.Args.Card, o.Site, o.Card, error)) return false;
     o.Observer = c.Args.Observer.value_or(profile.Observer);
+    if (std::string problem = orvel::ObserverCodeProblem(o.Observer); !problem.empty()) {
+        error = "bad --observer: " + problem;
+        return false;
+    }
     if (c.Args.Seeing) {
         if (c.Args.Seeing->size() != 1 || !orvel::IsSeeing((*c.Args.Seeing)[0])) {
             error = "bad --seeing " + *c.Args.Seeing + " (E, G, F, P or 1 to 5)";
@@ -103,10 +107,15 @@ bool ReadObservationOptions(const Context& c, orvel::Observation& o, std::string
     return true;
 }
 
+// The log, and what its opening did that the user should know of, as
+// warnings: a leftover of a deleted log set aside.
 orvel::LogResult<orvel::LogFile> OpenLog(const Context& c, orvel::LogAccess access) {
     orvel::LogOpenOptions options;
     options.Access = access;
-    return orvel::LogFile::Open(c.LogPath(), options);
+    orvel::LogResult<orvel::LogFile> log = orvel::LogFile::Open(c.LogPath(), options);
+    if (log)
+        for (const std::string& notice : log->Notices()) Say(c.Err, c.Command, "warning: " + notice);
+    return log;
 }
 
 // "N:3,11": a hemisphere's groups and spots.
@@ -187,18 +196,11 @@ int Add(const Context& c) {
     DataFileWarnings(c.Err).NoteHeld(tables);
     if (!recorded) return c.Failure(recorded.Error());
 
-    const orvel::LoggedObservation& o = recorded->Observation;
-    for (std::size_t g = 0; g < o.Record.Groups.size(); ++g) {
-        const orvel::Group& stored = o.Record.Groups[g];
-        for (std::size_t s = 0; s < stored.Spots.size(); ++s) {
-            if (stored.Spots[s].Id != recorded->SpotId) continue;
-            const orvel::SpotReduction& r = o.Figures.Spots[g][s].Reduced;
-            c.Out << "Recorded spot " << recorded->SpotId << " in group " << stored.Number << " (id " << stored.Id
-                  << ") of observation " << o.Record.Id << ", " << InstantText(o.Record.Instant) << ": latitude "
-                  << r.LatLabel << ", longitude " << r.LongLabel << ", area " << r.AreaLabel.text << "; "
-                  << NumbersText(o.Figures.Numbers) << "\n";
-        }
-    }
+    const orvel::SpotReduction& r = recorded->Spot.Reduced;
+    c.Out << "Recorded spot " << recorded->SpotId << " in group " << recorded->GroupNumber << " (id "
+          << recorded->GroupId << ") of observation " << recorded->ObservationId << ", "
+          << InstantText(recorded->Instant) << ": latitude " << r.LatLabel << ", longitude " << r.LongLabel
+          << ", area " << r.AreaLabel.text << "; " << NumbersText(recorded->Numbers) << "\n";
     return ExitOk;
 }
 
@@ -232,7 +234,7 @@ int Import(const Context& c) {
     DataFileWarnings(c.Err).NoteHeld(tables);
     if (!imported) return c.Failure(imported.Error());
     c.Out << "Imported " << *imported << (*imported == 1 ? " observation" : " observations") << " with " << spots
-          << (spots == 1 ? " spot" : " spots") << " into " << c.LogPath() << "\n";
+          << (spots == 1 ? " spot" : " spots") << " into " << orvel::PrintableText(c.LogPath()) << "\n";
     return ExitOk;
 }
 
@@ -375,7 +377,8 @@ int List(const Context& c) {
         AppendJsonTable(text, fields, "groups", groups);
     }
     if (format == Format::Text) {
-        if (loaded->empty()) text = "No observation in the log " + c.LogPath() + " for these dates\n";
+        if (loaded->empty())
+            text = "No observation in the log " + orvel::PrintableText(c.LogPath()) + " for these dates\n";
         else people.AppendTo(text);
     }
     return WriteOutput(std::move(text), c.Args.Out.File, c.Err, c.Command.c_str());
@@ -392,6 +395,7 @@ int Remove(const Context& c) {
         return c.Usage("bad kind " + what + " (spot, group or observation)");
     // Opening for writing would make a log where there is none.
     if (!std::filesystem::exists(c.LogPath())) return c.Usage("there is no log " + c.LogPath());
+
 
     auto log = OpenLog(c, orvel::LogAccess::ReadWrite);
     if (!log) return c.Failure(log.Error());

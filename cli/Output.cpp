@@ -6,6 +6,9 @@
 #include <cerrno>
 
 #include "foundation/FileRead.h"
+#include "foundation/InputFiles.h"
+#include "foundation/PrintableText.h"
+#include "log/LogFile.h"
 
 namespace orvelcli {
 
@@ -27,11 +30,30 @@ bool WriteAll(int fd, const char* p, std::size_t left, int& error) {
 
 }  // namespace
 
+std::optional<std::string> OutputTargetProblem(const std::string& target) {
+    if (target == "-") return std::nullopt;
+    // Only a regular file can be replaced (Output refuses the others), and
+    // only it is opened to be looked at: a device is not read here.
+    struct stat info{};
+    if (::stat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    const std::optional<orvel::FileIdentity> file = orvel::IdentityOf(target);
+    if (!file) return std::nullopt;
+    const std::string shown = orvel::PrintableText(target);
+    // A whole log of observations would be lost to a page of text.
+    if (orvel::IsOrvelLogFile(target))
+        return "-o " + shown + " is an Orvel log, which an output never replaces; name another file";
+    if (orvel::WasReadAsInput(*file))
+        return "-o " + shown + " is a file this command reads, which its output never replaces; name another file";
+    return std::nullopt;
+}
+
 Output::Output(std::string target) : target_(std::move(target)) {
+    if (ToStandardOutput()) return;
+    refusal_ = OutputTargetProblem(target_);
     // The file is replaced by a rename, which would put a regular file in
     // place of a device, a FIFO or a folder: those are refused.
     struct stat info{};
-    if (!ToStandardOutput() && ::stat(target_.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) notRegular_ = true;
+    if (::stat(target_.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) notRegular_ = true;
 }
 
 Output::~Output() {
@@ -58,7 +80,7 @@ bool Output::Spill() {
 }
 
 bool Output::Take(std::string& text) {
-    if (error_ != 0 || notRegular_) return false;
+    if (error_ != 0 || notRegular_ || refusal_) return false;
     if (held_.empty()) held_.swap(text);
     else held_ += text;
     text.clear();
@@ -66,8 +88,10 @@ bool Output::Take(std::string& text) {
 }
 
 bool Output::Commit() {
-    if (error_ != 0 || notRegular_) return false;
+    if (error_ != 0 || notRegular_ || refusal_) return false;
     if (!ToStandardOutput()) {
+        refusal_ = OutputTargetProblem(target_);
+        if (refusal_) return false;
         if (!file_) {
             const orvel::WriteResult r = orvel::WriteFileAtomically(target_, held_);
             error_ = r.Error;
@@ -97,7 +121,7 @@ bool Output::Commit() {
 }
 
 bool Output::TargetRefused() const {
-    if (notRegular_) return true;
+    if (notRegular_ || refusal_) return true;
     if (ToStandardOutput() || spillFailed_) return false;
     switch (error_) {
         case ENOENT:
@@ -112,6 +136,7 @@ bool Output::TargetRefused() const {
 }
 
 std::string Output::Failure() const {
+    if (refusal_) return *refusal_;
     if (notRegular_) return "cannot write " + target_ + ": not a regular file ('-o -' writes to standard output)";
     const std::string reason = orvel::SystemReason(error_);
     if (spillFailed_) return "cannot write a temporary file for standard output: " + reason;

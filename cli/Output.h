@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "foundation/AtomicFile.h"
@@ -39,10 +40,17 @@ private:
     std::string text_;
 };
 
+// Why a command may not replace `target` with its output, or nothing: it
+// is an Orvel log, or a file the command reads (foundation/InputFiles.h),
+// by any name or link that leads to it.
+std::optional<std::string> OutputTargetProblem(const std::string& target);
+
 class Output : public TextSink {
 public:
     // "-" for standard output, else the name of the file to write, which
-    // must be a regular file when it exists.
+    // must be a regular file when it exists, and one OutputTargetProblem
+    // allows: it is asked again before the file is replaced, since a
+    // command that streams reads some of its files as it goes.
     explicit Output(std::string target);
     ~Output() override;
     Output(const Output&) = delete;
@@ -58,6 +66,9 @@ public:
     // (no such folder, no permission, not a regular file), rather than
     // failing while it was written (a full disk).
     bool TargetRefused() const;
+    // True when the file named may not be replaced (OutputTargetProblem):
+    // a refusal of the request, before anything is written to it.
+    bool Refused() const { return refusal_.has_value(); }
 
     // Text held in memory beyond this goes to the temporary file.
     static constexpr std::size_t MemoryBytes = 1 << 20;
@@ -71,6 +82,7 @@ private:
     int error_ = 0;
     bool spillFailed_ = false;
     bool notRegular_ = false;
+    std::optional<std::string> refusal_;
 };
 
 }  // namespace orvelcli

@@ -4,6 +4,7 @@
 #include "cli/Output.h"
 #include "cli/Suggest.h"
 #include "log/LogFile.h"
+#include "log/LogRecordRules.h"
 #include "reports/Reports.h"
 
 namespace orvelcli {
@@ -53,6 +54,8 @@ int ReportCommand(const ReportArgs& args, std::ostream& err) {
     if (!LoadProfile(args.Profile, Name, err, profile, problem)) return UsageError(err, Name, problem);
     orvel::ReportOptions reportOptions;
     reportOptions.Observer = args.Observer.value_or(profile.Observer);
+    if (const std::string problem = orvel::ObserverCodeProblem(reportOptions.Observer); !problem.empty())
+        return UsageError(err, Name, "bad --observer: " + problem);
     const auto text = orvel::MakeReport(*kind.Value, *stored, *period.Value, reportOptions);
     if (!text) return UsageError(err, Name, text.Error);
 
@@ -60,7 +63,7 @@ int ReportCommand(const ReportArgs& args, std::ostream& err) {
     std::string report = *text.Value;
     out.Take(report);
     if (out.Commit()) return ExitOk;
-    err << "orvel-cli " << Name << ": " << out.Failure() << "\n";
+    Say(err, Name, out.Failure());
     // A file that cannot be made is a bad request; a write that fails on the way is a failed write.
     return out.TargetRefused() ? ExitUsage : ExitWriteFailed;
 }

@@ -8,6 +8,7 @@
 #include "cli/Commands.h"
 #include "cli/CsvText.h"
 #include "cli/JsonText.h"
+#include "cli/Output.h"
 #include "cli/Suggest.h"
 #include "cli/TextTable.h"
 #include "foundation/FixedText.h"
@@ -382,8 +383,9 @@ int ButterflyCommand(const ButterflyArgs& args, std::ostream& err) {
     options.From = span.From;
     options.To = span.To;
     const orvel::Drawing drawing = orvel::ButterflyDrawing(orvel::ButterflyData(*cards), options);
+    if (const auto problem = OutputTargetProblem(*args.File)) return UsageError(err, Name, *problem);
     if (const auto e = orvel::WriteDrawing(drawing, *args.File, *format, dpi)) {
-        err << "orvel-cli " << Name << ": " << e->Message << "\n";
+        Say(err, Name, e->Message);
         return e->Problem == orvel::OutputProblem::Write ? ExitWriteFailed : ExitUsage;
     }
     return ExitOk;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
@@ -44,30 +45,6 @@ std::string FolderOf(const std::string& path) {
     return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
 }
 
-// Removes the temporaries that a write of `path` killed part-way left
-// behind: ours by their name, and stale because their process is gone. A
-// temporary of a process still running may be a write in progress.
-void RemoveStaleTemporaries(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp";
-    DIR* dir = ::opendir(FolderOf(path).c_str());
-    if (!dir) return;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        if (name.substr(0, prefix.size()) != prefix) continue;
-        const std::string_view rest = name.substr(prefix.size());
-        const std::size_t dash = rest.find('-');
-        if (dash == 0 || dash == std::string_view::npos) continue;
-        long pid = 0;
-        const auto [end, ec] = std::from_chars(rest.data(), rest.data() + dash, pid);
-        if (ec != std::errc() || end != rest.data() + dash || pid <= 0) continue;
-        if (rest.substr(dash + 1).find_first_not_of("0123456789") != std::string_view::npos) continue;
-        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
-        ::unlinkat(::dirfd(dir), entry->d_name, 0);
-    }
-    ::closedir(dir);
-}
-
 // Makes a rename in the folder of `path` durable; a failure here loses nothing.
 void SyncFolder(const std::string& path) {
     const std::string folder = FolderOf(path);
@@ -77,10 +54,44 @@ void SyncFolder(const std::string& path) {
     ::close(fd);
 }
 
+// "PID-N" and then one of `endings`: the process id, or 0 when `rest` is
+// not of that form.
+long WriterOf(std::string_view rest, std::initializer_list<std::string_view> endings) {
+    const std::size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string_view::npos) return 0;
+    long pid = 0;
+    const auto [end, ec] = std::from_chars(rest.data(), rest.data() + dash, pid);
+    if (ec != std::errc() || end != rest.data() + dash || pid <= 0) return 0;
+    const std::string_view serialAndEnding = rest.substr(dash + 1);
+    const std::size_t digits = std::min(serialAndEnding.find_first_not_of("0123456789"), serialAndEnding.size());
+    if (digits == 0) return 0;
+    const std::string_view ending = serialAndEnding.substr(digits);
+    for (const std::string_view e : endings)
+        if (ending == e) return pid;
+    return 0;
+}
+
 }  // namespace
 
+void RemoveStaleTemporaries(const std::string& path, std::string_view mark,
+                            std::initializer_list<std::string_view> endings) {
+    const std::size_t slash = path.rfind('/');
+    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + std::string(mark);
+    DIR* dir = ::opendir(FolderOf(path).c_str());
+    if (!dir) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name.substr(0, prefix.size()) != prefix) continue;
+        const long pid = WriterOf(name.substr(prefix.size()), endings);
+        if (pid == 0) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
 AtomicFileWriter::AtomicFileWriter(std::string path) : path_(std::move(path)) {
-    RemoveStaleTemporaries(path_);
+    RemoveStaleTemporaries(path_, ".tmp");
     fd_ = CreateTemporary(path_, tempPath_);
     if (fd_ < 0) {
         error_ = errno;

@@ -5,6 +5,7 @@
 // beside the file is removed at the next write.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,14 @@ struct WriteResult {
 };
 
 WriteResult WriteFileAtomically(const std::string& path, const std::string& text);
+
+// Removes what writes of `path` that were killed part-way left beside it:
+// the files named `path`, then `mark`, the writer's process id, '-' and a
+// serial number, then one of `endings` ("" for none), whose process is
+// gone. A temporary of a process still running may be a write in progress
+// and stays. The writer below uses the mark ".tmp" and no endings.
+void RemoveStaleTemporaries(const std::string& path, std::string_view mark,
+                            std::initializer_list<std::string_view> endings = {""});
 
 // The same replacement for text too large to hold whole: written in pieces
 // to the temporary file, which becomes the file only at Commit. A writer

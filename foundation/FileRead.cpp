@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "foundation/InputFiles.h"
+
 namespace orvel {
 
 namespace {
@@ -32,6 +34,7 @@ int OpenRegular(const std::string& path, FileStatus& status, int& error) {
         return -1;
     }
     status = FileStatus::Read;
+    NoteInputFile(fd);
     return fd;
 }
 
@@ -73,6 +76,8 @@ FileStream FileStream::StandardInput() {
     FileStream s;
     s.fd_ = STDIN_FILENO;
     s.status_ = FileStatus::Read;
+    // Standard input redirected from a file is read as that file.
+    NoteInputFile(STDIN_FILENO);
     return s;
 }
 

@@ -1,6 +1,6 @@
 // Reading a small file whole, safely: only a regular file is read (never a
 // FIFO, a device or a folder, which could block or never end), and never more
-// than a bound.
+// than a bound. Every file opened is noted as an input (InputFiles.h).
 #pragma once
 
 #include <cstddef>

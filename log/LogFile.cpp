@@ -1,9 +1,12 @@
 #include "log/LogFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
+#include "foundation/PrintableText.h"
 #include "log/LogRecordRules.h"
 #include "log/LogRows.h"
 #include "log/Sqlite.h"
@@ -34,6 +37,15 @@ bool SameCard(const Observation& a, const Observation& b) {
            x.MirrorSign == y.MirrorSign && x.Grid == y.Grid;
 }
 
+// Spot i of group g lies off the disk of `card`, in words.
+std::string OffDiskWords(const Group& g, std::size_t i, const CardSetup& card) {
+    const SpotMeasure& m = g.Spots[i].Measure;
+    return "group " + std::to_string(g.Number) + ", spot " + std::to_string(i + 1) + " lies off the disk: x " +
+           PlainDecimalText(m.X) + " mm, y " + PlainDecimalText(m.Y) + " mm is " +
+           PlainDecimalText(std::round(std::hypot(m.X, m.Y) * 10) / 10) + " mm from the centre of a disk " +
+           PlainDecimalText(card.DiskDiameter) + " mm across";
+}
+
 // The first spot that its figures put off the disk, in words; empty when
 // none is. A spot stored off the disk by an older Orvel, and left as it was
 // on the same card, is let be, so that the rest of its card stays editable
@@ -54,19 +66,19 @@ std::string OffDiskProblem(const Observation& o, const ObservationFigures& f, co
         for (std::size_t i = 0; i < o.Groups[g].Spots.size(); ++i) {
             const LoggedSpot& spot = o.Groups[g].Spots[i];
             if (f.Spots[g][i].Reduced.Position || storedOffDisk(spot)) continue;
-            return "group " + std::to_string(o.Groups[g].Number) + ", spot " + std::to_string(i + 1) +
-                   " lies off the disk: x " + PlainDecimalText(spot.Measure.X) + " mm, y " +
-                   PlainDecimalText(spot.Measure.Y) + " mm is " +
-                   PlainDecimalText(std::round(std::hypot(spot.Measure.X, spot.Measure.Y) * 10) / 10) +
-                   " mm from the centre of a disk " + PlainDecimalText(o.Card.DiskDiameter) + " mm across";
+            return OffDiskWords(o.Groups[g], i, o.Card);
         }
     return {};
 }
 
 }  // namespace
 
-LogFile::LogFile(std::string path, std::unique_ptr<sqlite::Database> db, bool writable)
-    : path_(std::move(path)), db_(std::move(db)), writable_(writable) {}
+LogFile::LogFile(std::string path, std::unique_ptr<sqlite::Database> db, bool writable, std::vector<std::string> notices)
+    : path_(std::move(path)),
+      name_(PrintableText(path_)),
+      db_(std::move(db)),
+      writable_(writable),
+      notices_(std::move(notices)) {}
 
 LogFile::LogFile(LogFile&&) noexcept = default;
 LogFile& LogFile::operator=(LogFile&&) noexcept = default;
@@ -76,7 +88,7 @@ LogFile::~LogFile() = default;
 // rolled back when it gives an error, or when anything throws.
 template <typename T, typename F>
 LogResult<T> LogFile::Write(F&& action) {
-    if (!writable_) return LogError{LogErrorKind::ReadOnly, path_ + " was opened for reading only"};
+    if (!writable_) return LogError{LogErrorKind::ReadOnly, name_ + " was opened for reading only"};
     try {
         LogResult<sqlite::Transaction> t = sqlite::Transaction::Begin(*db_, sqlite::Transaction::Kind::Write);
         if (!t) return t.Error();
@@ -86,7 +98,7 @@ LogResult<T> LogFile::Write(F&& action) {
         if (!committed) return committed.Error();
         return result;
     } catch (const std::exception& e) {
-        return LogError{LogErrorKind::Failed, path_ + ": " + e.what() + "; nothing was changed"};
+        return LogError{LogErrorKind::Failed, name_ + ": " + e.what() + "; nothing was changed"};
     }
 }
 
@@ -102,7 +114,7 @@ LogResult<T> LogFile::Read(F&& query) {
         if (!ended) return ended.Error();
         return result;
     } catch (const std::exception& e) {
-        return LogError{LogErrorKind::Failed, path_ + ": " + e.what()};
+        return LogError{LogErrorKind::Failed, name_ + ": " + e.what()};
     }
 }
 
@@ -111,17 +123,20 @@ LogResult<LoggedObservation> LogFile::LoadInTransaction(std::int64_t id) {
         logrows::LoadObservations(*db_, logrows::Selection{logrows::Selection::By::Id, id, {}});
     if (!found) return found.Error();
     if (found->empty())
-        return LogError{LogErrorKind::NotFound, "there is no observation " + std::to_string(id) + " in " + path_};
+        return LogError{LogErrorKind::NotFound, "there is no observation " + std::to_string(id) + " in " + name_};
     return std::move(found->front());
 }
 
 // Reduces the record and writes it as observation `id` (0: a new one),
-// which was `before` when it is one already stored.
+// which was `before` when it is one already stored, unless its figures are
+// not ones the log keeps (a data file's absurd row) or a spot lies off the
+// disk.
 LogResult<LoggedObservation> LogFile::Store(std::int64_t id, const Observation& o, YearTables& years,
                                             const LoggedObservation* before) {
     const ObservationFigures figures = ReduceObservation(o, years);
     if (const std::string problem = OffDiskProblem(o, figures, before); !problem.empty())
         return RecordRefused(o, problem);
+    if (const std::string problem = FiguresProblem(o, figures); !problem.empty()) return RecordRefused(o, problem);
     return logrows::WriteObservation(*db_, id, o, figures);
 }
 
@@ -136,29 +151,68 @@ LogResult<LoggedObservation> LogFile::Reduced(std::int64_t observationId, YearTa
     return Store(observationId, o, years, &*loaded);
 }
 
+namespace {
+
+// The same bits: a figure's -0.0 is not its 0.0.
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool SameSun(const SolarFigures& a, const SolarFigures& b) {
+    return SameBits(a.SunRA, b.SunRA) && SameBits(a.SunDec, b.SunDec) && SameBits(a.B0, b.B0) &&
+           SameBits(a.L0, b.L0) && SameBits(a.P, b.P) && a.DiamMinutes == b.DiamMinutes &&
+           SameBits(a.DiamSeconds, b.DiamSeconds) && a.CRNumber == b.CRNumber &&
+           SameBits(a.SunAltitude, b.SunAltitude) && SameBits(a.SunAzimuth, b.SunAzimuth) && a.Source == b.Source;
+}
+
+// The spot, its group and its card's numbers, as a whole observation `o`
+// just stored gives them; the spot is the last of group `gi`.
+RecordedSpot RecordedIn(const LoggedObservation& o, std::size_t gi) {
+    const Group& g = o.Record.Groups[gi];
+    return RecordedSpot{o.Record.Id,           o.Record.Instant,          g.Id, g.Number, g.Spots.back().Id,
+                        o.Figures.Spots[gi].back(), o.Figures.Groups[gi], o.Figures.Numbers};
+}
+
+}  // namespace
+
 LogResult<RecordedSpot> LogFile::RecordSpot(const Observation& card, const Group& group, const SpotMeasure& spot,
                                             YearTables& years) {
     return Write<RecordedSpot>([&]() -> LogResult<RecordedSpot> {
         LogResult<std::optional<std::int64_t>> id = logrows::ObservationIdAt(*db_, card.Instant);
         if (!id) return id.Error();
-        Observation o;
-        std::optional<LoggedObservation> before;
-        if (*id) {
-            LogResult<LoggedObservation> loaded = LoadInTransaction(**id);
-            if (!loaded) return loaded.Error();
-            before = std::move(*loaded);
-            o = before->Record;
-            if (o.Counted)
-                return Refused("the observation of " + InstantText(o.Instant) +
-                               " was counted, not measured; its spots cannot be recorded one by one");
-            if (!SameCard(o, card))
-                return Refused("the observation of " + InstantText(o.Instant) +
-                               " was stored with another site or card; edit that observation to change them");
-        } else {
-            o = card;
-            o.Id = 0;
-            o.Groups.clear();
-        }
+        if (*id) return AddToStoredCard(**id, card, group, spot, years);
+        Observation o = card;
+        o.Id = 0;
+        o.Groups.clear();
+        Group& added = o.Groups.emplace_back(group);
+        added.Id = 0;
+        added.Spots = {LoggedSpot{0, spot}};
+        const std::string problem = NewRecordProblem(o);
+        if (!problem.empty()) return RecordRefused(o, problem);
+        LogResult<LoggedObservation> stored = Store(0, o, years);
+        if (!stored) return stored.Error();
+        return RecordedIn(*stored, 0);
+    });
+}
+
+// Within RecordSpot's transaction: the spot added to the stored observation
+// `id`, reading its row, the spot's group and the other groups' counts.
+LogResult<RecordedSpot> LogFile::AddToStoredCard(std::int64_t id, const Observation& card, const Group& group,
+                                                 const SpotMeasure& spot, YearTables& years) {
+    LogResult<LoggedObservation> row = logrows::LoadObservationRow(*db_, id);
+    if (!row) return row.Error();
+    const Observation& stored = row->Record;
+    if (stored.Counted)
+        return Refused("the observation of " + InstantText(stored.Instant) +
+                       " was counted, not measured; its spots cannot be recorded one by one");
+    if (!SameCard(stored, card))
+        return Refused("the observation of " + InstantText(stored.Instant) +
+                       " was stored with another site or card; edit that observation to change them");
+    const SolarFigures sun = ComputeInstant(years, stored.Instant, stored.Site.Latitude, stored.Site.Longitude);
+    if (!SameSun(sun, row->Figures.Sun)) {
+        // Figures of another table than the card's: the whole card is
+        // reduced again with them, as when it is edited.
+        LogResult<LoggedObservation> whole = LoadInTransaction(id);
+        if (!whole) return whole.Error();
+        Observation o = whole->Record;
         std::size_t gi = 0;
         while (gi < o.Groups.size() && o.Groups[gi].Number != group.Number) ++gi;
         if (gi == o.Groups.size()) {
@@ -169,27 +223,100 @@ LogResult<RecordedSpot> LogFile::RecordSpot(const Observation& card, const Group
         o.Groups[gi].Spots.push_back(LoggedSpot{0, spot});
         const std::string problem = LogRecordProblem(o);
         if (!problem.empty()) return RecordRefused(o, problem);
-        LogResult<LoggedObservation> stored = Store(id->value_or(0), o, years, before ? &*before : nullptr);
-        if (!stored) return stored.Error();
-        const std::int64_t spotId = stored->Record.Groups[gi].Spots.back().Id;
-        return RecordedSpot{std::move(*stored), spotId};
-    });
+        LogResult<LoggedObservation> again = Store(id, o, years, &*whole);
+        if (!again) return again.Error();
+        return RecordedIn(*again, gi);
+    }
+
+    LogResult<std::optional<logrows::StoredGroup>> found = logrows::LoadGroup(*db_, id, group.Number, stored.Card);
+    if (!found) return found.Error();
+    LogResult<std::vector<logrows::GroupTally>> tallies = logrows::GroupTallies(*db_, id);
+    if (!tallies) return tallies.Error();
+    logrows::StoredGroup target;
+    if (*found) {
+        // What a load of the whole card would find of this group.
+        Observation was = stored;
+        was.Groups = {(*found)->Record};
+        const ObservationFigures wasFigures{row->Figures.Sun, {(*found)->Figures}, {(*found)->Spots},
+                                            row->Figures.Numbers};
+        std::string damage = LogRecordProblem(was);
+        if (damage.empty()) damage = FiguresProblem(was, wasFigures);
+        if (!damage.empty())
+            return db_->Damaged("observation " + std::to_string(id) + " (" + InstantText(stored.Instant) + "): " +
+                                damage);
+        target = std::move(**found);
+    } else {
+        target.Record = group;
+        target.Record.Id = 0;
+        target.Record.Spots.clear();
+    }
+    target.Record.Spots.push_back(LoggedSpot{0, spot});
+    target.Spots.push_back(ReduceLoggedSpot(stored.Card, spot, sun));
+    if (!target.Spots.back().Reduced.Position)
+        return RecordRefused(stored, OffDiskWords(target.Record, target.Record.Spots.size() - 1, stored.Card));
+    const GroupFigures figures = GroupFiguresOf(target.Record, target.Spots, sun.L0);
+
+    // The numbers from every group's counts, this one's as it is now.
+    std::vector<GroupFigures> counts;
+    std::int64_t cardSpots = 0;
+    int nextGroupSeq = 0;
+    for (const logrows::GroupTally& t : *tallies) {
+        counts.push_back(t.Id == target.Record.Id ? figures : t.Figures);
+        cardSpots += counts.back().Spots;
+        nextGroupSeq = std::max(nextGroupSeq, t.Seq + 1);
+    }
+    if (!*found) {
+        counts.push_back(figures);
+        cardSpots += figures.Spots;
+    }
+
+    // The rules of the log for what changes: the card's row and this group
+    // as a record, and the card's counts.
+    Observation part = stored;
+    part.Groups = {target.Record};
+    std::string problem = LogRecordProblem(part);
+    if (problem.empty()) problem = CardCountsProblem(counts.size(), cardSpots);
+    if (!problem.empty()) return RecordRefused(part, problem);
+    ObservationFigures partFigures;
+    partFigures.Sun = sun;
+    partFigures.Groups = {figures};
+    partFigures.Spots = {target.Spots};
+    partFigures.Numbers = NumbersOf(counts, stored.PersonalFactor);
+    problem = FiguresProblem(part, partFigures);
+    if (!problem.empty()) return RecordRefused(part, problem);
+
+    std::int64_t groupId = target.Record.Id;
+    if (groupId == 0) {
+        LogResult<std::int64_t> inserted = logrows::InsertGroup(*db_, id, nextGroupSeq, target.Record, figures);
+        if (!inserted) return inserted.Error();
+        groupId = *inserted;
+    } else {
+        LogResult<LogDone> updated = logrows::UpdateGroupFigures(*db_, groupId, figures);
+        if (!updated) return updated.Error();
+    }
+    LogResult<std::int64_t> spotId =
+        logrows::InsertSpot(*db_, groupId, target.NextSpotSeq, spot, target.Spots.back());
+    if (!spotId) return spotId.Error();
+    LogResult<LogDone> numbered = logrows::UpdateNumbers(*db_, id, partFigures.Numbers);
+    if (!numbered) return numbered.Error();
+    return RecordedSpot{id, stored.Instant, groupId, target.Record.Number, *spotId, target.Spots.back(), figures,
+                        partFigures.Numbers};
 }
 
 LogResult<LoggedObservation> LogFile::AddObservation(const Observation& o, YearTables& years, OnExisting existing) {
-    const std::string problem = LogRecordProblem(o);
+    const std::string problem = NewRecordProblem(o);
     if (!problem.empty()) return RecordRefused(o, problem);
     return Write<LoggedObservation>([&]() -> LogResult<LoggedObservation> {
         LogResult<std::optional<std::int64_t>> id = logrows::ObservationIdAt(*db_, o.Instant);
         if (!id) return id.Error();
         if (*id && existing == OnExisting::Refuse)
-            return Refused("there is already an observation at " + InstantText(o.Instant) + " in " + path_);
+            return Refused("there is already an observation at " + InstantText(o.Instant) + " in " + name_);
         return Store(id->value_or(0), o, years);
     });
 }
 
 LogResult<LoggedObservation> LogFile::EditObservation(std::int64_t id, const Observation& o, YearTables& years) {
-    const std::string problem = LogRecordProblem(o);
+    const std::string problem = NewRecordProblem(o);
     if (!problem.empty()) return RecordRefused(o, problem);
     return Write<LoggedObservation>([&]() -> LogResult<LoggedObservation> {
         LogResult<LoggedObservation> old = LoadInTransaction(id);
@@ -197,7 +324,7 @@ LogResult<LoggedObservation> LogFile::EditObservation(std::int64_t id, const Obs
         LogResult<std::optional<std::int64_t>> other = logrows::ObservationIdAt(*db_, o.Instant);
         if (!other) return other.Error();
         if (*other && **other != id)
-            return Refused("there is already another observation at " + InstantText(o.Instant) + " in " + path_);
+            return Refused("there is already another observation at " + InstantText(o.Instant) + " in " + name_);
         return Store(id, o, years, &*old);
     });
 }
@@ -211,7 +338,7 @@ LogResult<std::size_t> LogFile::ImportObservations(const std::vector<Observation
     const std::string nothing = "; nothing was imported";
     // Every record is looked at before the file is locked for writing.
     for (std::size_t i = 0; i < records.size(); ++i) {
-        const std::string problem = LogRecordProblem(records[i]);
+        const std::string problem = NewRecordProblem(records[i]);
         if (!problem.empty()) return Refused(which(i) + " is refused: " + problem + nothing);
     }
     return Write<std::size_t>([&]() -> LogResult<std::size_t> {
@@ -233,7 +360,7 @@ LogResult<LoggedObservation> LogFile::RemoveSpot(std::int64_t spotId, YearTables
         LogResult<std::optional<std::int64_t>> owner = logrows::ObservationOfSpot(*db_, spotId);
         if (!owner) return owner.Error();
         if (!*owner)
-            return LogError{LogErrorKind::NotFound, "there is no spot " + std::to_string(spotId) + " in " + path_};
+            return LogError{LogErrorKind::NotFound, "there is no spot " + std::to_string(spotId) + " in " + name_};
         return Reduced(**owner, years, [&](Observation& o) {
             for (auto g = o.Groups.begin(); g != o.Groups.end(); ++g)
                 for (auto s = g->Spots.begin(); s != g->Spots.end(); ++s)
@@ -253,7 +380,7 @@ LogResult<LoggedObservation> LogFile::RemoveGroup(std::int64_t groupId, YearTabl
         LogResult<std::optional<std::int64_t>> owner = logrows::ObservationOfGroup(*db_, groupId);
         if (!owner) return owner.Error();
         if (!*owner)
-            return LogError{LogErrorKind::NotFound, "there is no group " + std::to_string(groupId) + " in " + path_};
+            return LogError{LogErrorKind::NotFound, "there is no group " + std::to_string(groupId) + " in " + name_};
         return Reduced(**owner, years, [&](Observation& o) {
             for (auto g = o.Groups.begin(); g != o.Groups.end(); ++g)
                 if (g->Id == groupId) {
@@ -270,7 +397,7 @@ LogResult<LogDone> LogFile::RemoveObservation(std::int64_t id) {
         LogResult<bool> deleted = logrows::DeleteObservation(*db_, id);
         if (!deleted) return deleted.Error();
         if (!*deleted)
-            return LogError{LogErrorKind::NotFound, "there is no observation " + std::to_string(id) + " in " + path_};
+            return LogError{LogErrorKind::NotFound, "there is no observation " + std::to_string(id) + " in " + name_};
         return LogDone{};
     });
 }

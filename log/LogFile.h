@@ -65,9 +65,18 @@ struct ObservationSummary {
     CardKind Kind = CardKind::Measured;
 };
 
+// A spot as RecordSpot stored it, with what it changed: its group's
+// figures and its observation's numbers. The rest of the card is not read
+// again; LoadObservation gives it.
 struct RecordedSpot {
-    LoggedObservation Observation;  // as stored, with the spot
+    std::int64_t ObservationId = 0;
+    UTInstant Instant;
+    std::int64_t GroupId = 0;
+    int GroupNumber = 0;
     std::int64_t SpotId = 0;
+    SpotFigures Spot;
+    GroupFigures Group;
+    SunspotNumbers Numbers;
 };
 
 // Called during an import with the number of observations written so far.
@@ -79,6 +88,9 @@ public:
     // default). A file that is not an Orvel log, is damaged, or was written
     // by a newer Orvel is refused and left as it is: it is read through a
     // read-only connection, and checked, before anything may write to it.
+    // A log made new takes in no -wal or rollback journal left by a deleted
+    // one: those are set aside, and Notices() says so. A read leaves no
+    // files beside a log it cannot write, nor on a disk with no room.
     static LogResult<LogFile> Open(const std::string& path = DefaultLogFileName, const LogOpenOptions& options = {});
 
     LogFile(LogFile&&) noexcept;
@@ -86,13 +98,20 @@ public:
     ~LogFile();
 
     const std::string& Path() const { return path_; }
+    // What the opening did that the user should know of, in words: files of
+    // a deleted log that a new one was kept from taking in, set aside.
+    const std::vector<std::string>& Notices() const { return notices_; }
 
     // Records a spot measured on `card` (its instant, site and card; its
     // observer, seeing, k and notes when the observation is new; its groups
     // are not read) in the group numbered `group.Number` (with `group`'s
     // classes when the group is new), and stores the observation's figures
     // reduced again. The spot must be on the card the observation was
-    // stored with: another site or card is refused.
+    // stored with: another site or card is refused. It costs what the spot
+    // costs: only the spot's group is read, and only its rows and the
+    // observation's numbers are written, unless the Sun's figures of the
+    // instant have changed since the card was stored (another data file),
+    // when the whole card is reduced again.
     LogResult<RecordedSpot> RecordSpot(const Observation& card, const Group& group, const SpotMeasure& spot,
                                        YearTables& years);
 
@@ -125,7 +144,7 @@ public:
     LogResult<std::vector<LoggedObservation>> LoadDays(const LogDate& first, const LogDate& last);
 
 private:
-    LogFile(std::string path, std::unique_ptr<sqlite::Database> db, bool writable);
+    LogFile(std::string path, std::unique_ptr<sqlite::Database> db, bool writable, std::vector<std::string> notices);
     template <typename T, typename F>
     LogResult<T> Write(F&& action);
     template <typename T, typename F>
@@ -135,10 +154,19 @@ private:
     LogResult<LoggedObservation> LoadInTransaction(std::int64_t id);
     LogResult<LoggedObservation> Reduced(std::int64_t observationId, YearTables& years,
                                          const std::function<bool(Observation&)>& change);
+    LogResult<RecordedSpot> AddToStoredCard(std::int64_t id, const Observation& card, const Group& group,
+                                            const SpotMeasure& spot, YearTables& years);
 
     std::string path_;
+    std::string name_;  // path_ as messages show it
     std::unique_ptr<sqlite::Database> db_;
     bool writable_ = false;
+    std::vector<std::string> notices_;
 };
+
+// True when `path` is a regular file whose first bytes mark it as an Orvel
+// log (SQLite's header with the log's application id), read without
+// opening it as a database.
+bool IsOrvelLogFile(const std::string& path);
 
 }  // namespace orvel

@@ -3,14 +3,22 @@
 // database is then read through a read-only connection; only an Orvel log
 // of this program's version or an older one is opened for writing.
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <algorithm>
 #include <cerrno>
+#include <optional>
+#include <vector>
 #include <exception>
 
+#include "foundation/AtomicFile.h"
 #include "foundation/FileRead.h"
+#include "foundation/PrintableText.h"
 #include "log/LogFile.h"
 #include "log/LogSchema.h"
 #include "log/Sqlite.h"
@@ -104,6 +112,93 @@ bool Exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
+// May this program write the file, as its mode and owner say (for root, always)?
+bool FileWritable(const std::string& path) { return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0; }
+
+// Room for what a read of a WAL log makes beside it, its -wal and -shm
+// files (32 KiB of shared memory, and some pages): on the disk, and within
+// the process's file-size limit.
+constexpr unsigned long long RoomToRead = 256 * 1024;
+
+bool HasRoomToRead(const std::string& path) {
+    struct statvfs disk{};
+    if (::statvfs(FolderOf(path).c_str(), &disk) == 0) {
+        const unsigned long long free = static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize;
+        if (free < RoomToRead || disk.f_favail == 0) return false;
+    }
+    struct rlimit size{};
+    if (::getrlimit(RLIMIT_FSIZE, &size) == 0 && size.rlim_cur != RLIM_INFINITY && size.rlim_cur < RoomToRead)
+        return false;
+    return true;
+}
+
+// An empty file, or none: no WAL that holds anything a read must see.
+bool NothingIn(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) != 0 || (S_ISREG(st.st_mode) && st.st_size == 0);
+}
+
+// The folder of `path`, locked against the other programs that make a log
+// in it, for as long as it lives.
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& path)
+        : fd_(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) ::close(fd_);  // and the lock with it
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int fd_;
+};
+
+// The names SQLite gives the files beside a log.
+constexpr const char* Companions[] = {"-wal", "-shm", "-journal"};
+
+// Files of SQLite's beside a log that is not there (deleted, or moved away
+// without them) belong to no log, and a new log by that name would take in
+// what they hold: the deleted log's observations, from its WAL, or pages of
+// its rollback journal. Each is renamed aside, never removed, and said so;
+// one that cannot be (a folder full of names set aside) keeps the log from
+// being made: the reason is given.
+std::optional<std::string> SetAsideLeftovers(const std::string& path, std::vector<std::string>& notices) {
+    for (const char* companion : Companions) {
+        const std::string left = path + companion;
+        if (!Exists(left)) continue;
+        std::string aside;
+        for (int n = 1; n < 100; ++n) {
+            const std::string candidate = left + ".set-aside" + (n == 1 ? std::string() : "-" + std::to_string(n));
+            if (!Exists(candidate)) {
+                aside = candidate;
+                break;
+            }
+        }
+        if (aside.empty() || ::rename(left.c_str(), aside.c_str()) != 0) {
+            const int error = aside.empty() ? EEXIST : errno;
+            return PrintableText(left) + " lies beside no log, and a new log would take in what it holds; it "
+                                         "could not be set aside: " + SystemReason(error);
+        }
+        notices.push_back(PrintableText(left) + " lay beside no log (one deleted or moved away); it is set aside as " +
+                          PrintableText(aside) + ", and the new log does not take in what it holds");
+    }
+    return std::nullopt;
+}
+
+// Where `path` leads when it is a symbolic link to nothing.
+std::optional<std::string> DanglingLinkTarget(const std::string& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return std::nullopt;
+    if (::stat(path.c_str(), &st) == 0) return std::nullopt;
+    char target[4096];
+    const ssize_t n = ::readlink(path.c_str(), target, sizeof target);
+    if (n <= 0) return std::string("?");
+    return std::string(target, static_cast<std::size_t>(n));
+}
+
 // Makes a new name in the folder of `path` durable.
 void SyncFolder(const std::string& path) {
     const int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -116,8 +211,8 @@ void SyncFolder(const std::string& path) {
 // own, so that a file by the log's name is always a whole log: a kill
 // during the making leaves no half-made file to be refused later. When
 // another program made the log first, its log stays.
-LogResult<LogDone> CreateLog(const std::string& path, std::span<const SchemaStep> steps,
-                             std::chrono::milliseconds busyWait) {
+LogResult<LogDone> CreateLog(const std::string& path, const std::string& name, std::span<const SchemaStep> steps,
+                             std::chrono::milliseconds busyWait, std::vector<std::string>& notices) {
     static std::atomic<unsigned> serial{0};
     std::string temp;
     int fd = -1;
@@ -126,23 +221,32 @@ LogResult<LogDone> CreateLog(const std::string& path, std::span<const SchemaStep
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) break;
     }
-    if (fd < 0) return LogError{LogErrorKind::Failed, path + " cannot be made: " + SystemReason(errno)};
+    if (fd < 0) return LogError{LogErrorKind::Failed, name + " cannot be made: " + SystemReason(errno)};
     ::close(fd);
 
     LogResult<LogDone> made = [&]() -> LogResult<LogDone> {
-        LogResult<sqlite::Database> db = sqlite::Database::Open(temp, SQLITE_OPEN_READWRITE, path);
+        LogResult<sqlite::Database> db = sqlite::Database::Open(temp, SQLITE_OPEN_READWRITE, name);
         if (!db) return db.Error();
         LogResult<LogDone> done = ConfigureWriter(*db, busyWait);
         if (!done) return done;
         done = MigrateLog(*db, steps);
         if (!done) return done;
         // Closing checkpoints the WAL into the file and removes it.
-        if (!db->Close()) return LogError{LogErrorKind::Failed, path + " cannot be made: it did not close"};
+        if (!db->Close()) return LogError{LogErrorKind::Failed, name + " cannot be made: it did not close"};
         return LogDone{};
     }();
     if (!made) {
         RemoveWithCompanions(temp);
         return made;
+    }
+    // Under the folder's lock, so that no other program's new log, its WAL
+    // already beside it, is taken for a leftover.
+    const FolderLock lock(path);
+    if (!Exists(path)) {
+        if (const std::optional<std::string> kept = SetAsideLeftovers(path, notices)) {
+            RemoveWithCompanions(temp);
+            return LogError{LogErrorKind::Failed, name + " cannot be made: " + *kept};
+        }
     }
     if (::link(temp.c_str(), path.c_str()) != 0) {
         const int error = errno;
@@ -153,7 +257,7 @@ LogResult<LogDone> CreateLog(const std::string& path, std::span<const SchemaStep
         if (!renamed) {
             RemoveWithCompanions(temp);
             if (error == EEXIST) return LogDone{};
-            return LogError{LogErrorKind::Failed, path + " cannot be made: " + SystemReason(error)};
+            return LogError{LogErrorKind::Failed, name + " cannot be made: " + SystemReason(error)};
         }
     } else {
         ::unlink(temp.c_str());
@@ -169,29 +273,61 @@ struct Checked {
     int Version = 0;
 };
 
-LogResult<Checked> CheckLog(const std::string& path, int programVersion, std::chrono::milliseconds busyWait) {
-    // In a folder that may not be written and with no WAL beside the log,
-    // SQLite cannot make the shared memory it reads a WAL file through, and
-    // no program that may not write the folder can change the log: it is
-    // read as an immutable file.
-    const bool fixed = !FolderWritable(path) && !Exists(path + "-wal");
+LogResult<Checked> CheckLog(const std::string& path, const std::string& name, int programVersion,
+                            std::chrono::milliseconds busyWait, bool fixed) {
     LogResult<sqlite::Database> db =
-        sqlite::Database::Open(path, SQLITE_OPEN_READONLY, path, fixed ? "immutable=1" : "");
+        sqlite::Database::Open(path, SQLITE_OPEN_READONLY, name, fixed ? "immutable=1" : "");
     if (!db) return db.Error();
     LogResult<LogDone> configured = Configure(*db, busyWait);
     if (!configured) return configured.Error();
     LogResult<std::int64_t> id = PragmaInteger(*db, "PRAGMA application_id");
     if (!id) return id.Error();
-    if (*id != LogApplicationId) return NotALog(path, ForeignReason(path, path));
+    if (*id != LogApplicationId) return NotALog(name, ForeignReason(path, name));
     LogResult<std::int64_t> version = PragmaInteger(*db, "PRAGMA user_version");
     if (!version) return version.Error();
     if (*version <= 0) return db->Damaged("it has no log version");
-    if (*version > programVersion) return NewerLog(path, *version, programVersion);
+    if (*version > programVersion) return NewerLog(name, *version, programVersion);
     // The columns are those of the program's version only once brought up to it.
     LogResult<std::string> missing = MissingSchema(*db, *version >= ProgramColumnsVersion());
     if (!missing) return missing.Error();
     if (!missing->empty()) return db->Damaged(*missing);
     return Checked{std::move(*db), static_cast<int>(*version)};
+}
+
+// CheckLog, reading the file as an immutable one where the usual way would
+// make files beside it that it cannot make, or should not. SQLite reads a
+// WAL log through shared memory in a -shm file; with no WAL beside the log,
+// no program has it open, and a program that cannot write the log cannot
+// change it while it is read:
+// - in a folder that may not be written, the -shm cannot be made;
+// - a write-protected log would get a write-protected -wal and -shm, which
+//   would keep every later writer out once the log is writable again;
+// - on a full disk, or under a file-size limit, there is no room for them.
+// A read that fails for want of room, with no WAL holding anything, is
+// tried again that way.
+LogResult<Checked> ReadLog(const std::string& path, const std::string& name, int programVersion,
+                           std::chrono::milliseconds busyWait) {
+    const std::string wal = path + "-wal";
+    const bool walBefore = Exists(wal);
+    const bool fixed = !walBefore && (!FolderWritable(path) || !FileWritable(path) || !HasRoomToRead(path));
+    LogResult<Checked> checked = CheckLog(path, name, programVersion, busyWait, fixed);
+    if (checked || fixed || !checked.Error().NoRoom || !NothingIn(wal)) return checked;
+    return CheckLog(path, name, programVersion, busyWait, true);
+}
+
+// Why a -wal or -shm file beside the log keeps a writer out: SQLite must
+// write both, and a read of the log while it was write-protected (by an
+// older Orvel, or another program) may have left them write-protected.
+std::optional<std::string> BlockedByCompanion(const std::string& path, const std::string& name) {
+    for (const char* companion : {"-wal", "-shm"}) {
+        const std::string file = path + companion;
+        if (!Exists(file) || FileWritable(file)) continue;
+        const std::string shown = PrintableText(file);
+        return name + " cannot be written: " + shown +
+               " beside it is write-protected (a read while the log was write-protected leaves it so); make it "
+               "writable (chmod u+w " + shown + ") and try again";
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -200,53 +336,64 @@ LogResult<LogFile> LogFile::Open(const std::string& path, const LogOpenOptions& 
     const std::span<const SchemaStep> steps = options.Schema.empty() ? LogSchemaSteps() : options.Schema;
     const int programVersion = SchemaVersionOf(steps);
     const bool writable = options.Access == LogAccess::ReadWrite;
+    const std::string name = PrintableText(path);
+    std::vector<std::string> notices;
 
+    // What a making of the log killed part-way left: its temporary and
+    // SQLite's files beside that.
+    if (writable) RemoveStaleTemporaries(path, ".new", {"", "-journal", "-wal", "-shm"});
     FileBytes head = ReadSmallFile(path, SqliteHeaderBytes);
     if (head.Status == FileStatus::Missing) {
-        if (!writable) return LogError{LogErrorKind::NotFound, path + " does not exist"};
-        LogResult<LogDone> made = CreateLog(path, steps, options.BusyWait);
+        if (const std::optional<std::string> target = DanglingLinkTarget(path))
+            return LogError{LogErrorKind::NotFound, name + " is a symbolic link to " + PrintableText(*target) +
+                                                        ", which points nowhere: no such file"};
+        if (!writable) return LogError{LogErrorKind::NotFound, name + " does not exist"};
+        LogResult<LogDone> made = CreateLog(path, name, steps, options.BusyWait, notices);
         if (!made) return made.Error();
         head = ReadSmallFile(path, SqliteHeaderBytes);
     }
     switch (head.Status) {
         case FileStatus::Read:
         case FileStatus::TooLarge: break;
-        case FileStatus::Missing: return LogError{LogErrorKind::Failed, path + " cannot be made"};
-        case FileStatus::NotRegular: return NotALog(path, "it is not a regular file");
+        case FileStatus::Missing: return LogError{LogErrorKind::Failed, name + " cannot be made"};
+        case FileStatus::NotRegular: return NotALog(name, "it is not a regular file");
         case FileStatus::Unreadable:
-            return LogError{LogErrorKind::Failed, path + " cannot be read: " + SystemReason(head.Error)};
+            return LogError{LogErrorKind::Failed, name + " cannot be read: " + SystemReason(head.Error)};
     }
-    if (head.Bytes.empty()) return NotALog(path, "it is empty");
+    if (head.Bytes.empty()) return NotALog(name, "it is empty");
     if (head.Bytes.size() < SqliteHeaderBytes || !head.Bytes.starts_with(SqliteMagic))
-        return NotALog(path, "it is not an SQLite database");
+        return NotALog(name, "it is not an SQLite database");
     if (HeaderInteger(head.Bytes, ApplicationIdOffset) != LogApplicationId)
-        return NotALog(path, ForeignReason(path, path));
+        return NotALog(name, ForeignReason(path, name));
     // The header's version may lag the one in a WAL, never lead it: a newer
     // log is refused here without a connection, which would leave SQLite's
     // -wal and -shm files beside it.
     if (const std::int32_t version = HeaderInteger(head.Bytes, UserVersionOffset); version > programVersion)
-        return NewerLog(path, version, programVersion);
+        return NewerLog(name, version, programVersion);
 
-    LogResult<Checked> checked = CheckLog(path, programVersion, options.BusyWait);
+    LogResult<Checked> checked = ReadLog(path, name, programVersion, options.BusyWait);
     if (!checked) return checked.Error();
     if (!writable) {
         if (checked->Version < programVersion)
-            return LogError{LogErrorKind::ReadOnly, path + " is of log version " + std::to_string(checked->Version) +
+            return LogError{LogErrorKind::ReadOnly, name + " is of log version " + std::to_string(checked->Version) +
                                                         " and must be brought up to version " +
                                                         std::to_string(programVersion) +
                                                         " first: open it once for writing"};
-        return LogFile(path, std::make_unique<sqlite::Database>(std::move(checked->Db)), false);
+        return LogFile(path, std::make_unique<sqlite::Database>(std::move(checked->Db)), false, std::move(notices));
     }
     const int version = checked->Version;
     checked->Db.Close();
     if (!FolderWritable(path))
-        return LogError{LogErrorKind::ReadOnly, path + " cannot be written (its folder is write-protected)"};
+        return LogError{LogErrorKind::ReadOnly, name + " cannot be written (its folder is write-protected)"};
+    if (!FileWritable(path)) return LogError{LogErrorKind::ReadOnly, name + " cannot be written (it is write-protected)"};
+    if (const std::optional<std::string> blocked = BlockedByCompanion(path, name))
+        return LogError{LogErrorKind::ReadOnly, *blocked};
 
-    LogResult<sqlite::Database> db = sqlite::Database::Open(path, SQLITE_OPEN_READWRITE, path);
+    LogResult<sqlite::Database> db = sqlite::Database::Open(path, SQLITE_OPEN_READWRITE, name);
     if (!db) return db.Error();
     // SQLite opens a write-protected file for reading only, without a word.
     if (sqlite3_db_readonly(db->Handle(), "main") == 1)
-        return LogError{LogErrorKind::ReadOnly, path + " cannot be written (it is write-protected)"};
+        return LogError{LogErrorKind::ReadOnly, name + " cannot be written (it is write-protected)"};
     LogResult<LogDone> configured = ConfigureWriter(*db, options.BusyWait);
     if (!configured) return configured.Error();
     if (version < programVersion) {
@@ -256,9 +403,29 @@ LogResult<LogFile> LogFile::Open(const std::string& path, const LogOpenOptions& 
         if (!missing) return missing.Error();
         if (!missing->empty()) return db->Damaged(*missing);
     }
-    return LogFile(path, std::make_unique<sqlite::Database>(std::move(*db)), true);
+    return LogFile(path, std::make_unique<sqlite::Database>(std::move(*db)), true, std::move(notices));
 } catch (const std::exception& e) {
-    return LogError{LogErrorKind::Failed, path + ": " + e.what()};
+    return LogError{LogErrorKind::Failed, PrintableText(path) + ": " + e.what()};
+}
+
+bool IsOrvelLogFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info{};
+    char header[SqliteHeaderBytes];
+    ssize_t got = 0;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        while (got < static_cast<ssize_t>(sizeof header)) {
+            const ssize_t n = ::read(fd, header + got, sizeof header - static_cast<std::size_t>(got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += n;
+        }
+    }
+    ::close(fd);
+    const std::string bytes(header, static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+    return bytes.size() == SqliteHeaderBytes && bytes.starts_with(SqliteMagic) &&
+           HeaderInteger(bytes, ApplicationIdOffset) == LogApplicationId;
 }
 
 }  // namespace orvel

@@ -23,6 +23,9 @@ enum class LogErrorKind {
 struct LogError {
     LogErrorKind Kind = LogErrorKind::Failed;
     std::string Message;  // names the file and what is wrong
+    // The system had no room for what SQLite wrote: a full disk, a quota or
+    // a file-size limit.
+    bool NoRoom = false;
 };
 
 // The value of a call that needs to give none.

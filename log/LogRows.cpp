@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <span>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "foundation/PrintableText.h"
 #include "log/GroupClass.h"
+#include "log/LogRecordRules.h"
 #include "log/LogSchema.h"
 #include "log/RecordFields.h"
 
@@ -114,7 +117,7 @@ public:
             if (*t == n) return static_cast<E>(i);
             ++i;
         }
-        return Wrong(next_ - 1, "holds the unknown value '" + *t + "'");
+        return Wrong(next_ - 1, "holds the unknown value '" + PrintableText(t->substr(0, 40)) + "'");
     }
     template <typename E>
     E Enum(std::initializer_list<std::string_view> names) {
@@ -122,7 +125,9 @@ public:
     }
     std::optional<Hemisphere> OptionalHemisphere() { return OptionalEnum<Hemisphere>({NorthText, SouthText}); }
     // The cell just read holds a value its column never holds.
-    void Unknown(const std::string& value) { Wrong(next_ - 1, "holds the unknown value '" + value + "'"); }
+    void Unknown(const std::string& value) {
+        Wrong(next_ - 1, "holds the unknown value '" + PrintableText(value.substr(0, 40)) + "'");
+    }
     // The cells from here on are read as NULL-able: a NULL is no fault.
     void Optional() { optionalFrom_ = next_; }
     void Required() { optionalFrom_ = INT_MAX; }
@@ -187,6 +192,11 @@ void BindSelection(sqlite::Statement& st, const Selection& which) {
     }
 }
 
+void BindNumbers(RowBinder& b, const SunspotNumbers& n) {
+    for (int v : {n.g, n.f, n.R, n.gN, n.gS, n.fN, n.fS, n.RN, n.RS}) b.Integer(v);
+    b.OptionalReal(n.kR);
+}
+
 void BindObservation(RowBinder& b, const Observation& o, const ObservationFigures& f) {
     const UTInstant& t = o.Instant;
     b.Integer(t.UTYear);
@@ -218,9 +228,7 @@ void BindObservation(RowBinder& b, const Observation& o, const ObservationFigure
     b.Real(s.SunAltitude);
     b.Real(s.SunAzimuth);
     b.Text(TableSourceName(s.Source));
-    const SunspotNumbers& n = f.Numbers;
-    for (int v : {n.g, n.f, n.R, n.gN, n.gS, n.fN, n.fS, n.RN, n.RS}) b.Integer(v);
-    b.OptionalReal(n.kR);
+    BindNumbers(b, f.Numbers);
     if (o.Counted) {
         for (int v : {o.Counted->North.Groups, o.Counted->North.Spots, o.Counted->South.Groups, o.Counted->South.Spots})
             b.Integer(v);
@@ -281,6 +289,8 @@ void ReadObservation(RowReader& r, Observation& o, ObservationFigures& f) {
     else if (given != 0) r.Fault("holds some of a counted card's counts but not all four");
 }
 
+void BindGroupFigures(RowBinder& b, const GroupFigures& f);
+
 void BindGroup(RowBinder& b, std::int64_t observationId, int seq, const Group& g, const GroupFigures& f) {
     b.Integer(observationId);
     b.Integer(seq);
@@ -290,6 +300,10 @@ void BindGroup(RowBinder& b, std::int64_t observationId, int seq, const Group& g
     b.OptionalText(g.McIntosh);
     b.OptionalInteger(g.CountedSpots);
     b.OptionalHemisphere(g.HandHemisphere);
+    BindGroupFigures(b, f);
+}
+
+void BindGroupFigures(RowBinder& b, const GroupFigures& f) {
     b.Integer(f.MeasuredSpots);
     b.Integer(f.Spots);
     b.OptionalReal(f.Latitude);
@@ -332,12 +346,12 @@ std::int64_t ReadGroup(RowReader& r, Group& g, GroupFigures& f) {
     return observationId;
 }
 
-void BindSpot(RowBinder& b, std::int64_t groupId, int seq, const LoggedSpot& s, const SpotFigures& f) {
+void BindSpot(RowBinder& b, std::int64_t groupId, int seq, const SpotMeasure& s, const SpotFigures& f) {
     b.Integer(groupId);
     b.Integer(seq);
-    b.Real(s.Measure.X);
-    b.Real(s.Measure.Y);
-    b.Real(s.Measure.Squares);
+    b.Real(s.X);
+    b.Real(s.Y);
+    b.Real(s.Squares);
     const std::optional<SpotPosition>& p = f.Reduced.Position;
     b.Integer(p ? 1 : 0);
     b.OptionalReal(p ? std::optional<double>(p->SpotRho) : std::nullopt);
@@ -381,6 +395,23 @@ void MakeSpotTexts(const CardSetup& card, SpotFigures& f) {
 }
 
 std::string RowName(std::string_view table, std::int64_t id) { return std::string(table) + " " + std::to_string(id); }
+
+// "2024-03-05 10:30:00 UT", whatever numbers a damaged row holds.
+std::string InstantText(const UTInstant& t) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d UT", static_cast<int>(t.UTYear),
+                  static_cast<int>(t.UTMonth), static_cast<int>(t.UTDay), static_cast<int>(t.UTHour),
+                  static_cast<int>(t.UTMinute), static_cast<int>(t.UTSecond));
+    return text;
+}
+
+// Why a loaded observation is not one the log would have stored: its
+// record breaks a rule of the log (LogRecordProblem), or a figure lies
+// outside what a reduction gives.
+std::string StoredProblem(const LoggedObservation& lo) {
+    if (std::string p = LogRecordProblem(lo.Record); !p.empty()) return p;
+    return FiguresProblem(lo.Record, lo.Figures);
+}
 
 // The ids of the rows that a query of one integer column gives.
 LogResult<std::unordered_set<std::int64_t>> IdsOf(sqlite::Database& db, std::string_view sql, std::int64_t param) {
@@ -489,6 +520,10 @@ LogResult<std::vector<LoggedObservation>> LoadObservations(sqlite::Database& db,
         }
         if (rc != SQLITE_DONE) return db.Failed();
     }
+    for (const LoggedObservation& lo : out)
+        if (const std::string problem = StoredProblem(lo); !problem.empty())
+            return db.Damaged(RowName("observation", lo.Record.Id) + " (" + InstantText(lo.Record.Instant) +
+                              "): " + problem);
     return out;
 }
 
@@ -573,7 +608,7 @@ LogResult<LoggedObservation> WriteObservation(sqlite::Database& db, std::int64_t
                 if (!st) return db.Failed();
                 RowBinder b(st);
                 b.Id(s.Id);
-                BindSpot(b, groups[gi].Id, static_cast<int>(si), s, figures.Spots[gi][si]);
+                BindSpot(b, groups[gi].Id, static_cast<int>(si), s.Measure, figures.Spots[gi][si]);
                 LogResult<std::int64_t> row = Insert(db, st);
                 if (!row) return row.Error();
                 s.Id = *row;
@@ -581,6 +616,137 @@ LogResult<LoggedObservation> WriteObservation(sqlite::Database& db, std::int64_t
         }
     }
     return stored;
+}
+
+LogResult<LoggedObservation> LoadObservationRow(sqlite::Database& db, std::int64_t id) {
+    sqlite::Statement st = db.Prepare("SELECT " + ColumnList("o", ObservationColumns) +
+                                      " FROM observation o WHERE o.id = ?1");
+    if (!st) return db.Failed();
+    st.BindInteger(1, id);
+    const int rc = st.Step();
+    if (rc == SQLITE_DONE) return LogError{LogErrorKind::NotFound, "there is no observation " + std::to_string(id)};
+    if (rc != SQLITE_ROW) return db.Failed();
+    LoggedObservation lo;
+    lo.Record.Id = id;
+    RowReader r(st, RowName("observation", id), ObservationColumns);
+    ReadObservation(r, lo.Record, lo.Figures);
+    if (!r.Ok()) return db.Damaged(r.Problem());
+    std::string problem = LogRecordProblem(lo.Record);
+    if (problem.empty()) problem = FiguresProblem(lo.Record, lo.Figures);
+    if (!problem.empty())
+        return db.Damaged(RowName("observation", id) + " (" + InstantText(lo.Record.Instant) + "): " + problem);
+    return lo;
+}
+
+LogResult<std::optional<StoredGroup>> LoadGroup(sqlite::Database& db, std::int64_t observationId, int number,
+                                                const CardSetup& card) {
+    StoredGroup found;
+    {
+        sqlite::Statement st = db.Prepare("SELECT " + ColumnList("g", GroupColumns) +
+                                          " FROM sunspot_group g WHERE g.observation_id = ?1 AND g.number = ?2");
+        if (!st) return db.Failed();
+        st.BindInteger(1, observationId);
+        st.BindInteger(2, number);
+        const int rc = st.Step();
+        if (rc == SQLITE_DONE) return std::optional<StoredGroup>();
+        if (rc != SQLITE_ROW) return db.Failed();
+        found.Record.Id = st.Integer(0).value_or(0);
+        RowReader r(st, RowName("group", found.Record.Id), GroupColumns);
+        ReadGroup(r, found.Record, found.Figures);
+        if (!r.Ok()) return db.Damaged(r.Problem());
+    }
+    sqlite::Statement st = db.Prepare("SELECT " + ColumnList("s", SpotColumns) +
+                                      " FROM spot s WHERE s.group_id = ?1 ORDER BY s.seq");
+    if (!st) return db.Failed();
+    st.BindInteger(1, found.Record.Id);
+    int rc;
+    while ((rc = st.Step()) == SQLITE_ROW) {
+        LoggedSpot s;
+        SpotFigures f;
+        s.Id = st.Integer(0).value_or(0);
+        RowReader r(st, RowName("spot", s.Id), SpotColumns);
+        ReadSpot(r, s, f);
+        if (!r.Ok()) return db.Damaged(r.Problem());
+        MakeSpotTexts(card, f);
+        found.Record.Spots.push_back(s);
+        found.Spots.push_back(std::move(f));
+        found.NextSpotSeq = static_cast<int>(std::min<std::int64_t>(st.Integer(2).value_or(0), INT_MAX - 1)) + 1;
+    }
+    if (rc != SQLITE_DONE) return db.Failed();
+    return std::optional<StoredGroup>(std::move(found));
+}
+
+LogResult<std::vector<GroupTally>> GroupTallies(sqlite::Database& db, std::int64_t observationId) {
+    static constexpr std::string_view TallyColumns[] = {"seq", "spots", "hemisphere"};
+    sqlite::Statement st = db.Prepare("SELECT " + ColumnList("g", TallyColumns) +
+                                      " FROM sunspot_group g WHERE g.observation_id = ?1 ORDER BY g.seq");
+    if (!st) return db.Failed();
+    st.BindInteger(1, observationId);
+    std::vector<GroupTally> tallies;
+    int rc;
+    while ((rc = st.Step()) == SQLITE_ROW) {
+        GroupTally& t = tallies.emplace_back();
+        t.Id = st.Integer(0).value_or(0);
+        RowReader r(st, RowName("group", t.Id), TallyColumns);
+        t.Seq = r.Int();
+        t.Figures.Spots = r.Int();
+        r.Optional();
+        t.Figures.Hemisphere = r.OptionalHemisphere();
+        r.Required();
+        if (!r.Ok()) return db.Damaged(r.Problem());
+    }
+    if (rc != SQLITE_DONE) return db.Failed();
+    return tallies;
+}
+
+LogResult<std::int64_t> InsertGroup(sqlite::Database& db, std::int64_t observationId, int seq, const Group& g,
+                                    const GroupFigures& f) {
+    sqlite::Statement st = db.Prepare(InsertSql("sunspot_group", GroupColumns));
+    if (!st) return db.Failed();
+    RowBinder b(st);
+    b.Id(0);
+    BindGroup(b, observationId, seq, g, f);
+    return Insert(db, st);
+}
+
+LogResult<LogDone> UpdateGroupFigures(sqlite::Database& db, std::int64_t groupId, const GroupFigures& f) {
+    // The figures are the group's columns after its inputs, from measured_spots on.
+    constexpr std::size_t FirstFigure = 8;
+    static_assert(GroupColumns[FirstFigure] == "measured_spots");
+    std::string sql = "UPDATE sunspot_group SET ";
+    for (std::size_t i = FirstFigure; i < GroupColumns.size(); ++i)
+        sql += std::string(i == FirstFigure ? "" : ", ") + std::string(GroupColumns[i]) + " = ?" +
+               std::to_string(i - FirstFigure + 1);
+    sql += " WHERE id = ?" + std::to_string(GroupColumns.size() - FirstFigure + 1);
+    sqlite::Statement st = db.Prepare(sql);
+    if (!st) return db.Failed();
+    RowBinder b(st);
+    BindGroupFigures(b, f);
+    b.Integer(groupId);
+    if (st.Step() != SQLITE_DONE) return db.Failed();
+    return LogDone{};
+}
+
+LogResult<std::int64_t> InsertSpot(sqlite::Database& db, std::int64_t groupId, int seq, const SpotMeasure& spot,
+                                   const SpotFigures& f) {
+    sqlite::Statement st = db.Prepare(InsertSql("spot", SpotColumns));
+    if (!st) return db.Failed();
+    RowBinder b(st);
+    b.Id(0);
+    BindSpot(b, groupId, seq, spot, f);
+    return Insert(db, st);
+}
+
+LogResult<LogDone> UpdateNumbers(sqlite::Database& db, std::int64_t observationId, const SunspotNumbers& n) {
+    sqlite::Statement st = db.Prepare(
+        "UPDATE observation SET g = ?1, f = ?2, r = ?3, g_north = ?4, g_south = ?5, f_north = ?6, f_south = ?7,"
+        " r_north = ?8, r_south = ?9, k_r = ?10 WHERE id = ?11");
+    if (!st) return db.Failed();
+    RowBinder b(st);
+    BindNumbers(b, n);
+    b.Integer(observationId);
+    if (st.Step() != SQLITE_DONE) return db.Failed();
+    return LogDone{};
 }
 
 LogResult<bool> DeleteObservation(sqlite::Database& db, std::int64_t id) {
@@ -628,6 +794,15 @@ LogResult<std::vector<ObservationSummary>> ListObservations(sqlite::Database& db
         const bool groups = r.Integer() != 0;
         s.Kind = counted ? CardKind::Counted : groups ? CardKind::Measured : CardKind::Spotless;
         if (!r.Ok()) return db.Damaged(r.Problem());
+        // What a listing shows is held to the rules a whole load applies.
+        Observation o;
+        o.Instant = s.Instant;
+        o.Observer = s.Observer;
+        std::string problem = ObservationProblem(o);
+        if (problem.empty())
+            if (std::string numbers = NumbersProblem(n); !numbers.empty()) problem = "its numbers: " + numbers;
+        if (!problem.empty())
+            return db.Damaged(RowName("observation", s.Id) + " (" + InstantText(s.Instant) + "): " + problem);
     }
     if (rc != SQLITE_DONE) return db.Failed();
     return out;

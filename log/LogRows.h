@@ -37,6 +37,44 @@ LogResult<std::optional<std::int64_t>> ObservationOfSpot(sqlite::Database& db, s
 LogResult<LoggedObservation> WriteObservation(sqlite::Database& db, std::int64_t id, const Observation& o,
                                               const ObservationFigures& figures);
 
+// What adding one spot to a stored card reads and writes, so that it costs
+// what the spot costs, not what the card holds.
+//
+// The observation's own row, without its groups; NotFound when there is none.
+LogResult<LoggedObservation> LoadObservationRow(sqlite::Database& db, std::int64_t id);
+
+// A group of a stored observation, with its spots and their figures.
+struct StoredGroup {
+    Group Record;
+    GroupFigures Figures;
+    std::vector<SpotFigures> Spots;
+    int NextSpotSeq = 0;  // the place a spot added to it takes
+};
+// The group numbered `number` of the observation (whose card gives the
+// spots' texts), or nothing when it has none.
+LogResult<std::optional<StoredGroup>> LoadGroup(sqlite::Database& db, std::int64_t observationId, int number,
+                                                const CardSetup& card);
+
+// What the observation's numbers are summed from: each group's counted
+// spots and hemisphere.
+struct GroupTally {
+    std::int64_t Id = 0;
+    int Seq = 0;
+    GroupFigures Figures;  // its Spots and Hemisphere only
+};
+LogResult<std::vector<GroupTally>> GroupTallies(sqlite::Database& db, std::int64_t observationId);
+
+// A new group row; gives its id.
+LogResult<std::int64_t> InsertGroup(sqlite::Database& db, std::int64_t observationId, int seq, const Group& g,
+                                    const GroupFigures& f);
+// A group's figures replaced.
+LogResult<LogDone> UpdateGroupFigures(sqlite::Database& db, std::int64_t groupId, const GroupFigures& f);
+// A new spot row; gives its id.
+LogResult<std::int64_t> InsertSpot(sqlite::Database& db, std::int64_t groupId, int seq, const SpotMeasure& spot,
+                                   const SpotFigures& f);
+// An observation's sunspot numbers replaced.
+LogResult<LogDone> UpdateNumbers(sqlite::Database& db, std::int64_t observationId, const SunspotNumbers& n);
+
 // False when there was no such observation. Its groups and spots go with it.
 LogResult<bool> DeleteObservation(sqlite::Database& db, std::int64_t id);
 

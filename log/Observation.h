@@ -75,9 +75,14 @@ bool CountsWithoutSpots(const Group& g);
 
 // What is wrong with an observation as a record, in words for the user;
 // empty when nothing is. Checks the date, the classes, the seeing, the
-// counts and that group numbers are unique, and that every group counts at
-// least one spot and has a hemisphere (from a spot measured on it, or given
-// by hand).
+// observer code, the counts (within the bounds of LogRecordRules.h) and
+// that group numbers are unique.
 std::string ObservationProblem(const Observation& o);
+
+// A group that no count can take, in words; empty when there is none. Each
+// group counts at least one spot and has a hemisphere (from a spot measured
+// on it, or given by hand). New records are held to it; a log of an older
+// Orvel may hold such a group, which loads, and which `check` names.
+std::string GroupsCountProblem(const Observation& o);
 
 }  // namespace orvel

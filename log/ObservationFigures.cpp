@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace orvel {
 
@@ -65,21 +67,36 @@ GroupFigures GroupFiguresOf(const Group& group, const std::vector<SpotFigures>& 
 }
 
 SunspotNumbers NumbersOf(const std::vector<GroupFigures>& groups, std::optional<double> personalFactor) {
-    SunspotNumbers n;
-    for (const GroupFigures& g : groups) {
-        ++n.g;
-        n.f += g.Spots;
-        if (g.Hemisphere == Hemisphere::North) {
-            ++n.gN;
-            n.fN += g.Spots;
-        } else if (g.Hemisphere == Hemisphere::South) {
-            ++n.gS;
-            n.fS += g.Spots;
+    // The sums in 64 bits: the log's bounds (LogRecordRules.h) keep them far
+    // inside an int, and the counts of a drawing that nothing has bounded
+    // cannot wrap them round to a forged number; such a sum stops at an
+    // int's largest value instead.
+    std::int64_t g = 0, f = 0, gN = 0, gS = 0, fN = 0, fS = 0;
+    for (const GroupFigures& group : groups) {
+        ++g;
+        f += group.Spots;
+        if (group.Hemisphere == Hemisphere::North) {
+            ++gN;
+            fN += group.Spots;
+        } else if (group.Hemisphere == Hemisphere::South) {
+            ++gS;
+            fS += group.Spots;
         }
     }
-    n.R = 10 * n.g + n.f;
-    n.RN = 10 * n.gN + n.fN;
-    n.RS = 10 * n.gS + n.fS;
+    const auto narrow = [](std::int64_t v) {
+        return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
+                                                          std::numeric_limits<int>::max()));
+    };
+    SunspotNumbers n;
+    n.g = narrow(g);
+    n.f = narrow(f);
+    n.gN = narrow(gN);
+    n.gS = narrow(gS);
+    n.fN = narrow(fN);
+    n.fS = narrow(fS);
+    n.R = narrow(10 * g + f);
+    n.RN = narrow(10 * gN + fN);
+    n.RS = narrow(10 * gS + fS);
     if (personalFactor) n.kR = *personalFactor * n.R;
     return n;
 }

@@ -10,6 +10,7 @@
 
 #include "foundation/FileRead.h"
 #include "foundation/FixedText.h"
+#include "log/LogRecordRules.h"
 #include "sunspot/EntryRules.h"
 
 namespace orvel {
@@ -18,7 +19,6 @@ namespace {
 
 // Far more than any profile holds; a larger file is not one.
 constexpr std::size_t MaxProfileBytes = 64 * 1024;
-constexpr std::size_t MaxCodeLength = 16;
 constexpr int MaxStation = 99999;
 
 constexpr std::string_view Heading =
@@ -65,13 +65,6 @@ bool operator==(const ObserverProfile& a, const ObserverProfile& b) {
            a.Card.Grid == b.Card.Grid && a.PersonalFactor == b.PersonalFactor;
 }
 
-bool IsProfileObserverCode(const std::string& code) {
-    if (code.size() > MaxCodeLength) return false;
-    for (const char c : code)
-        if (static_cast<unsigned char>(c) <= ' ' || static_cast<unsigned char>(c) >= 0x7f) return false;
-    return true;
-}
-
 ConfigEnvironment ThisConfigEnvironment() { return {Variable("XDG_CONFIG_HOME"), Variable("HOME")}; }
 
 std::string ObserverProfilePath(const ConfigEnvironment& environment) {
@@ -106,7 +99,9 @@ ProfileRead ParseObserverProfile(const std::string& text) {
             return refuse(lineNumber, "bad " + key + " '" + value + "' (" + what + ")");
         };
         if (key == "observer") {
-            if (!IsProfileObserverCode(value)) return bad("printable characters, no spaces, at most 16");
+            // The log's own rule for a code, as every other way in takes it.
+            if (!ObserverCodeProblem(value).empty())
+                return bad("letters and digits, at most " + std::to_string(MaxObserverCodeLength));
             p.Observer = value;
         } else if (key == "ussps_station") {
             if (value.empty()) {

@@ -56,8 +56,5 @@ WriteResult WriteObserverProfile(const std::string& path, const ObserverProfile&
 // 0700) when new; false with errno set when one cannot be made.
 bool MakeConfigFolders(const std::string& file);
 
-// Whether a code is one the profile keeps: printable, no spaces, at most
-// 16 characters.
-bool IsProfileObserverCode(const std::string& code);
 
 }  // namespace orvel

@@ -66,6 +66,7 @@ LogResult<Database> Database::Open(const std::string& path, int flags, std::stri
     Database db;
     db.db_ = handle;
     db.name_ = std::move(name);
+    db.readOnly_ = (flags & SQLITE_OPEN_READONLY) != 0;
     if (rc != SQLITE_OK) {
         if (!handle) return LogError{LogErrorKind::Failed, db.name_ + " cannot be opened: out of memory"};
         return db.Failed();
@@ -80,7 +81,11 @@ LogResult<Database> Database::Open(const std::string& path, int flags, std::stri
 }
 
 Database::Database(Database&& other) noexcept
-    : db_(other.db_), name_(std::move(other.name_)), busyTimeout_(other.busyTimeout_), cache_(std::move(other.cache_)) {
+    : db_(other.db_),
+      name_(std::move(other.name_)),
+      busyTimeout_(other.busyTimeout_),
+      readOnly_(other.readOnly_),
+      cache_(std::move(other.cache_)) {
     other.db_ = nullptr;
     other.cache_.clear();
 }
@@ -91,6 +96,8 @@ Database& Database::operator=(Database&& other) noexcept {
         db_ = other.db_;
         name_ = std::move(other.name_);
         busyTimeout_ = other.busyTimeout_;
+        readOnly_ = other.readOnly_;
+        reading_ = false;
         cache_ = std::move(other.cache_);
         other.db_ = nullptr;
         other.cache_.clear();
@@ -154,6 +161,14 @@ Statement Database::Prepare(std::string_view sql) {
 LogError Database::Failed() const {
     const int code = db_ ? sqlite3_extended_errcode(db_) : SQLITE_NOMEM;
     const std::string reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    const int error = db_ ? sqlite3_system_errno(db_) : 0;
+    // Reading writes nothing of the log, but SQLite's shared memory for a
+    // log in WAL mode (its -shm file) needs room on the disk.
+    const bool reading = readOnly_ || reading_;
+    const std::string cannot = reading ? " cannot be read: " : " cannot be written: ";
+    const std::string full =
+        reading ? "the disk is full, and reading the log needs room for its -shm file beside it" : "the disk is full";
+    const bool noRoom = error == ENOSPC || error == EFBIG || error == EDQUOT;
     switch (code & 0xff) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED: {
@@ -167,17 +182,18 @@ LogError Database::Failed() const {
         case SQLITE_CORRUPT:
         case SQLITE_NOTADB: return Damaged(reason);
         case SQLITE_READONLY: return {LogErrorKind::ReadOnly, name_ + " cannot be written: " + reason};
-        case SQLITE_FULL: return {LogErrorKind::Failed, name_ + " cannot be written: the disk is full"};
+        case SQLITE_FULL: return {LogErrorKind::Failed, name_ + cannot + full, true};
         case SQLITE_IOERR: {
             // SQLite's "disk I/O error" hides what the system said: a full
             // disk, a quota, a file-size limit or a failing device.
-            const int error = db_ ? sqlite3_system_errno(db_) : 0;
-            if (error == ENOSPC) return {LogErrorKind::Failed, name_ + " cannot be written: the disk is full"};
+            if (error == ENOSPC) return {LogErrorKind::Failed, name_ + cannot + full, true};
             const bool writing = code == SQLITE_IOERR_WRITE || code == SQLITE_IOERR_FSYNC ||
-                                 code == SQLITE_IOERR_DIR_FSYNC || code == SQLITE_IOERR_TRUNCATE;
+                                 code == SQLITE_IOERR_DIR_FSYNC || code == SQLITE_IOERR_TRUNCATE ||
+                                 code == SQLITE_IOERR_SHMSIZE || code == SQLITE_IOERR_SHMOPEN;
             if (writing)
-                return {LogErrorKind::Failed, name_ + " cannot be written: " + (error ? SystemReason(error) : reason)};
-            return {LogErrorKind::Failed, name_ + ": " + reason + (error ? " (" + SystemReason(error) + ")" : "")};
+                return {LogErrorKind::Failed, name_ + cannot + (error ? SystemReason(error) : reason), noRoom};
+            return {LogErrorKind::Failed, name_ + ": " + reason + (error ? " (" + SystemReason(error) + ")" : ""),
+                    noRoom};
         }
         case SQLITE_CANTOPEN: return {LogErrorKind::Failed, name_ + " cannot be opened: " + reason};
         default: return {LogErrorKind::Failed, name_ + ": " + reason};
@@ -254,22 +270,32 @@ std::optional<std::string> Statement::Text(int column) const {
 }
 
 LogResult<Transaction> Transaction::Begin(Database& db, Kind kind) {
+    db.reading_ = kind == Kind::Read;
     LogResult<LogDone> begun = db.Execute(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN");
-    if (!begun) return begun.Error();
+    if (!begun) {
+        db.reading_ = false;
+        return begun.Error();
+    }
     return Transaction(db);
 }
 
 Transaction::Transaction(Transaction&& other) noexcept : db_(other.db_) { other.db_ = nullptr; }
 
+void Transaction::End() {
+    if (db_) db_->reading_ = false;
+    db_ = nullptr;
+}
+
 Transaction::~Transaction() {
     // A failed COMMIT or a failed statement may already have ended it.
     if (db_ && !sqlite3_get_autocommit(db_->Handle())) sqlite3_exec(db_->Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    End();
 }
 
 LogResult<LogDone> Transaction::Commit() {
     Database* db = db_;
     LogResult<LogDone> done = db->Execute("COMMIT");
-    if (done) db_ = nullptr;
+    if (done) End();
     return done;
 }
 

@@ -23,7 +23,8 @@ class Statement;
 class Database {
 public:
     Database() = default;
-    // sqlite3_open_v2 with `flags`; `name` is what messages call the file.
+    // sqlite3_open_v2 with `flags`; `name` is what messages call the file
+    // (its control characters escaped, foundation/PrintableText.h).
     // The path goes in as a URI with every special byte escaped, so that no
     // name (Debian's SQLite takes "file:" names as URIs) changes how it
     // opens; `query` adds URI parameters of the program's own ("immutable=1").
@@ -53,7 +54,9 @@ public:
     // the text does not prepare; Failed() tells why.
     Statement Prepare(std::string_view sql);
 
-    // The connection's last error, as the user reads it.
+    // The connection's last error, as the user reads it: a failure of a
+    // connection opened for reading only, or within a read, says that the
+    // log could not be read.
     LogError Failed() const;
     LogError Damaged(const std::string& what) const;
 
@@ -66,6 +69,9 @@ private:
     sqlite3* db_ = nullptr;
     std::string name_;
     std::chrono::milliseconds busyTimeout_{0};
+    bool readOnly_ = false;
+    bool reading_ = false;  // within a read transaction
+    friend class Transaction;
     // Each entry is its own allocation, so that a Statement's pointer to its
     // flag survives a rehash.
     std::unordered_map<std::string, std::unique_ptr<Cached>> cache_;
@@ -126,6 +132,7 @@ public:
 
 private:
     explicit Transaction(Database& db) : db_(&db) {}
+    void End();
     Database* db_ = nullptr;  // null once committed or rolled back
 };
 

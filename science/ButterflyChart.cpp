@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -24,9 +25,19 @@ const Ink South{0.1, 0.2, 0.75};
 
 double TimeOf(const ButterflyPoint& p, TimeAxis axis) { return axis == TimeAxis::Years ? p.Year : p.Rotation; }
 
+// A point the page can show: a latitude of the Sun and a time that is a
+// number. The log keeps no other; a drawing made from anything else skips it.
+bool Plottable(const ButterflyPoint& p, double time) {
+    return std::isfinite(time) && std::abs(time) < 1e9 && std::abs(p.Latitude) <= 90.0;
+}
+
+// The most ticks the time axis takes, whatever its span.
+constexpr int MostTicks = 12;
+
 // A step of 1, 2 or 5 times a power of ten giving at most `most` ticks.
 double TickStep(double span, int most) {
     double step = std::pow(10.0, std::floor(std::log10(span / most)));
+    if (!(step > 0 && std::isfinite(step))) return span / most;  // a span below the powers of ten a double holds
     for (int i = 0; span / step > most; ++i) step *= (i % 3 == 1) ? 2.5 : 2.0;
     return step;
 }
@@ -67,6 +78,7 @@ ButterflyFrame ButterflyFrameOf(const std::vector<ButterflyPoint>& points, const
     bool any = false;
     for (const ButterflyPoint& p : points) {
         const double t = TimeOf(p, options.Axis);
+        if (!Plottable(p, t)) continue;
         lo = any ? std::min(lo, t) : t;
         hi = any ? std::max(hi, t) : t;
         most = std::max(most, std::abs(p.Latitude));
@@ -79,7 +91,13 @@ ButterflyFrame ButterflyFrameOf(const std::vector<ButterflyPoint>& points, const
     // Whole years or rotations around the points.
     f.TimeFrom = options.From.value_or(std::floor(lo));
     f.TimeTo = options.To.value_or(std::floor(hi) + 1.0);
-    if (!(f.TimeTo > f.TimeFrom)) f.TimeTo = f.TimeFrom + 1.0;
+    // A span that is no span of the page (an empty one, or one too small to
+    // tell its ends apart, or past the doubles) is that of the points.
+    if (!(std::isfinite(f.TimeFrom) && std::isfinite(f.TimeTo) && std::isfinite(f.TimeTo - f.TimeFrom) &&
+          f.TimeTo - f.TimeFrom > std::abs(f.TimeFrom) * 1e-9)) {
+        f.TimeFrom = std::floor(lo);
+        f.TimeTo = std::floor(hi) + 1.0;
+    }
     // At least 40 degrees either side; more, in tens, for a group beyond.
     f.Latitude = std::max(40.0, std::ceil(most / 10.0) * 10.0);
     return f;
@@ -119,11 +137,17 @@ Drawing ButterflyDrawing(const std::vector<ButterflyPoint>& points, const Butter
         d.Shapes.push_back(Polyline{{a, b}, lat == 0 ? 0.25 : 0.1, false, lat == 0 ? Black : Grey});
         d.Shapes.push_back(Label({a.X - 2.0, a.Y}, LatitudeLabel(lat), 3.0, AcrossAnchor::End, UpDownAnchor::CapMiddle));
     }
-    // Time ticks.
+    // Time ticks, counted rather than stepped, so that no span too fine for
+    // its doubles stalls them. A step's decimals stay within what a tick's
+    // label can show.
     const double span = f.TimeTo - f.TimeFrom;
-    const double step = TickStep(span, 12);
-    const int decimals = std::max(0, -static_cast<int>(std::floor(std::log10(step) + 1e-9)));
-    for (double t = std::ceil(f.TimeFrom / step) * step; t <= f.TimeTo + 1e-9; t += step) {
+    const double step = TickStep(span, MostTicks);
+    const double places = std::floor(std::log10(step) + 1e-9);
+    const int decimals = std::isfinite(places) ? static_cast<int>(std::clamp(-places, 0.0, 12.0)) : 0;
+    const double firstTick = std::ceil(f.TimeFrom / step);
+    for (int k = 0; k <= 2 * MostTicks + 2 && std::isfinite(firstTick); ++k) {
+        const double t = (firstTick + k) * step;
+        if (t > f.TimeTo + 1e-9) break;
         const PagePoint a = ButterflyPlace(f, t, -f.Latitude);
         d.Shapes.push_back(Polyline{{a, {a.X, a.Y + 1.5}}, 0.2, false, Black});
         d.Shapes.push_back(Label({a.X, a.Y + 6.0}, Number(t, decimals), 3.0, AcrossAnchor::Middle));
@@ -151,18 +175,25 @@ Drawing ButterflyDrawing(const std::vector<ButterflyPoint>& points, const Butter
     constexpr std::uint32_t None = UINT32_MAX;
     constexpr std::pair<int, int> Neighbours[] = {{0, 0}, {0, 1}, {1, 0}, {0, -1}, {-1, 0},
                                                   {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
-    // Squares counted from far off the page, so that every key is positive.
-    const auto cell = [](double mm) { return static_cast<std::int64_t>(std::floor(mm / DotSpacing)) + (1 << 20); };
+    // Squares counted from far off the page, so that every key is positive;
+    // a place that far off is no place on the page.
+    const auto cell = [](double mm) -> std::optional<std::int64_t> {
+        const double square = std::floor(mm / DotSpacing);
+        if (!(std::abs(square) < double{1 << 20})) return std::nullopt;
+        return static_cast<std::int64_t>(square) + (1 << 20);
+    };
     const auto key = [](std::uint64_t ink, std::int64_t x, std::int64_t y) {
         return static_cast<std::uint64_t>(x) << 32 | ink | static_cast<std::uint64_t>(y);
     };
     for (const ButterflyPoint& p : points) {
         const double t = TimeOf(p, options.Axis);
-        if (t < f.TimeFrom || t > f.TimeTo) continue;
+        if (!Plottable(p, t) || t < f.TimeFrom || t > f.TimeTo) continue;
         const PagePoint at = ButterflyPlace(f, t, p.Latitude);
         const bool northern = p.Latitude >= 0;
         const std::uint64_t ink = northern ? std::uint64_t{1} << 31 : 0;
-        const std::int64_t cx = cell(at.X), cy = cell(at.Y);
+        const std::optional<std::int64_t> x = cell(at.X), y = cell(at.Y);
+        if (!x || !y) continue;
+        const std::int64_t cx = *x, cy = *y;
         // Its own square first, where a dot near it most often is.
         bool near = false;
         for (const auto& [dx, dy] : Neighbours) {

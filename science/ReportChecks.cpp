@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <set>
 #include <tuple>
 
@@ -133,13 +135,19 @@ std::vector<ReportCheck> CheckBeforeReport(std::span<const LoggedObservation> ca
     }
 
     if (!numbers.empty()) {
+        // The gaps between numbers next to each other, counted rather than
+        // stepped through: numbers far apart (1 and 2,000,000,000) would
+        // take the check minutes.
+        constexpr std::int64_t Named = 20;
         std::string missing;
-        int gaps = 0;
-        for (int n = *numbers.begin(); n < *numbers.rbegin(); ++n) {
-            if (numbers.count(n)) continue;
-            if (gaps++ < 20) missing += (missing.empty() ? "" : ", ") + std::to_string(n);
+        std::int64_t gaps = 0;
+        for (auto it = numbers.begin(), next = std::next(it); next != numbers.end(); it = next++) {
+            const std::int64_t from = std::int64_t{*it} + 1, to = *next;  // the gap [from, to)
+            for (std::int64_t n = from; n < to && gaps + (n - from) < Named; ++n)
+                missing += (missing.empty() ? "" : ", ") + std::to_string(n);
+            gaps += to - from;
         }
-        if (gaps > 20) missing += " and " + std::to_string(gaps - 20) + " more";
+        if (gaps > Named) missing += " and " + std::to_string(gaps - Named) + " more";
         if (gaps > 0) {
             out.push_back({ReportCheckKind::NumberingGap, sorted.front()->Record.Instant, 0,
                            DayText(sorted.front()->Record.Instant) + " to " + DayText(sorted.back()->Record.Instant) +

@@ -16,7 +16,7 @@ std::optional<double> AcceptSpotSquares(std::string_view text) {
 
 std::optional<double> AcceptDiskDiameter(std::string_view text, DiameterUnit unit, double mmPerInch) {
     const auto v = ReadNumericText(text);
-    if (!v || !(*v > 0.0) || *v > MaxDiskDiameter) return std::nullopt;
+    if (!v || !(*v >= MinDiskDiameter) || *v > MaxDiskDiameter) return std::nullopt;
     const double mm = DiameterInMm(*v, unit, mmPerInch);
     if (!std::isfinite(mm)) return std::nullopt;
     return mm;

@@ -19,9 +19,15 @@ std::optional<double> AcceptSpotSquares(std::string_view text);
 // card, and small enough that every figure it gives fits its label and that
 // the settings file's six digits read back as a diameter the box takes.
 inline constexpr double MaxDiskDiameter = 1000000.0;
+// The smallest, in its unit: far below any card, and large enough that the
+// settings file's six digits read back as a diameter the box takes (the
+// settings reader takes none at or below 0.0000001; between that and this
+// six digits could round a diameter down to one it refuses).
+inline constexpr double MinDiskDiameter = 0.000001;
 
 // Disk diameter in the unit shown beside the box; the result is in mm.
-// Refuses 0, negative values and values above MaxDiskDiameter.
+// Refuses values below MinDiskDiameter (0 and negative ones too) and above
+// MaxDiskDiameter.
 std::optional<double> AcceptDiskDiameter(std::string_view text, DiameterUnit unit,
                                          double mmPerInch = DefaultMmPerInch);
 

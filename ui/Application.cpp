@@ -85,6 +85,10 @@ void CloseWindowsOnTerminationSignals() {
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(signal, &action, nullptr);
+    // A write past the file-size limit (ulimit -f) then fails with a
+    // message and leaves the old file, as on a full disk, rather than
+    // killing the window and the settings with it.
+    ::signal(SIGXFSZ, SIG_IGN);
 }
 
 TOrvelApplication::TOrvelApplication(int& argc, char** argv) : QApplication(argc, argv) {

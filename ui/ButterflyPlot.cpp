@@ -247,6 +247,8 @@ void TButterflyPlot::paintEvent(QPaintEvent*) {
     p.setClipRect(a);
     for (const ButterflyPoint& pt : points_) {
         const QPointF s = PlaceIn(a, TimeOf(pt), pt.Latitude);
+        // A point zoomed far off the screen (or of no number) is cast to no pixel.
+        if (!(std::abs(s.x()) < 1e9 && std::abs(s.y()) < 1e9)) continue;
         const int x = static_cast<int>(std::floor(s.x())), y = static_cast<int>(std::floor(s.y()));
         if (!pixels.contains(x, y)) continue;
         const unsigned char hemisphere = pt.Latitude >= 0 ? 1 : 2;

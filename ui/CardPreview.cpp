@@ -27,6 +27,7 @@
 #include "cards/DrawingRenderer.h"
 #include "cards/Drawing.h"
 #include "cards/Paper.h"
+#include "log/LogFile.h"
 #include "sunspot/CardUnits.h"
 
 namespace orvel {
@@ -208,6 +209,9 @@ void CardPreview::ChooseSpacing(int index) {
 }
 
 std::optional<OutputError> CardPreview::SaveTo(const QString& path) const {
+    // A whole log of observations would be lost to a page.
+    if (IsOrvelLogFile(path.toStdString()))
+        return OutputError{OutputProblem::Usage, path.toStdString() + " is an Orvel log, which a card never replaces"};
     return WriteCard(request_, path.toStdString(), pngDpi_->value());
 }
 

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 
 #include "almanac/AlmanacSun.h"
 #include "ephemeris/DataFile.h"
@@ -205,7 +206,10 @@ void TOrvelForm::NewGroupClick() {
     // A group with no spot recorded yet is not stored: starting another
     // keeps its number.
     CurrentGroupInstant = PickersInstant();
-    CurrentGroup = LastGroupAt(*Log, CurrentGroupInstant) + 1;
+    // The number after the last; a card already numbered up to the largest
+    // (from an imported drawing) keeps adding to that group.
+    const int last = LastGroupAt(*Log, CurrentGroupInstant);
+    CurrentGroup = last < std::numeric_limits<int>::max() ? last + 1 : last;
     ShowCurrentGroup();
 }
 

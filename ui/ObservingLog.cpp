@@ -1,6 +1,7 @@
 #include "ui/ObservingLog.h"
 
 #include <QMessageBox>
+#include <QStringList>
 #include <cstdio>
 
 TObservingLog::TObservingLog(orvel::YearTables& years, QObject* parent) : QObject(parent), years_(years) {}
@@ -10,6 +11,20 @@ orvel::LogResult<orvel::LogFile*> TObservingLog::File() {
         orvel::LogResult<orvel::LogFile> opened = orvel::LogFile::Open(orvel::DefaultLogFileName);
         if (!opened) return opened.Error();
         file_.emplace(std::move(*opened));
+        // What the opening did that the user should know of: a leftover of
+        // a deleted log, set aside.
+        if (!file_->Notices().empty()) {
+            QStringList lines;
+            for (const std::string& n : file_->Notices()) lines << QString::fromStdString(n);
+            auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Observing log"),
+                                        QStringLiteral("The observing log was made new."), QMessageBox::Ok,
+                                        qobject_cast<QWidget*>(parent()));
+            box->setObjectName("LogOpenNotice");
+            box->setInformativeText(lines.join(QStringLiteral("\n\n")));
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->setModal(false);
+            box->show();
+        }
     }
     return &*file_;
 }
@@ -26,7 +41,7 @@ orvel::LogResult<orvel::RecordedSpot> TObservingLog::RecordSpot(const orvel::Obs
     auto file = File();
     if (!file) return file.Error();
     auto result = (*file)->RecordSpot(card, group, spot, years_);
-    const std::int64_t id = result ? result->Observation.Record.Id : 0;
+    const std::int64_t id = result ? result->ObservationId : 0;
     return Changing(std::move(result), id);
 }
 

@@ -23,7 +23,8 @@ std::vector<double> TickValues(double from, double to, double step) {
 }
 
 QString TickLabel(double value, double step) {
-    const int decimals = std::clamp(-static_cast<int>(std::floor(std::log10(step) + 1e-9)), 0, 6);
+    const double places = std::floor(std::log10(step) + 1e-9);
+    const int decimals = std::isfinite(places) ? static_cast<int>(std::clamp(-places, 0.0, 6.0)) : 0;
     if (std::abs(value) < step * 1e-6) value = 0.0;  // no "-0"
     return QString::number(value, 'f', decimals);
 }

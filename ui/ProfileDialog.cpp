@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "foundation/FixedText.h"
+#include "log/LogRecordRules.h"
 #include "sunspot/EntryText.h"
 
 namespace {
@@ -81,8 +82,9 @@ TProfileDialog::TProfileDialog(const orvel::ObserverProfile& profile, const orve
 std::optional<orvel::ObserverProfile> TProfileDialog::Edited(QString& why) const {
     orvel::ObserverProfile p = base_;
     p.Observer = ObserverBox->text().trimmed().toStdString();
-    if (!orvel::IsProfileObserverCode(p.Observer)) {
-        why = QStringLiteral("The observer code is letters, digits and signs, no spaces, at most 16.");
+    if (const std::string problem = orvel::ObserverCodeProblem(p.Observer); !problem.empty()) {
+        why = QString::fromStdString(problem);
+        why[0] = why[0].toUpper();
         return std::nullopt;
     }
     const QString station = StationBox->text().trimmed();

@@ -16,6 +16,7 @@
 
 #include "foundation/AtomicFile.h"
 #include "foundation/Calendar.h"
+#include "log/LogRecordRules.h"
 #include "reports/Reports.h"
 #include "science/ReportChecks.h"
 #include "ui/ObservingLog.h"
@@ -125,6 +126,10 @@ void TReportDialog::Save() {
     }
     orvel::ReportOptions options;
     options.Observer = Observer->text().trimmed().toStdString();
+    if (const std::string problem = orvel::ObserverCodeProblem(options.Observer); !problem.empty()) {
+        Problem->setText(QString::fromStdString(problem));
+        return;
+    }
     const auto text = orvel::MakeReport(*kind.Value, *observations, p, options);
     if (!text) {
         Problem->setText(QString::fromStdString(text.Error));
@@ -148,6 +153,12 @@ void TReportDialog::Save() {
     chooser.setDefaultSuffix(extension);
     if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty()) return;
     const QString path = chooser.selectedFiles().front();
+    // A whole log of observations would be lost to a page of text.
+    if (orvel::IsOrvelLogFile(path.toStdString())) {
+        Problem->setText(QStringLiteral("%1 is an Orvel log, which a report never replaces: choose another file.")
+                             .arg(path));
+        return;
+    }
     const orvel::WriteResult written = orvel::WriteFileAtomically(path.toStdString(), *text.Value);
     if (!written) {
         Problem->setText(QStringLiteral("%1 could not be written: %2.").arg(path, QString::fromLocal8Bit(std::strerror(written.Error))));

@@ -313,6 +313,11 @@ bool TSeriesWindow::ExportTo(const QString& chosen) {
         ButterflyStatus->setText(tr("Not exported: %1").arg(QString::fromStdString(format.Error().Message)));
         return false;
     }
+    if (IsOrvelLogFile(file)) {
+        ButterflyStatus->setText(tr("Not exported: %1 is an Orvel log, which an export never replaces.")
+                                     .arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
     ButterflyOptions options;
     options.Axis = Plot->Axis();
     options.From = Plot->TimeFrom();

@@ -74,6 +74,13 @@ TEST(DatafileCommand, OutputNameAndTheEndsOfTheRange) {
         EXPECT_EQ(read[c.days - 1].Day, 31);
     }
     EXPECT_FALSE(std::filesystem::exists("orveldata1600.txt"));
+
+    // A name with a control character is written as it is, and said with
+    // the character escaped (found by the command-line fuzzer).
+    const orveltest::CliResult odd = RunCli("datafile 2024 -o \"$(printf '\\005-')\"");
+    ASSERT_EQ(odd.status, 0) << odd.err;
+    EXPECT_EQ(odd.out, "Wrote \\x05-: 366 rows for 2024\n");
+    EXPECT_TRUE(std::filesystem::exists("\x05-"));
 }
 
 TEST(DatafileCommand, BadArgumentsWriteNothing) {

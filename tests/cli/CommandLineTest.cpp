@@ -115,11 +115,12 @@ TEST(CommandLine, MistypedWordsGetTheNearestValidOne) {
         {"instant --date 2010-06-21 --flip=1", "orvel-cli instant: --flip takes no value"},
         {"", "orvel-cli: no command given; 'orvel-cli --help' lists the commands"},
         // A line break in a word stays out of the one line of the message
-        // (found by the command line's fuzzer).
-        {"'sol\nstice'", "orvel-cli: unknown command 'sol stice'"},
-        {"log 'sh\r\now'", "orvel-cli log: unknown action 'sh  ow'; did you mean 'show'?"},
+        // (found by the command line's fuzzer), escaped as every control
+        // character is, so that the message says what the word held.
+        {"'sol\nstice'", "orvel-cli: unknown command 'sol\\nstice'"},
+        {"log 'sh\r\now'", "orvel-cli log: unknown action 'sh\\r\\now'; did you mean 'show'?"},
         {"instant --date '2010-06-21\n'",
-         "orvel-cli instant: bad --date 2010-06-21  (YYYY-MM-DD, a real date from 1601 to 9999)"},
+         "orvel-cli instant: bad --date 2010-06-21\\n (YYYY-MM-DD, a real date from 1601 to 9999)"},
     };
     const orveltest::TempWorkDir dir;
     for (const Case& c : cases) {

@@ -190,13 +190,16 @@ TEST(InstantSpot, AbsurdEntriesStayDefined) {
     EXPECT_EQ(JsonRaw(r.out, "SpotArea"), "null");
     EXPECT_EQ(Text(r.out, "AreaLabel"), "     -");
 
-    r = RunCli(std::string(Midsummer) + " --disk 0." + std::string(300, '0') + "1 --x " + huge);
+    // The smallest disk the box takes (and a tinier one, which it refuses).
+    r = RunCli(std::string(Midsummer) + " --disk 0.000001 --x " + huge + " --squares " + huge);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Text(r.out, "AreaLabel"), "     -");
 
-    r = RunCli(std::string(Midsummer) + " --disk 0." + std::string(300, '0') + "1");
+    r = RunCli(std::string(Midsummer) + " --disk 0.000001");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Text(r.out, "LatLabel"), "+2°");
+    r = RunCli(std::string(Midsummer) + " --disk 0." + std::string(300, '0') + "1");
+    EXPECT_EQ(r.status, 2);
 
     r = RunCli(std::string(Midsummer) + " --x -0 --y -. --squares -0 --flip --mirror");
     ASSERT_EQ(r.status, 0) << r.err;

@@ -104,6 +104,12 @@ TEST(EntryRules, SpotBoxes) {
         EXPECT_TRUE(AcceptDiskDiameter("1000000", unit));
         EXPECT_FALSE(AcceptDiskDiameter("1000000.5", unit));
         EXPECT_FALSE(AcceptDiskDiameter("1" + std::string(308, '0'), unit));
+        // Below a millionth no diameter is a card's either, and the settings
+        // file could not keep one (it takes none at or below 1e-7).
+        EXPECT_TRUE(AcceptDiskDiameter("0.000001", unit));
+        EXPECT_FALSE(AcceptDiskDiameter("0.00000099999", unit));
+        EXPECT_FALSE(AcceptDiskDiameter("0.00000010000001", unit));
+        EXPECT_FALSE(AcceptDiskDiameter("0." + std::string(300, '0') + "1", unit));
     }
 }
 

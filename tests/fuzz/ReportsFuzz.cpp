@@ -5,6 +5,11 @@
 // fields on each row as in its header and one row per group and spot, the
 // JSON parses to one object per group and spot, no text shows nan or inf,
 // and every figure of the groups report is one that fits a whole number.
+// Then orvel-cli's log show, log list, track, predict and check read the
+// same file, writing to standard output (-o -): each refuses in one line
+// (a damaged log says so) with nothing written, or writes a text with no
+// control character, no nan or inf and no runaway figure, whose JSON lines
+// parse and whose CSV rows have the header's width.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <sqlite3.h>
 
@@ -16,10 +21,13 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "FuzzScratch.h"
+#include "cli/CommandLine.h"
+#include "foundation/Calendar.h"
 #include "log/LogFile.h"
 #include "log/LogSchema.h"
 #include "reports/Reports.h"
@@ -66,7 +74,8 @@ Observation DecodeObservation(FuzzedDataProvider& in) {
     o.Card.FlipSign = in.ConsumeBool() ? 1 : -1;
     o.Card.MirrorSign = in.ConsumeBool() ? 1 : -1;
     o.Card.Grid = in.ConsumeBool() ? GridSize::TwentyFifthInch : GridSize::Millimetre;
-    o.Observer = Text(in, 12);
+    // Mostly codes the log takes; now and then any bytes, which it refuses.
+    o.Observer = in.ConsumeBool() ? std::string(in.PickValueInArray({"", "ABC", "XYZ12", "inf"})) : Text(in, 12);
     if (in.ConsumeBool()) o.Seeing = in.PickValueInArray({'E', 'G', 'F', 'P', '1', '3', '5'});
     if (in.ConsumeBool()) o.PersonalFactor = Number(in, 0.1, 2);
     o.Notes = Text(in, 40);
@@ -88,18 +97,6 @@ Observation DecodeObservation(FuzzedDataProvider& in) {
         if (in.ConsumeBool()) g.CountedSpots = static_cast<int>(g.Spots.size()) + in.ConsumeIntegralInRange<int>(0, 30);
     }
     return o;
-}
-
-bool HasWord(std::string text, const char* word) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    const std::string w(word);
-    for (std::size_t at = text.find(w); at != std::string::npos; at = text.find(w, at + 1)) {
-        const bool before = at == 0 || !std::isalpha(static_cast<unsigned char>(text[at - 1]));
-        const bool after =
-            at + w.size() == text.size() || !std::isalpha(static_cast<unsigned char>(text[at + w.size()]));
-        if (before && after) return true;
-    }
-    return false;
 }
 
 // True when a line of the groups report (one that starts with its date)
@@ -174,9 +171,10 @@ int ChangeCells(FuzzedDataProvider& in, const std::string& path) {
     return changed;
 }
 
-// The records of RFC 4180 text with CRLF line ends, as counts of fields;
-// empty when the quoting is broken.
-std::optional<std::vector<std::size_t>> CsvFieldCounts(const std::string& text) {
+// The records of RFC 4180 text with CRLF line ends (LF, as orvel-cli
+// writes its own CSV, when `lf`), as counts of fields; empty when the
+// quoting is broken.
+std::optional<std::vector<std::size_t>> CsvFieldCounts(const std::string& text, bool lf = false) {
     std::vector<std::size_t> counts;
     std::size_t fields = 1;
     bool quoted = false, any = false;
@@ -191,18 +189,76 @@ std::optional<std::vector<std::size_t>> CsvFieldCounts(const std::string& text) 
             quoted = true;
         } else if (c == ',') {
             ++fields;
-        } else if (c == '\r') {
+        } else if (c == '\r' && !lf) {
             if (i + 1 >= text.size() || text[i + 1] != '\n') return std::nullopt;
             ++i;
             counts.push_back(fields);
             fields = 1;
             any = false;
         } else if (c == '\n') {
-            return std::nullopt;
+            if (!lf) return std::nullopt;
+            counts.push_back(fields);
+            fields = 1;
+            any = false;
         }
     }
     if (quoted || any) return std::nullopt;  // an open quote, or a last row without its line end
     return counts;
+}
+
+std::string Iso(int year, int month, int day) { return DateText({year, month, day}); }
+
+// The log's commands of orvel-cli over the file, as a user runs them, with
+// the output to standard output.
+void CheckCommands(FuzzedDataProvider& in, const UTInstant& t, bool wordsInTexts) {
+    const std::string path = Folder().File(DefaultLogFileName);
+    const std::string day = Iso(t.UTYear, t.UTMonth, t.UTDay);
+    const int lastDay = std::min(MonthLength(t.UTYear, t.UTMonth), t.UTDay + in.ConsumeIntegralInRange<int>(0, 12));
+    const std::string later = Iso(t.UTYear, t.UTMonth, lastDay);
+    const std::vector<std::vector<std::string>> commands = {
+        {"log", "show", "--date", day}, {"log", "list"}, {"track", "--from", day, "--to", later},
+        {"predict", "--date", day, "--to", later}, {"check", "--from", day, "--to", later}};
+    for (std::vector<std::string> words : commands) {
+        const std::string name = words[0] == "log" ? "log " + words[1] : words[0];
+        const int format = words[0] == "check" ? 0 : in.ConsumeIntegralInRange<int>(0, 2);
+        if (format == 1) words.push_back("--json");
+        if (format == 2) words.push_back("--csv");
+        for (const char* w : {"--log", path.c_str(), "-o", "-"}) words.push_back(w);
+        std::vector<const char*> argv{"orvel-cli"};
+        for (const std::string& w : words) argv.push_back(w.c_str());
+        std::ostringstream out, err;
+        std::string written;
+        int status = 0;
+        {
+            const orvelfuzz::StandardOutputCapture standardOutput;
+            status = orvelcli::RunCommandLine(static_cast<int>(argv.size()), argv.data(), out, err);
+            written = standardOutput.Text();
+        }
+        const std::string e = err.str(), shown = out.str() + written;
+        if (status == 2) {
+            if (!shown.empty()) orvelfuzz::Broken(name + " refused and wrote:\n" + shown);
+            if (e.empty() || std::count(e.begin(), e.end(), '\n') != 1 || e.back() != '\n')
+                orvelfuzz::Broken(name + "'s refusal is not one line:\n" + e);
+            if (orvelfuzz::HasControlBytes(e)) orvelfuzz::Broken(name + "'s refusal holds a control character:\n" + e);
+            continue;
+        }
+        if (status != 0) orvelfuzz::Broken(name + " gave status " + std::to_string(status) + ":\n" + e);
+        if (orvelfuzz::HasControlBytes(shown)) orvelfuzz::Broken(name + " shows a control character:\n" + shown);
+        if (orvelfuzz::HasRunawayDigits(shown)) orvelfuzz::Broken(name + " shows a runaway figure:\n" + shown);
+        if (!wordsInTexts && orvelfuzz::ShowsNanOrInf(shown)) orvelfuzz::Broken(name + " shows nan or inf:\n" + shown);
+        if (format == 1) {
+            std::istringstream lines(shown);
+            for (std::string line; std::getline(lines, line);)
+                if (nlohmann::json::parse(line, nullptr, false).is_discarded())
+                    orvelfuzz::Broken(name + " wrote a JSON line that does not parse:\n" + line);
+        }
+        if (format == 2 && !shown.empty()) {
+            const std::optional<std::vector<std::size_t>> counts = CsvFieldCounts(shown, true);
+            if (!counts) orvelfuzz::Broken(name + "'s CSV does not parse:\n" + shown);
+            for (std::size_t n : *counts)
+                if (n != counts->front()) orvelfuzz::Broken(name + ": a CSV row has not the header's width:\n" + shown);
+        }
+    }
 }
 
 }  // namespace
@@ -232,6 +288,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const Observation& o : records)
         (void)log->AddObservation(o, years, in.ConsumeBool() ? OnExisting::Replace : OnExisting::Refuse);
     const int changed = ChangeCells(in, Folder().File(DefaultLogFileName));
+    {
+        const auto spells = [](std::string text) {
+            std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+            return text.find("nan") != std::string::npos || text.find("inf") != std::string::npos;
+        };
+        bool anyWords = false;
+        for (const Observation& o : records) anyWords = anyWords || spells(o.Observer);
+        CheckCommands(in, records.front().Instant, anyWords);
+    }
 
     // The period, as orvel-cli and the window take it: the first record's
     // month, its day, or a run from its day to a later one.
@@ -279,8 +344,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         }
         const std::string& text = *report.Value;
-        if (!wordsInTexts && (HasWord(text, "nan") || HasWord(text, "inf") || HasWord(text, "-nan") ||
-                              HasWord(text, "infinity")))
+        if (!wordsInTexts && (orvelfuzz::HasWord(text, "nan") || orvelfuzz::HasWord(text, "inf") || orvelfuzz::HasWord(text, "-nan") ||
+                              orvelfuzz::HasWord(text, "infinity")))
             orvelfuzz::Broken(name + " shows nan or inf:\n" + text);
         if (kind == ReportKind::Groups && HasOverlongFigure(text))
             orvelfuzz::Broken("a figure of the groups report does not fit:\n" + text);

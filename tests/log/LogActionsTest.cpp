@@ -3,6 +3,8 @@
 // spot, a group or an observation with what hangs from it.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "LogTestSupport.h"
 #include "support/TempDir.h"
 
@@ -43,14 +45,18 @@ TEST(LogRecordSpot, IntoANewObservationThenAnExistingOne) {
     first.McIntosh = "Bxo";
     LogResult<RecordedSpot> one = log.RecordSpot(card, first, {10.0, -20.0, 3}, years);
     ASSERT_LOG_OK(one);
-    const Observation& o1 = one->Observation.Record;
+    LogResult<LoggedObservation> afterOne = log.LoadObservation(one->ObservationId);
+    ASSERT_LOG_OK(afterOne);
+    const Observation& o1 = afterOne->Record;
     ASSERT_EQ(o1.Groups.size(), 1u);
     EXPECT_EQ(o1.Groups[0].Number, 7);
     EXPECT_EQ(o1.Groups[0].McIntosh, "Bxo");  // a new group takes the classes given
     ASSERT_EQ(o1.Groups[0].Spots.size(), 1u);
     EXPECT_EQ(o1.Groups[0].Spots[0].Id, one->SpotId);
+    EXPECT_EQ(one->GroupId, o1.Groups[0].Id);
+    EXPECT_EQ(one->GroupNumber, 7);
     EXPECT_EQ(o1.Observer, card.Observer);
-    EXPECT_EQ(one->Observation.Figures.Numbers.R, 11);
+    EXPECT_EQ(one->Numbers.R, 11);
 
     // The same group again: its classes stay those stored.
     Group again = GroupNumbered(7);
@@ -60,9 +66,12 @@ TEST(LogRecordSpot, IntoANewObservationThenAnExistingOne) {
     // Another group of the same observation.
     LogResult<RecordedSpot> three = log.RecordSpot(card, GroupNumbered(8), {-15.0, 25.0, 4}, years);
     ASSERT_LOG_OK(three);
+    EXPECT_EQ(three->ObservationId, o1.Id);
+    EXPECT_EQ(three->Numbers.R, 2 * 10 + 3);
 
-    const LoggedObservation& last = three->Observation;
-    EXPECT_EQ(last.Record.Id, o1.Id);
+    LogResult<LoggedObservation> loaded = log.LoadObservation(o1.Id);
+    ASSERT_LOG_OK(loaded);
+    const LoggedObservation& last = *loaded;
     ASSERT_EQ(last.Record.Groups.size(), 2u);
     const Group& seven = last.Record.Groups[0];
     EXPECT_EQ(seven.Id, o1.Groups[0].Id);
@@ -72,11 +81,12 @@ TEST(LogRecordSpot, IntoANewObservationThenAnExistingOne) {
     EXPECT_EQ(seven.Spots[1].Id, two->SpotId);
     EXPECT_EQ(last.Record.Groups[1].Spots[0].Id, three->SpotId);
     EXPECT_EQ(last.Figures.Numbers.R, 2 * 10 + 3);
+    // What the record gave back is what is stored.
+    ExpectSameFigures(ObservationFigures{last.Figures.Sun, {last.Figures.Groups[1]}, {last.Figures.Spots[1]},
+                                         last.Figures.Numbers},
+                      ObservationFigures{last.Figures.Sun, {three->Group}, {{three->Spot}}, three->Numbers});
 
     // The stored figures are those of the whole observation reduced again.
-    LogResult<LoggedObservation> loaded = log.LoadObservation(o1.Id);
-    ASSERT_LOG_OK(loaded);
-    ExpectSameLogged(*loaded, last);
     ExpectSameFigures(loaded->Figures, ReduceObservation(loaded->Record, years));
     EXPECT_EQ(Rows("observation"), 1);
     EXPECT_EQ(Rows("sunspot_group"), 2);
@@ -107,6 +117,122 @@ TEST(LogRecordSpot, RefusesAnotherCardAndABadSpot) {
               "the observation of 2001-06-15 10:30:00 UT is refused: group 2: unknown McIntosh class 'Drc'");
     EXPECT_EQ(Rows("spot"), 1);
     EXPECT_EQ(Rows("sunspot_group"), 1);
+}
+
+// A spot added to a stored card reads only its group and writes only its
+// rows and the card's numbers; what it leaves is the whole card reduced
+// again, to the bit, whichever groups the spots go to and in what order.
+TEST(LogRecordSpot, IntoALargeCardAsIfTheWholeCardWereReducedAgain) {
+    const TempWorkDir dir;
+    YearTables years;
+    LogFile log = MustOpen();
+    Observation stored = SampleObservation();
+    for (int g = 10; g < 40; ++g) {
+        Group& group = stored.Groups.emplace_back();
+        group.Number = g;
+        group.Zurich = 'C';
+        for (int s = 0; s < 12; ++s) group.Spots.push_back({0, {-50.0 + g + s * 0.3, 40.0 - g - s * 0.2, 1.0 + s}});
+        if (g % 3 == 0) group.CountedSpots = 20;
+    }
+    LogResult<LoggedObservation> added = log.AddObservation(stored, years);
+    ASSERT_LOG_OK(added);
+    const Observation card = CardOf(stored);
+    // Into groups with spots counted by hand and without, a group of one
+    // spot near the limb, and new groups, one of them twice.
+    const std::pair<int, SpotMeasure> spots[] = {{12, {5.0, 6.0, 2}},   {13, {-7.5, 2.25, 0}}, {3, {1.0, -1.0, 4}},
+                                                 {50, {30.0, 10.0, 3}}, {4, {2.0, 2.0, 1}},    {50, {31.0, 9.0, 1}},
+                                                 {51, {-60.0, 44.0, 1}}, {1, {12.0, -30.0, 7}}};
+    for (const auto& [number, measure] : spots) {
+        SCOPED_TRACE("group " + std::to_string(number));
+        LogResult<RecordedSpot> recorded = log.RecordSpot(card, GroupNumbered(number), measure, years);
+        ASSERT_LOG_OK(recorded);
+        LogResult<LoggedObservation> loaded = log.LoadObservation(recorded->ObservationId);
+        ASSERT_LOG_OK(loaded);
+        ExpectSameFigures(loaded->Figures, ReduceObservation(loaded->Record, years));
+        std::size_t g = 0;
+        while (loaded->Record.Groups[g].Number != number) ++g;
+        EXPECT_EQ(loaded->Record.Groups[g].Id, recorded->GroupId);
+        EXPECT_EQ(loaded->Record.Groups[g].Spots.back().Id, recorded->SpotId);
+        ExpectSameFigures(ObservationFigures{loaded->Figures.Sun, {loaded->Figures.Groups[g]},
+                                             {{loaded->Figures.Spots[g].back()}}, loaded->Figures.Numbers},
+                          ObservationFigures{loaded->Figures.Sun, {recorded->Group}, {{recorded->Spot}},
+                                             recorded->Numbers});
+    }
+    EXPECT_EQ(Rows("spot"), 6 + 30 * 12 + static_cast<std::int64_t>(std::size(spots)));
+}
+
+// A card whose Sun's figures are not those its instant gives now (another
+// data file, or a figure changed behind the log's back) is reduced again
+// whole when a spot is added to it, as when it is edited.
+TEST(LogRecordSpot, ACardOfOtherSunFiguresIsReducedAgainWhole) {
+    const TempWorkDir dir;
+    YearTables years;
+    LogFile log = MustOpen();
+    ASSERT_LOG_OK(log.AddObservation(SampleObservation(), years));
+    RawExec(DefaultLogFileName, "UPDATE observation SET b0 = b0 + 0.25, g = 7");
+    LogResult<RecordedSpot> recorded = log.RecordSpot(CardOf(SampleObservation()), GroupNumbered(2), {1, 2, 3}, years);
+    ASSERT_LOG_OK(recorded);
+    LogResult<LoggedObservation> loaded = log.LoadObservation(recorded->ObservationId);
+    ASSERT_LOG_OK(loaded);
+    ExpectSameFigures(loaded->Figures, ReduceObservation(loaded->Record, years));
+    EXPECT_EQ(loaded->Figures.Numbers.g, 4);
+}
+
+// A spot added to a group whose stored figures break their rule meets the
+// damage, as a load of the card would, and writes nothing over it.
+TEST(LogRecordSpot, IntoADamagedGroupSaysSo) {
+    const TempWorkDir dir;
+    YearTables years;
+    LogFile log = MustOpen();
+    ASSERT_LOG_OK(log.AddObservation(SampleObservation(), years));
+    RawExec(DefaultLogFileName, "UPDATE sunspot_group SET latitude = 9e999 WHERE number = 1");
+    LogResult<RecordedSpot> refused = log.RecordSpot(CardOf(SampleObservation()), GroupNumbered(1), {1, 2, 3}, years);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.Error().Kind, LogErrorKind::Damaged);
+    EXPECT_EQ(refused.Error().Message,
+              "orvellog.sqlite is damaged: observation 1 (2001-06-15 10:30:00 UT): group 1: its latitude inf is not "
+              "-90 to 90");
+    EXPECT_EQ(RawText(DefaultLogFileName, "SELECT latitude FROM sunspot_group WHERE number = 1"), "Inf");
+    EXPECT_EQ(Rows("spot"), 6);
+}
+
+// The bounds of what an observer can count hold for a spot added one at a
+// time too: a group full, a card of all its groups, a card of all its spots.
+TEST(LogRecordSpot, RefusesASpotPastTheCountsBounds) {
+    const TempWorkDir dir;
+    YearTables years;
+    LogFile log = MustOpen();
+    Observation full = SmallObservation(Noon, 999);
+    LogResult<LoggedObservation> added = log.AddObservation(full, years);
+    ASSERT_LOG_OK(added);
+    const Observation card = CardOf(full);
+    LogResult<RecordedSpot> refused = log.RecordSpot(card, GroupNumbered(1), {1, 1, 1}, years);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.Error().Message,
+              "the observation of 2001-06-15 12:00:00 UT is refused: group 1: a group holds at most 999 spots; 1000 "
+              "are measured");
+    refused = log.RecordSpot(card, GroupNumbered(2), {1, 1, 1}, years);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.Error().Message,
+              "the observation of 2001-06-15 12:00:00 UT is refused: a card holds at most 999 spots; this one has "
+              "1000");
+
+    Observation many = SmallObservation({2001, 6, 16, 12, 0, 0}, 0);
+    many.Groups.resize(99);
+    for (int g = 0; g < 99; ++g) {
+        // Each counted by hand: a group counts a spot, in a hemisphere.
+        many.Groups[g].Number = g + 1;
+        many.Groups[g].CountedSpots = 1;
+        many.Groups[g].HandHemisphere = Hemisphere::North;
+    }
+    ASSERT_LOG_OK(log.AddObservation(many, years));
+    refused = log.RecordSpot(CardOf(many), GroupNumbered(100), {1, 1, 1}, years);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.Error().Message,
+              "the observation of 2001-06-16 12:00:00 UT is refused: a card holds at most 99 groups; this one has "
+              "100");
+    ASSERT_LOG_OK(log.RecordSpot(CardOf(many), GroupNumbered(99), {1, 1, 1}, years));
+    EXPECT_EQ(Rows("spot"), 999 + 1);
 }
 
 TEST(LogRemove, SpotGroupAndObservationWithWhatHangsFromThem) {
@@ -256,4 +382,26 @@ TEST(LogImport, AllOrNothing) {
     ASSERT_LOG_OK(april);
     ASSERT_EQ(april->size(), 20u);
     for (std::size_t i = 0; i < april->size(); ++i) ExpectSameRecord((*april)[i].Record, records[i], false);
+}
+
+// The numbers of groups that nothing has bounded (a drawing before the
+// log's rules see it) never wrap round to a forged number: two groups of
+// 2,000,000,000 spots made f = -294967296.
+TEST(SunspotNumbers, SumsThatCannotWrap) {
+    std::vector<GroupFigures> groups(2);
+    for (GroupFigures& g : groups) {
+        g.Spots = 2000000000;
+        g.Hemisphere = Hemisphere::North;
+    }
+    const SunspotNumbers n = NumbersOf(groups, 1.0);
+    EXPECT_EQ(n.g, 2);
+    EXPECT_EQ(n.f, std::numeric_limits<int>::max());
+    EXPECT_EQ(n.fN, std::numeric_limits<int>::max());
+    EXPECT_EQ(n.R, std::numeric_limits<int>::max());
+    EXPECT_EQ(n.fS, 0);
+    groups.assign(3, GroupFigures{});
+    groups[0].Spots = 5;
+    groups[0].Hemisphere = Hemisphere::South;
+    groups[1].Spots = 7;
+    EXPECT_EQ(NumbersOf(groups, std::nullopt).R, 30 + 12);
 }

@@ -258,8 +258,10 @@ TEST(LogSpotless, ADayWithNoSpotIsAnObservationOfRZero) {
     // A spot recorded later at its instant makes it a measured card.
     LogResult<RecordedSpot> spot = log.RecordSpot(Card(), GroupOf(1, {}), {10.0, 10.0, 1}, years);
     ASSERT_LOG_OK(spot);
-    EXPECT_EQ(spot->Observation.Record.Id, added->Record.Id);
-    EXPECT_EQ(CardKindOf(spot->Observation.Record), CardKind::Measured);
+    EXPECT_EQ(spot->ObservationId, added->Record.Id);
+    LogResult<LoggedObservation> measured = log.LoadObservation(added->Record.Id);
+    ASSERT_LOG_OK(measured);
+    EXPECT_EQ(CardKindOf(measured->Record), CardKind::Measured);
 }
 
 // A counted card's counts are kept whole: a file with some of them, or with

@@ -81,8 +81,10 @@ TEST(LogLocked, ASecondWriterWaitsThenFailsClearly) {
     holder.Commit();
     LogResult<RecordedSpot> after = log.RecordSpot(Card, GroupOne(), {1.0, 2.0, 3}, years);
     ASSERT_LOG_OK(after);
-    EXPECT_EQ(after->Observation.Record.Notes, "held");  // the other program's write is there too
-    EXPECT_EQ(after->Observation.Record.Groups[0].Spots.size(), 4u);
+    LogResult<LoggedObservation> stored2 = log.LoadObservation(after->ObservationId);
+    ASSERT_LOG_OK(stored2);
+    EXPECT_EQ(stored2->Record.Notes, "held");  // the other program's write is there too
+    EXPECT_EQ(stored2->Record.Groups[0].Spots.size(), 4u);
 }
 
 TEST(LogLocked, ASecondWriterWaitsForTheFirstToFinish) {
@@ -101,7 +103,9 @@ TEST(LogLocked, ASecondWriterWaitsForTheFirstToFinish) {
     other.join();
     ASSERT_LOG_OK(spot);
     EXPECT_GE(Since(start), 200ms);
-    EXPECT_EQ(spot->Observation.Record.Notes, "held");
+    LogResult<LoggedObservation> stored2 = log.LoadObservation(spot->ObservationId);
+    ASSERT_LOG_OK(stored2);
+    EXPECT_EQ(stored2->Record.Notes, "held");
 }
 
 // A child process imports many observations and is killed with SIGKILL in

@@ -4,17 +4,23 @@
 // a process of its own, real modes on real files, real processes.
 #include <gtest/gtest.h>
 #include <linux/capability.h>
+#include <sched.h>
 #include <signal.h>
+#include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <thread>
 
 #include "LogTestSupport.h"
@@ -380,4 +386,231 @@ TEST(LogWriteProtected, AFolderWithAWalLeftInIt) {
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(all[0].Record.Groups.at(0).Spots.size(), 2u);
     ::chmod(".", 0755);
+}
+
+namespace {
+
+// The names in the working directory.
+std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(".")) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Whether this thread may write `path` after all, past its mode: then a
+// test of modes means nothing, and skips.
+bool MayWriteAnyway(const std::string& path) {
+    const int probe = ::open(path.c_str(), O_WRONLY);
+    if (probe < 0) return false;
+    ::close(probe);
+    return true;
+}
+
+// A writer killed with its last commit in the WAL: the -wal and -shm stay
+// beside the log, holding that observation.
+void KillAWriterInTheMiddle(const Observation& o) {
+    const ChildResult child = InChild([&] {
+        YearTables years;
+        LogResult<LogFile> log = LogFile::Open();
+        if (!log) return "open " + Told(log);
+        const std::string added = Told(log->AddObservation(o, years));
+        if (added != "ok") return added;
+        ::kill(::getpid(), SIGKILL);  // no close, no checkpoint
+        return std::string("not killed");
+    });
+    if (child.Status != -1) throw std::runtime_error("the writer was not killed: " + child.Report);
+}
+
+}  // namespace
+
+// A read of a log the user has write-protected leaves nothing beside it:
+// SQLite would make its -wal and -shm write-protected too, and they would
+// keep every later writer out once the log is writable again. A -shm that
+// such a read left (by an older Orvel, or another program) is named, with
+// how to clear it.
+TEST(LogWriteProtected, AReadLeavesNothingThatKeepsAWriterOut) {
+    const TempWorkDir dir;
+    {
+        YearTables years;
+        LogFile log = MustOpen();
+        ASSERT_LOG_OK(log.AddObservation(SampleObservation(), years));
+    }
+    const std::string shm = std::string(DefaultLogFileName) + "-shm";
+    ASSERT_EQ(::chmod(DefaultLogFileName, 0444), 0);
+    {
+        const WithoutOverrideRights asAUser;
+        if (MayWriteAnyway(DefaultLogFileName)) {
+            ::chmod(DefaultLogFileName, 0644);
+            GTEST_SKIP() << "running with the rights to write any file";
+        }
+        LogResult<LogFile> reading = LogFile::Open(DefaultLogFileName, {LogAccess::ReadOnly});
+        ASSERT_LOG_OK(reading);
+        EXPECT_EQ(Everything(*reading).size(), 1u);
+        EXPECT_EQ(Names(), std::vector<std::string>{DefaultLogFileName});
+
+        // What SQLite leaves when it reads such a log the usual way.
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(DefaultLogFileName, &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw, "SELECT count(*) FROM observation", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+        ASSERT_TRUE(std::filesystem::exists(shm));
+    }
+    ASSERT_EQ(::chmod(DefaultLogFileName, 0644), 0);
+    {
+        const WithoutOverrideRights asAUser;
+        LogResult<LogFile> writing = LogFile::Open();
+        ASSERT_FALSE(writing);
+        EXPECT_EQ(writing.Error().Kind, LogErrorKind::ReadOnly);
+        EXPECT_EQ(writing.Error().Message,
+                  "orvellog.sqlite cannot be written: orvellog.sqlite-shm beside it is write-protected (a read while "
+                  "the log was write-protected leaves it so); make it writable (chmod u+w orvellog.sqlite-shm) and "
+                  "try again");
+    }
+    ASSERT_EQ(::chmod(shm.c_str(), 0644), 0);
+    const WithoutOverrideRights asAUser;
+    YearTables years;
+    LogResult<LogFile> writing = LogFile::Open();
+    ASSERT_LOG_OK(writing);
+    ASSERT_LOG_OK(writing->AddObservation(SmallObservation({2001, 7, 1, 9, 0, 0}), years));
+    EXPECT_EQ(Everything(*writing).size(), 2u);
+}
+
+// Reading writes nothing of the log: on a full disk, or under a file-size
+// limit, the log is read and no -wal or -shm is left beside it. A read that
+// cannot do without room, with changes in a WAL to read through a new -shm,
+// says that it was a read that failed.
+TEST(LogFullDisk, AReadNeedsNoRoom) {
+    const TempWorkDir dir;
+    {
+        YearTables years;
+        LogFile log = MustOpen();
+        ASSERT_LOG_OK(log.AddObservation(SampleObservation(), years));
+    }
+    const auto readUnderLimit = [] {
+        return InChild([] {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit none{0, RLIM_INFINITY};
+            if (::setrlimit(RLIMIT_FSIZE, &none) != 0) return std::string("no limit");
+            LogResult<LogFile> log = LogFile::Open(DefaultLogFileName, {LogAccess::ReadOnly});
+            if (!log) return Told(log);
+            LogResult<std::vector<ObservationSummary>> list = log->ListObservations({1, 1, 1}, {9999, 12, 31});
+            return list ? "listed " + std::to_string(list->size()) : Told(list);
+        });
+    };
+    ChildResult child = readUnderLimit();
+    EXPECT_EQ(child.Report, "listed 1");
+    EXPECT_EQ(Names(), std::vector<std::string>{DefaultLogFileName});
+
+    // A disk that is really full: a small tmpfs of the child's own, filled.
+    const std::filesystem::path here = std::filesystem::current_path();
+    child = InChild([&] {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return std::string("no mount");
+        std::filesystem::create_directory("disk");
+        if (::mount("tmpfs", "disk", "tmpfs", 0, "size=256k") != 0) return std::string("no mount");
+        std::filesystem::copy_file(DefaultLogFileName, "disk/" + std::string(DefaultLogFileName));
+        {
+            std::ofstream filler("disk/filler", std::ios::binary);
+            const std::string block(4096, 'x');
+            while (filler.write(block.data(), block.size())) {
+            }
+        }
+        if (::chdir("disk") != 0) return std::string("no chdir");
+        LogResult<LogFile> log = LogFile::Open(DefaultLogFileName, {LogAccess::ReadOnly});
+        if (!log) return Told(log);
+        LogResult<std::vector<ObservationSummary>> list = log->ListObservations({1, 1, 1}, {9999, 12, 31});
+        std::string report = list ? "listed " + std::to_string(list->size()) : Told(list);
+        for (const auto& e : std::filesystem::directory_iterator(".")) report += " " + e.path().filename().string();
+        return report;
+    });
+    std::filesystem::remove("disk");
+    if (child.Report != "no mount") {
+        const std::string listed = "listed 1 ";
+        ASSERT_TRUE(child.Report.starts_with(listed)) << child.Report;
+        std::vector<std::string> left;
+        std::istringstream names(child.Report.substr(listed.size()));
+        for (std::string n; names >> n;) left.push_back(n);
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{"filler", DefaultLogFileName}));
+    }
+    ASSERT_EQ(std::filesystem::current_path(), here);
+
+    KillAWriterInTheMiddle(SmallObservation({2001, 3, 1, 9, 0, 0}, 2));
+    std::filesystem::remove(std::string(DefaultLogFileName) + "-shm");
+    child = readUnderLimit();
+    EXPECT_TRUE(child.Report.starts_with("failed: orvellog.sqlite cannot be read: ")) << child.Report;
+}
+
+// A log deleted (or moved away) without its -wal and -shm: the log made new
+// in its place takes in none of what they hold, sets them aside by name and
+// says so; the files set aside keep every byte.
+TEST(LogLeftovers, ANewLogTakesInNoWalOfADeletedOne) {
+    const TempWorkDir dir;
+    {
+        YearTables years;
+        LogFile log = MustOpen();
+        ASSERT_LOG_OK(log.AddObservation(SampleObservation(), years));
+    }
+    KillAWriterInTheMiddle(SmallObservation({2001, 3, 1, 9, 0, 0}, 2));
+    const std::string wal = std::string(DefaultLogFileName) + "-wal";
+    ASSERT_GT(std::filesystem::file_size(wal), 0u);
+    const std::map<std::string, std::string> before = FolderBytes();
+    std::filesystem::remove(DefaultLogFileName);
+
+    LogResult<LogFile> made = LogFile::Open();
+    ASSERT_LOG_OK(made);
+    EXPECT_EQ(made->Notices(),
+              (std::vector<std::string>{"orvellog.sqlite-wal lay beside no log (one deleted or moved away); it is set "
+                                        "aside as orvellog.sqlite-wal.set-aside, and the new log does not take in "
+                                        "what it holds",
+                                        "orvellog.sqlite-shm lay beside no log (one deleted or moved away); it is set "
+                                        "aside as orvellog.sqlite-shm.set-aside, and the new log does not take in "
+                                        "what it holds"}));
+    EXPECT_TRUE(Everything(*made).empty());
+    YearTables years;
+    ASSERT_LOG_OK(made->AddObservation(SmallObservation({2002, 1, 1, 9, 0, 0}), years));
+    EXPECT_EQ(Everything(*made).size(), 1u);
+    const std::map<std::string, std::string> after = FolderBytes();
+    EXPECT_EQ(after.at(wal + ".set-aside"), before.at(wal));
+    EXPECT_EQ(after.at(std::string(DefaultLogFileName) + "-shm.set-aside"),
+              before.at(std::string(DefaultLogFileName) + "-shm"));
+}
+
+// What a making of the log killed part-way leaves (its temporary, named by
+// its process, and SQLite's journal beside that) is removed by the next
+// program that opens the log for writing, once that process is gone; a
+// temporary of a process still running may be a making in progress.
+TEST(LogLeftovers, StaleTemporariesOfAKilledMakingAreRemoved) {
+    const TempWorkDir dir;
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string stale = std::string(DefaultLogFileName) + ".new" + std::to_string(gone);
+    const std::string live = std::string(DefaultLogFileName) + ".new" + std::to_string(::getpid()) + "-7";
+    const std::string other = std::string(DefaultLogFileName) + ".newer-0";
+    for (const std::string& name : {stale + "-0", stale + "-0-journal", stale + "-1-wal", live, other})
+        std::ofstream(name) << "left";
+    {
+        LogFile log = MustOpen();
+    }
+    std::vector<std::string> kept{DefaultLogFileName, other, live};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(Names(), kept);
+}
+
+// A symbolic link that points nowhere is said to, rather than refused as a
+// log that "cannot be made"; nothing is made at its end or beside it.
+TEST(LogOpenRefuses, ALinkThatPointsNowhere) {
+    const TempWorkDir dir;
+    std::filesystem::create_symlink("nowhere/orvellog.sqlite", DefaultLogFileName);
+    for (const LogAccess access : {LogAccess::ReadWrite, LogAccess::ReadOnly}) {
+        LogResult<LogFile> log = LogFile::Open(DefaultLogFileName, {access});
+        ASSERT_FALSE(log);
+        EXPECT_EQ(log.Error().Kind, LogErrorKind::NotFound);
+        EXPECT_EQ(log.Error().Message,
+                  "orvellog.sqlite is a symbolic link to nowhere/orvellog.sqlite, which points nowhere: no such file");
+        EXPECT_EQ(Names(), std::vector<std::string>{DefaultLogFileName});
+    }
 }

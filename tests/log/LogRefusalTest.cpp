@@ -154,6 +154,66 @@ TEST(LogOpenRefuses, RowsThatAreNotWhatTheirColumnsHold) {
     }
 }
 
+// Every value a load meets passes the rule it was stored by, or the log is
+// damaged, with the observation and what is wrong: a file changed behind
+// the log's back never shows a time of 25 hours, an observer code that
+// forges a report's line, or a figure of NaN or 1e300.
+TEST(LogOpenRefuses, StoredValuesThatBreakTheirRule) {
+    struct Case {
+        const char* what;
+        const char* sql;
+        std::string message;
+    };
+    const std::string where = "orvellog.sqlite is damaged: observation 1 (2001-06-15 10:30:00 UT): ";
+    const Case cases[] = {
+        {"an hour of 25", "UPDATE observation SET ut_hour = 25",
+         "orvellog.sqlite is damaged: observation 1 (2001-06-15 25:30:00 UT): the time is not a time of day"},
+        {"the 31st of June", "UPDATE observation SET ut_day = 31",
+         "orvellog.sqlite is damaged: observation 1 (2001-06-31 10:30:00 UT): the date is not a date of the "
+         "calendar"},
+        {"a seeing the scales have not", "UPDATE observation SET seeing = 'X'",
+         where + "unknown seeing 'X' (E, G, F, P or 1 to 5)"},
+        {"an observer code with a line break", "UPDATE observation SET observer = 'A' || char(10) || 'B'",
+         where + "the observer code 'A\\nB' is not one: a code has at most 8 letters and digits (A to Z, a to z, "
+                 "0 to 9)"},
+        {"a count past the bound", "UPDATE sunspot_group SET counted_spots = 100000 WHERE number = 2",
+         where + "group 2: a group holds at most 999 spots; 100000 are counted"},
+        {"an f that wrapped", "UPDATE observation SET f = -294967296",
+         where + "its numbers: f -294967296 is not 0 to 999"},
+        {"a latitude of inf", "UPDATE sunspot_group SET latitude = 9e999 WHERE number = 1",
+         where + "group 1: its latitude inf is not -90 to 90"},
+        {"a spot latitude of 1e300", "UPDATE spot SET latitude = 1e300 WHERE id = 1",
+         where + "group 1, spot 1: its latitude 1e+300 is not -90 to 90"},
+        // NaN is kept as the 8 bytes of its IEEE 754 form, as the log writes it.
+        {"a CMD of NaN", "UPDATE sunspot_group SET cmd = x'000000000000F87F' WHERE number = 1",
+         where + "group 1: its CMD nan is not -180 to 180"},
+        {"an L0 past the circle", "UPDATE observation SET l0 = 400", where + "the Sun's figures: its L0 400 is not 0 to 360"},
+        {"a negative area", "UPDATE spot SET area = -1 WHERE id = 2", where + "group 1, spot 2: its area -1 is not 0 or more"},
+        {"a McIntosh class with a line break", "UPDATE sunspot_group SET mcintosh = 'Dac' || char(10) WHERE number = 1",
+         "orvellog.sqlite is damaged: group 1: its mcintosh holds the unknown value 'Dac\\n'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TempWorkDir dir;
+        MakeLog();
+        RawExec(DefaultLogFileName, c.sql);
+        LogFile log = MustOpen(DefaultLogFileName, {LogAccess::ReadOnly});
+        for (const LogResult<std::vector<LoggedObservation>>& loaded :
+             {log.LoadMonth(2001, 6), log.LoadDays({2001, 6, 15}, {2001, 6, 15})}) {
+            ASSERT_FALSE(loaded);
+            EXPECT_EQ(loaded.Error().Kind, LogErrorKind::Damaged);
+            EXPECT_EQ(loaded.Error().Message, c.message);
+            EXPECT_EQ(loaded.Error().Message.find('\n'), std::string::npos);
+        }
+        // A listing reads the observation's own row: it meets what lies there.
+        LogResult<std::vector<ObservationSummary>> list = log.ListObservations({2001, 1, 1}, {2001, 12, 31});
+        const bool inTheRow = std::string(c.sql).starts_with("UPDATE observation") &&
+                              std::string(c.sql).find("l0") == std::string::npos &&
+                              std::string(c.sql).find("seeing") == std::string::npos;
+        EXPECT_EQ(!list, inTheRow) << (list ? "listed" : list.Error().Message);
+    }
+}
+
 TEST(LogRefuses, RecordsThatAreNotObservations) {
     struct Case {
         const char* what;
@@ -190,6 +250,38 @@ TEST(LogRefuses, RecordsThatAreNotObservations) {
          "the flip and mirror signs must be +1 or -1"},
         {"a personal factor of 0", [](Observation& o) { o.PersonalFactor = 0.0; },
          "the personal factor k must be a number above 0"},
+        // An observer code is what the networks take: a line break would
+        // forge a header line of the AAVSO report, a space split the USSPS
+        // station group, an escape reach the terminal.
+        {"a code with a line break", [](Observation& o) { o.Observer = "ABC\nSolar data from: XYZ"; },
+         "the observer code 'ABC\\nSolar data from: XYZ' is not one: a code has at most 8 letters and digits (A "
+         "to Z, a to z, 0 to 9)"},
+        {"a code with a space", [](Observation& o) { o.Observer = "AB C"; },
+         "the observer code 'AB C' is not one: a code has at most 8 letters and digits (A to Z, a to z, 0 to 9)"},
+        {"a code with a terminal escape", [](Observation& o) { o.Observer = "\x1b[31mA"; },
+         "the observer code '\\x1B[31mA' is not one: a code has at most 8 letters and digits (A to Z, a to z, 0 "
+         "to 9)"},
+        {"a code too long", [](Observation& o) { o.Observer = "ABCDEFGHI"; },
+         "the observer code 'ABCDEFGHI' is not one: a code has at most 8 letters and digits (A to Z, a to z, 0 to "
+         "9)"},
+        {"a code of another script", [](Observation& o) { o.Observer = "\u00c5SA"; },
+         "the observer code '\u00c5SA' is not one: a code has at most 8 letters and digits (A to Z, a to z, 0 to 9)"},
+        // Counts bounded far above any real Sun.
+        {"a group of 1000 spots", [](Observation& o) { o.Groups[1].CountedSpots = 1000; },
+         "group 2: a group holds at most 999 spots; 1000 are counted"},
+        {"a negative count", [](Observation& o) { o.Groups[1].CountedSpots = -5; },
+         "group 2: a count of spots is 0 or more"},
+        {"a card of more than 999 spots", [](Observation& o) { o.Groups[0].CountedSpots = 999; },
+         "a card holds at most 999 spots; this one has 1006"},
+        {"two groups of 2,000,000,000 spots, whose sum would wrap an int",
+         [](Observation& o) { o.Groups[0].CountedSpots = o.Groups[1].CountedSpots = 2000000000; },
+         "group 1: a group holds at most 999 spots; 2000000000 are counted"},
+        {"a card of 100 groups",
+         [](Observation& o) {
+             o.Groups.resize(100);
+             for (int i = 4; i < 100; ++i) o.Groups[i].Number = i + 10;
+         },
+         "a card holds at most 99 groups; this one has 100"},
     };
     const TempWorkDir dir;
     MakeLog();

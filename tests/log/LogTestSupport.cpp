@@ -93,7 +93,9 @@ Observation SmallObservation(const UTInstant& t, int spots) {
     o.Observer = "OBSV";
     Group& g = o.Groups.emplace_back();
     g.Number = 1;
-    for (int i = 0; i < spots; ++i) g.Spots.push_back({0, {-30.0 + i * 0.5, 20.0 - i * 0.25, 1.0 + i % 7}});
+    // On the disk however many: the run goes round again after 100 spots.
+    for (int i = 0; i < spots; ++i)
+        g.Spots.push_back({0, {-30.0 + (i % 100) * 0.5, 20.0 - (i % 100) * 0.25 - i / 100 * 0.1, 1.0 + i % 7}});
     return o;
 }
 

@@ -48,7 +48,7 @@ TEST(ObserverProfile, RefusesByLineWhatIsNotAProfile) {
     } cases[] = {
         {"latitude = 95\n", "line 1: bad latitude '95' (degrees, -90 to 90, north positive)"},
         {"# mine\nlongitude = 1e400\n", "line 2: bad longitude '1e400' (degrees, -180 to 180, east positive)"},
-        {"observer = A B\n", "line 1: bad observer 'A B' (printable characters, no spaces, at most 16)"},
+        {"observer = A B\n", "line 1: bad observer 'A B' (letters and digits, at most 8)"},
         {"disk_diameter_mm = 0\n", "line 1: bad disk_diameter_mm '0' (mm, above 0)"},
         {"flip = 1\n", "line 1: bad flip '1' (yes or no)"},
         {"ussps_station = 123456\n", "line 1: bad ussps_station '123456' (a whole number, 1 to 99999)"},

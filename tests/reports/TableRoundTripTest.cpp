@@ -102,10 +102,13 @@ void ExpectJsonValue(const json& j, const FieldValue& v) {
 
 // The fixture, and one observation whose code needs CSV quoting and JSON
 // escapes, with a spot at x = -0 (a sign a careless number text loses).
+// The log refuses such a code; the writers must still quote whatever they
+// are given, so it is set after the record is made.
 std::vector<LoggedObservation> LogWithAwkwardValues() {
     const orveltest::TempWorkDir dir;
     std::vector<LoggedObservation> log = orveltest::MarchLog();
-    LoggedObservation odd = orveltest::SimpleObservation(2024, 3, 20, 9, 0, 'E', "A,\"B\"\r\nC\x01\xff");
+    LoggedObservation odd = orveltest::SimpleObservation(2024, 3, 20, 9, 0, 'E', "ODD");
+    odd.Record.Observer = "A,\"B\"\r\nC\x01\xff";
     odd.Record.Groups[0].Spots[0].Measure.X = -0.0;
     log.push_back(odd);
     return log;

@@ -105,4 +105,17 @@ TEST_F(ReportChecks, EachFaultNamesItsDayAndGroup) {
     EXPECT_EQ(high->Instant.UTDay, 1);
 }
 
+// Group numbers far apart (found by the reports fuzzer): the gap between
+// 2 and 2,000,000,000 is named as its first twenty numbers and a count, at
+// once, not stepped through number by number for minutes.
+TEST_F(ReportChecks, AGapOfBillionsIsCountedNotWalked) {
+    const auto cards = Stored({Card({2001, 6, 1, 9, 0, 0}, {{-2000000000, 10, -20, 4, 'C'}, {2, -15, 30, 6, 'D'},
+                                                            {2000000000, 10, 30, 4, 'C'}})});
+    const std::vector<std::string> gaps = MessagesOf(CheckBeforeReport(cards), ReportCheckKind::NumberingGap);
+    ASSERT_EQ(gaps.size(), 1u);
+    EXPECT_TRUE(gaps[0].starts_with("2001-06-01 to 2001-06-01: no group numbered -1999999999, -1999999998, "))
+        << gaps[0];
+    EXPECT_TRUE(gaps[0].ends_with(", -1999999980 and 3999999978 more between -2000000000 and 2000000000")) << gaps[0];
+}
+
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <variant>
 
 #include "science/ButterflyChart.h"
@@ -182,6 +184,47 @@ TEST(Series, ButterflyDotsAreThinnedWithoutLosingWhatCanBeSeen) {
         const auto to = std::upper_bound(c.begin(), c.end(), PagePoint{at.X + spacing, 0}, across);
         const bool seen = std::any_of(from, to, [&](const PagePoint& q) { return std::hypot(q.X - at.X, q.Y - at.Y) < spacing; });
         ASSERT_TRUE(seen) << p.Year << " at " << p.Latitude;
+    }
+}
+
+// Points no log keeps (a latitude or a time of NaN, inf or 1e300) and axis
+// ends that are no span: the drawing casts none of them to an integer
+// (undefined behaviour, which the sanitizer build stops on), draws only the
+// points a page can show, and always ends.
+TEST(Series, ButterflyOfValuesThatDoNotFitIsStillADrawing) {
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    std::vector<ButterflyPoint> points;
+    for (const double lat : {nan, inf, -inf, 1e300, 91.0, 12.0}) {
+        ButterflyPoint p;
+        p.Year = 2024.5;
+        p.Rotation = 2280.5;
+        p.Latitude = lat;
+        points.push_back(p);
+    }
+    for (const double time : {nan, inf, 1e300, -1e300}) {
+        ButterflyPoint p;
+        p.Year = p.Rotation = time;
+        p.Latitude = -8.0;
+        points.push_back(p);
+    }
+    struct Ends {
+        std::optional<double> From, To;
+    };
+    const Ends ends[] = {{}, {2024.0, 2024.0}, {1e300, 1e300 + 1}, {-inf, inf}, {nan, nan}, {0.0, 5e-324}, {2024.4, 2024.6}};
+    for (const TimeAxis axis : {TimeAxis::Years, TimeAxis::Rotations}) {
+        for (const Ends& e : ends) {
+            ButterflyOptions options;
+            options.Axis = axis;
+            options.From = e.From;
+            options.To = e.To;
+            const ButterflyFrame frame = ButterflyFrameOf(points, options);
+            EXPECT_LE(frame.Latitude, 90.0);
+            EXPECT_TRUE(std::isfinite(frame.TimeFrom) && std::isfinite(frame.TimeTo) && frame.TimeTo > frame.TimeFrom);
+            std::size_t dots = 0;
+            for (const Shape& s : ButterflyDrawing(points, options).Shapes)
+                if (const auto* d = std::get_if<Dots>(&s)) dots += d->Centres.size();
+            EXPECT_LE(dots, 1u);  // the one point of the Sun, where the axis shows its time
+        }
     }
 }
 

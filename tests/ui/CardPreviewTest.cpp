@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "cards/CardLayout.h"
+#include "log/LogFile.h"
 #include "support/TempDir.h"
 #include "ui/CardPreview.h"
 
@@ -238,6 +239,13 @@ TEST(CardPreview, SaveWritesTheFileNamedInTheFormatOfItsEnding) {
     Click(preview, "SaveButton");
     EXPECT_TRUE(StatusOf(preview).startsWith(QStringLiteral("Not saved: cannot write 'no-such-folder/card.pdf'")))
         << StatusOf(preview).toStdString();
+    // An Orvel log, whatever its name, is never replaced by a card.
+    { ASSERT_TRUE(orvel::LogFile::Open("diary.pdf")); }
+    const std::string diary = dir.Read("diary.pdf");
+    answer = QStringLiteral("diary.pdf");
+    Click(preview, "SaveButton");
+    EXPECT_EQ(StatusOf(preview), QStringLiteral("Not saved: diary.pdf is an Orvel log, which a card never replaces"));
+    EXPECT_EQ(dir.Read("diary.pdf"), diary);
     // Cancelled: nothing more is written and the status is kept.
     answer.clear();
     const auto before = std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator());

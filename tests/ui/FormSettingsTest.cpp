@@ -74,6 +74,17 @@ TEST_F(SettingsRoundTripTest, AnOtherSizeComesBackInItsBox) {
     EXPECT_EQ(Text(form->DiamBox), "152.123");
     EXPECT_EQ(form->DiskDiameter, 152.123);
     EXPECT_EQ(Text(form->XCoordBox), "0.0");  // the spot always starts at the centre
+
+    // The smallest diameter the box takes comes back too; a tinier one the
+    // box refuses, as the settings file could not keep it.
+    Retype(form->DiamBox, "0.00000010000001");
+    EXPECT_EQ(form->DiskDiameter, 152.123);
+    Retype(form->DiamBox, "0.000001");
+    Close();
+    Open();
+    EXPECT_TRUE(form->Othermm->isChecked());
+    EXPECT_EQ(Text(form->DiamBox), "0.000001");
+    EXPECT_EQ(form->DiskDiameter, 0.000001);
 }
 
 TEST_F(SettingsRoundTripTest, HandEditedFilesStartCleanly) {

@@ -353,6 +353,8 @@ TEST_F(LogWindowTest, ACellTheLogRefusesKeepsItsValueAndSaysWhy) {
         {w->SpotsTable, 0, TSpotsModel::Squares, "-3"},        // no box takes that
         {w->HeaderTable, THeaderModel::Seeing, 0, "7"},
         {w->HeaderTable, THeaderModel::Date, 0, "2003-02-30"},
+        {w->HeaderTable, THeaderModel::Observer, 0, "AB CD"},      // a space splits the USSPS station
+        {w->HeaderTable, THeaderModel::Observer, 0, "ABCDEFGHIJ"},  // longer than any network's code
     };
     for (const Case& c : cases) {
         const QString was = Cell(c.view, c.row, c.column);
@@ -494,6 +496,25 @@ TEST_F(LogWindowTest, AFileThatIsNoLogIsToldOfAndLeftUntouched) {
              Sql(name, "PRAGMA user_version = 7");
          },
          "newer"},
+        // A code changed behind the log's back, that would forge a line of
+        // the AAVSO report: the log is damaged, and nothing of it is shown.
+        {"a stored observer code with a line break",
+         [&] {
+             {
+                 auto log = orvel::LogFile::Open(name);
+                 ASSERT_TRUE(log);
+                 orvel::Observation o;
+                 o.Instant = {2003, 10, 28, 10, 30, 0};
+                 o.Observer = "ABC";
+                 o.Groups.emplace_back().Number = 1;
+                 o.Groups[0].Spots.push_back({0, {20, 30, 12}});
+                 orvel::YearTables years;
+                 ASSERT_TRUE(log->AddObservation(o, years));
+             }
+             Sql(name, "UPDATE observation SET observer = 'ABC' || char(10) || 'Solar data from: XYZ'");
+         },
+         "is damaged: observation 1 (2003-10-28 10:30:00 UT): the observer code 'ABC\\nSolar data from: XYZ' is "
+         "not one"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -520,6 +541,26 @@ TEST_F(LogWindowTest, AFileThatIsNoLogIsToldOfAndLeftUntouched) {
         w->close();
         EXPECT_EQ(Bytes(name), bytes);
     }
+}
+
+// The log gone but its WAL still there: the first spot makes a new log,
+// which takes in nothing of that file, and the window says it set it aside.
+TEST_F(LogWindowTest, ANewLogSaysWhatItSetAside) {
+    Close();
+    std::filesystem::remove(orvel::DefaultLogFileName);
+    dir.Write("orvellog.sqlite-wal", "what a deleted log left");
+    Open();
+    StartAt(QDate(2003, 10, 28), QTime(10, 30, 0));
+    RecordSpot({"20", "30", "12"});
+    EXPECT_EQ(Notice(), nullptr);
+    auto* notice = form->findChild<QMessageBox*>("LogOpenNotice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->text(), "The observing log was made new.");
+    EXPECT_EQ(notice->informativeText(),
+              "orvellog.sqlite-wal lay beside no log (one deleted or moved away); it is set aside as "
+              "orvellog.sqlite-wal.set-aside, and the new log does not take in what it holds");
+    EXPECT_EQ(dir.Read("orvellog.sqlite-wal.set-aside"), "what a deleted log left");
+    EXPECT_EQ(OnlyObservationInFile().Record.Groups.at(0).Spots.size(), 1u);
 }
 
 TEST_F(LogWindowTest, ALogLockedByAnotherProgramIsToldOfAndTheSpotCanBeRecordedAfter) {

@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <filesystem>
@@ -54,6 +55,7 @@ protected:
         const char* month;  // or nullptr for the days from..to
         const char* from = nullptr;
         const char* to = nullptr;
+        std::string observer = "XYZ";
     };
     // The dialog filled in as typed, Save pressed, and the file dialog
     // given `file`; the dialog's complaint when it wrote nothing.
@@ -64,6 +66,10 @@ protected:
                 auto* checks = qobject_cast<QDialog*>(modal);
                 if (onChecks) onChecks(checks);
                 else ADD_FAILURE() << "checks shown", checks->reject();
+                return;
+            }
+            if (auto* question = qobject_cast<QMessageBox*>(modal)) {
+                question->button(QMessageBox::Yes)->click();  // replace the file chosen
                 return;
             }
             if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
@@ -86,7 +92,11 @@ protected:
             };
             if (r.month) retype(dialog->Month, r.month);
             else retype(dialog->From, r.from), retype(dialog->To, r.to);
-            retype(dialog->Observer, "XYZ");
+            // A code of letters is typed; one of other bytes is pasted.
+            if (r.observer.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ ") == std::string::npos)
+                retype(dialog->Observer, r.observer.c_str());
+            else
+                dialog->Observer->setText(QString::fromStdString(r.observer));
             dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save)->click();
             problem = dialog->Problem->text();
             if (dialog->isVisible()) dialog->reject();
@@ -207,6 +217,27 @@ TEST_F(SaveReportTest, AStoredWThatIsNot10gPlusSIsShown) {
     EXPECT_FALSE(Save({"csv", "2003-10"}, "w.csv").isEmpty());
     EXPECT_EQ(shown, QStringList{"2003-10-29: W is 99 but 10 g + s is 33 (g 3, s 3)"});
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "w.csv"));
+}
+
+// The report neither carries a code the networks would misread (a line
+// break forges the AAVSO's header line) nor replaces the log itself.
+TEST_F(SaveReportTest, NeitherAForgedCodeNorTheLogItself) {
+    Request forged{"aavso", "2003-10"};
+    forged.observer = "X\nSolar data from: Y";
+    EXPECT_EQ(Save(forged, "forged.txt"),
+              "the observer code 'X\\nSolar data from: Y' is not one: a code has at most 8 letters and digits (A to "
+              "Z, a to z, 0 to 9)");
+    forged.observer = "AB CD";
+    EXPECT_FALSE(Save(forged, "forged.txt").isEmpty());
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "forged.txt"));
+
+    const std::string log = dir.Read(orvel::DefaultLogFileName);
+    const QString problem = Save({"csv", "2003-10"}, orvel::DefaultLogFileName);
+    EXPECT_TRUE(problem.endsWith("orvellog.sqlite is an Orvel log, which a report never replaces: choose another "
+                                 "file."))
+        << problem.toStdString();
+    EXPECT_EQ(dir.Read(orvel::DefaultLogFileName), log);
+    EXPECT_EQ(Save({"csv", "2003-10"}, "october.csv"), "");
 }
 
 }  // namespace

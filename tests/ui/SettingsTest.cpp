@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "support/TempDir.h"
+#include "sunspot/EntryRules.h"
+#include "sunspot/EntryText.h"
 #include "ui/state/SettingsFile.h"
 
 using namespace orvel;
@@ -140,7 +142,12 @@ TEST(SettingsReader, ValidatesEveryField) {
              s.DiamUnit.reset();
              s.DiamValue = 150;
          }},
-        {"2e-7 is a diameter", OwnWithLine(4, "2e-7"), [](StoredSettings& s) { s.DiamValue = 2e-7; }},
+        {"2e-7 is greater than 1e-7 but not a diameter the box takes", OwnWithLine(4, "2e-7"),
+         [](StoredSettings& s) {
+             s.DiamUnit.reset();
+             s.DiamValue = 150;
+         }},
+        {"1e-6 is the smallest the box takes", OwnWithLine(4, "1e-6"), [](StoredSettings& s) { s.DiamValue = 1e-6; }},
         {"unit word xyz gives 150 mm", OwnWithLine(3, "xyz"),
          [](StoredSettings& s) {
              s.DiamUnit.reset();
@@ -387,6 +394,22 @@ TEST(SettingsWriter, RoundTripKeepsEverySetting) {
              s.ObserverLong = 0.000123456789;
          }),
          Mm, 150},
+        // The small end, which six digits alone once lost (0.00000010000001 mm
+        // was written as 1e-07, which reads back as no diameter).
+        {"the smallest diameter the box takes", with([](SettingsToWrite& s) { s.DiskDiameter = 0.000001; }), Mm,
+         0.000001},
+        {"the smallest, in inches", with([](SettingsToWrite& s) {
+             s.DiamUnit = DiameterUnit::Inches;
+             s.DiskDiameter = 0.000001 * 25.4;
+         }),
+         In, 0.000001},
+        {"a hair above the smallest", with([](SettingsToWrite& s) { s.DiskDiameter = 0.0000010000004; }), Mm,
+         0.000001},
+        {"a tiny observer position", with([](SettingsToWrite& s) {
+             s.ObserverLat = 0.00001;
+             s.ObserverLong = -1e-300;
+         }),
+         Mm, 150},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -419,6 +442,28 @@ std::vector<std::string> Names(const std::filesystem::path& folder) {
 }
 
 }  // namespace
+
+// Every diameter the box takes comes back as one it takes, in its unit,
+// from the largest to the smallest: a restart keeps the box as it was left.
+TEST(SettingsWriter, EveryDiameterTheBoxTakesSurvivesARestart) {
+    for (const DiameterUnit unit : {DiameterUnit::Millimetres, DiameterUnit::Inches}) {
+        for (const char* typed : {"0.000001", "0.0000010000001", "0.0000012345678", "0.00123456789", "1.5",
+                                  "152.123456", "999999.4", "999999.7", "1000000"}) {
+            SCOPED_TRACE(std::string(typed) + (unit == DiameterUnit::Inches ? " in" : " mm"));
+            const std::optional<double> mm = AcceptDiskDiameter(typed, unit);
+            ASSERT_TRUE(mm);
+            TempWorkDir dir;
+            SettingsToWrite s;
+            s.DiamUnit = unit;
+            s.DiskDiameter = *mm;
+            ASSERT_TRUE(WriteSettingsFile(s));
+            const StoredSettings r = ReadSettingsFile();
+            ASSERT_EQ(r.DiamUnit, unit) << dir.Read(SettingsFileName);
+            EXPECT_TRUE(AcceptDiskDiameter(PlainDecimalText(r.DiamValue), unit));
+            EXPECT_NEAR(r.DiamValue, std::stod(typed), std::stod(typed) * 5e-6);
+        }
+    }
+}
 
 // A write that fails at any point leaves the old file as it was, byte for
 // byte, and no temporary file.

@@ -1,0 +1,2 @@
+// Must not compile: a section's arithmetic is plain C++, for both faces.
+#include <QString>
