@@ -169,6 +169,15 @@ TEST(WholeCards, CheckOfAMonthListsASpotStoredOffTheDisk) {
     EXPECT_EQ(check.out, "2003-10-28 group 1: spot 2 (x 80, y 1 mm) lies off the disk of 150 mm; it counts in f but "
                          "has no place: move it onto the disk or delete it\n");
     EXPECT_EQ(Lines(RunCli("check --from 2003-10-01 --to 2003-10-31").out), 1u);
+    // And a group stored with nothing to count, which adds 10 to R.
+    RawSql("orvellog.sqlite",
+           "INSERT INTO sunspot_group (observation_id, seq, number, measured_spots, spots, area) "
+           "VALUES (1, 1, 2, 0, 0, 0); UPDATE observation SET g = 2, r = 22");
+    const auto uncounted = RunCli("check --month 2003-10");
+    ASSERT_EQ(uncounted.status, 0) << uncounted.err;
+    EXPECT_NE(uncounted.out.find("2003-10-28 group 2: it counts no spot, yet adds 10 to R: give its spots or delete it\n"),
+              std::string::npos)
+        << uncounted.out;
     const auto both = RunCli("check --month 2003-10 --from 2003-10-01");
     EXPECT_EQ(both.status, 2);
     EXPECT_EQ(both.err, "orvel-cli check: --month or --from and --to, not both\n");

@@ -298,3 +298,35 @@ TEST(LogCountedCard, PartOfTheCountsInTheFileIsDamage) {
     ASSERT_FALSE(loaded);
     EXPECT_NE(loaded.Error().Message.find("which was counted, not measured"), std::string::npos);
 }
+
+// A group an older Orvel took with no spot and no hemisphere still loads:
+// the log refuses it only in what is given to it now, and names it then.
+TEST(LogGroupRules, AGroupStoredWithoutSpotsStillLoads) {
+    const TempWorkDir dir;
+    YearTables years;
+    std::int64_t id = 0;
+    {
+        LogFile log = MustOpen();
+        Observation o = Card();
+        o.Groups = {GroupOf(1, {{10.0, 10.0, 2}})};
+        LogResult<LoggedObservation> added = log.AddObservation(o, years);
+        ASSERT_LOG_OK(added);
+        id = added->Record.Id;
+    }
+    RawExec(DefaultLogFileName,
+            "INSERT INTO sunspot_group (observation_id, seq, number, measured_spots, spots, area) "
+            "VALUES (" + std::to_string(id) + ", 1, 2, 0, 0, 0);"
+            "UPDATE observation SET g = 2, r = 21, g_north = 1, r_north = 11");
+    LogFile log = MustOpen();
+    LogResult<LoggedObservation> loaded = log.LoadObservation(id);
+    ASSERT_LOG_OK(loaded);
+    ASSERT_EQ(loaded->Record.Groups.size(), 2u);
+    Observation o = loaded->Record;
+    o.Seeing = 'E';
+    LogResult<LoggedObservation> edited = log.EditObservation(id, o, years);
+    ASSERT_FALSE(edited);
+    EXPECT_EQ(edited.Error().Message,
+              "the observation of 2001-06-15 09:00:00 UT is refused: group 2 has no spot: a group counts at least one");
+    // Its removal is taken, and leaves the card as the rules have it.
+    ASSERT_LOG_OK(log.RemoveGroup(o.Groups[1].Id, years));
+}
