@@ -221,10 +221,8 @@ void TLogWindow::CreateTables() {
     ShowPredicted = new QCheckBox("Previous card's groups, predicted (open circles)");
     ShowPredicted->setObjectName("ShowPredicted");
     ShowPredicted->setChecked(true);
-    connect(ShowPredicted, &QCheckBox::toggled, this, [this] {
-        ShowDisk();
-        ShowEntry();
-    });
+    // Through ShowParts, which keeps the cell being typed into.
+    connect(ShowPredicted, &QCheckBox::toggled, this, &TLogWindow::ShowParts);
     CardBox = titled("CardBox", "Card", Disk);
     CardBox->layout()->addWidget(ShowPredicted);
     TopPanes = new QSplitter(Qt::Horizontal);

@@ -10,6 +10,8 @@
 #include <QTableView>
 
 #include <QCheckBox>
+#include <array>
+#include <iostream>
 
 #include "log/LogFile.h"
 #include "ui/CardPreview.h"
@@ -219,6 +221,72 @@ TEST_F(CardEntryTest, ABlankCardShowsTheGroupsExpectedToday) {
     ASSERT_EQ(none.status, 0) << none.err;
     EXPECT_EQ(none.err, "orvel-cli card: --expected: no card in orvellog.sqlite in the 3 days before; the card is blank\n");
     EXPECT_EQ(RunCli("card --date 2003-11-20 --expected --observation 1 -o x.svg").status, 2);
+}
+
+// A card of 13 spots in 4 groups typed in full, with every key counted: in
+// the main window's boxes (x, Tab, y, Tab, squares, Ctrl+R, the focus back
+// on x) and in the log window's entry row (x, Tab, y, Tab, squares, Enter).
+// Both give the same card. The counts are the closing note's.
+TEST_F(CardEntryTest, AThirteenSpotCardInEitherWindow) {
+    const std::vector<std::vector<std::array<const char*, 3>>> card = {
+        {{"-23.5", "14.2", "12"}, {"-21", "15.5", "4"}, {"-19.5", "13", "2"}, {"-25", "12.5", "1"}},
+        {{"31.5", "-8", "9"}, {"34", "-9.5", "3"}, {"36.5", "-7", "1"}},
+        {{"-5", "-33.5", "15"}, {"-2.5", "-35", "6"}, {"0.5", "-32", "2"}, {"3", "-34.5", "1"}},
+        {{"48", "27.5", "5"}, {"50.5", "26", "2"}},
+    };
+    // In the main window, at 11:00 (the log window's card comes at 12:00).
+    StartAt(QDate(2003, 10, 28), QTime(11, 0, 0));
+    keys = 0;
+    QApplication::setActiveWindow(form.get());
+    form->XCoordBox->setFocus();
+    form->XCoordBox->selectAll();
+    for (std::size_t g = 0; g < card.size(); ++g) {
+        if (g > 0) Key(Qt::Key_G, Qt::ControlModifier);
+        for (const auto& [x, y, squares] : card[g]) {
+            Keys(x);
+            Key(Qt::Key_Tab);
+            Keys(y);
+            Key(Qt::Key_Tab);
+            Keys(squares);
+            Key(Qt::Key_R, Qt::ControlModifier);
+        }
+    }
+    const int mainKeys = keys;
+
+    StartAt(QDate(2003, 10, 28), QTime(12, 0, 0));
+    TLogWindow* w = OpenLog();
+    w->ShowPredicted->setChecked(false);  // nothing joins yesterday's groups: the same numbers as above
+    keys = 0;
+    Key(Qt::Key_N, Qt::ControlModifier);
+    for (std::size_t g = 0; g < card.size(); ++g) {
+        if (g > 0) Key(Qt::Key_G, Qt::ControlModifier);
+        for (const auto& [x, y, squares] : card[g]) Spot(x, y, squares);
+    }
+    const int logKeys = keys;
+
+    auto log = orvel::LogFile::Open(orvel::DefaultLogFileName, {orvel::LogAccess::ReadOnly});
+    const auto atEleven = log->FindObservationAt({2003, 10, 28, 11, 0, 0});
+    const auto atNoon = log->FindObservationAt({2003, 10, 28, 12, 0, 0});
+    ASSERT_TRUE(atEleven && *atEleven) << "main window's card";
+    ASSERT_TRUE(atNoon && *atNoon) << "log window's card";
+    const orvel::Observation &a = (*atEleven)->Record, &b = (*atNoon)->Record;
+    ASSERT_EQ(a.Groups.size(), 4u);
+    ASSERT_EQ(b.Groups.size(), 4u);
+    for (std::size_t g = 0; g < 4; ++g) {
+        ASSERT_EQ(a.Groups[g].Spots.size(), card[g].size());
+        ASSERT_EQ(b.Groups[g].Spots.size(), card[g].size());
+        for (std::size_t i = 0; i < card[g].size(); ++i) {
+            EXPECT_EQ(a.Groups[g].Spots[i].Measure.X, b.Groups[g].Spots[i].Measure.X);
+            EXPECT_EQ(a.Groups[g].Spots[i].Measure.Y, b.Groups[g].Spots[i].Measure.Y);
+            EXPECT_EQ(a.Groups[g].Spots[i].Measure.Squares, b.Groups[g].Spots[i].Measure.Squares);
+        }
+    }
+    EXPECT_EQ((*atEleven)->Figures.Numbers.R, 53);
+    EXPECT_EQ((*atNoon)->Figures.Numbers.R, 53);
+    RecordProperty("MainWindowKeys", mainKeys);
+    RecordProperty("LogWindowKeys", logKeys);
+    std::cout << "13 spots in 4 groups: " << mainKeys << " keys in the main window, " << logKeys
+              << " in the log window\n";
 }
 
 // The window fits the screen it opens on and opens again at the size it was
