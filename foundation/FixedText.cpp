@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <string_view>
 
 namespace orvel {
@@ -33,7 +32,12 @@ std::string HalfAwayDecimals(double value, int decimals) {
         std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific, Significant - 1);
     if (sciEc != std::errc()) return FixedDecimals(value, decimals);
     const std::string_view sciText(sci, static_cast<std::size_t>(sciEnd - sci));
-    const int exponent = std::atoi(sciText.data() + sciText.find('e') + 1);
+    const std::size_t e = sciText.find('e');
+    const char* from = sciText.data() + e + 1;
+    if (*from == '+') ++from;  // from_chars takes a '-' only
+    int exponent = 0;
+    if (e == std::string_view::npos || std::from_chars(from, sciEnd, exponent).ec != std::errc())
+        return FixedDecimals(value, decimals);
     const int digits = std::max(decimals, Significant - 1 - exponent);
     if (digits == decimals || digits > 340) return FixedDecimals(value, decimals);
 
