@@ -83,10 +83,11 @@ no reversal at all, so the card is as in direct projection: the <b>default</b> a
 to the top.</li>
 <li><b>A refractor with a star diagonal</b>: the diagonal's one mirror turns the reversed image the right
 way round, as the sky is: north at the top and east on the left. Choose <b>Mirror</b> (east on the left).
-<b>Flip</b> (south at the top) with the default is the same card turned upside down.</li>
+<b>Flip</b> alone (south at the top, east on the right) is the same card turned upside down.</li>
 </ul>
 <p>A screen seen from behind, through tracing paper, reverses the image once more: count it as one more
-mirror. Flip and Mirror together are the card turned half round, no change of side.</p>
+mirror. Flip and Mirror together are the default card turned half round: a card drawn with south at the
+top.</p>
 )html";
 
 }  // namespace
