@@ -6,6 +6,7 @@
 #include "cli/ArgumentText.h"
 #include "cli/Commands.h"
 #include "cli/DataFileWarnings.h"
+#include "foundation/PrintableText.h"
 #include "cli/Output.h"
 #include "log/LogFile.h"
 #include "log/LogRecordRules.h"
@@ -40,11 +41,13 @@ orvel::Outcome<orvel::CardRequest> LoggedCard(const CardArgs& a) {
     return request;
 }
 
-orvel::Outcome<orvel::CardRequest> BlankCard(const CardArgs& a, std::ostream& err) {
+// `note`: what to say on standard error once the card is written (the
+// profile with --verbose, an --expected that found no card).
+orvel::Outcome<orvel::CardRequest> BlankCard(const CardArgs& a, std::ostream& err, std::string& note) {
     orvel::UTInstant t;
     std::string error;
     orvel::ObserverProfile profile;
-    if (!LoadProfile(a.Card, Name, err, profile, error)) return orvel::OutputError{orvel::OutputProblem::Usage, error};
+    if (!LoadProfile(a.Card, Name, profile, note, error)) return orvel::OutputError{orvel::OutputProblem::Usage, error};
     orvel::ObserverSite site = profile.Site;
     orvel::CardSetup card = profile.Card;
     if (!ReadInstantOptions(a.Date, a.Time, t, error) || !ReadCardOptions(a.Card, site, card, error))
@@ -60,8 +63,9 @@ orvel::Outcome<orvel::CardRequest> BlankCard(const CardArgs& a, std::ostream& er
         const std::optional<orvel::LoggedObservation> before = orvel::CardBefore(*log, t);
         if (before) request.Expected = orvel::ExpectedMarks(orvel::ExpectedGroups(*before, t, card, years));
         else
-            err << "orvel-cli " << Name << ": --expected: no card in " << path << " in the "
-                << orvel::CarriedCardDays << " days before; the card is blank\n";
+            note += std::string("orvel-cli ") + Name + ": --expected: no card in " + orvel::PrintableText(path) +
+                    " in the " + std::to_string(static_cast<int>(orvel::CarriedCardDays)) +
+                    " days before; the card is blank\n";
     }
     DataFileWarnings(err).NoteHeld(years);
     return request;
@@ -81,7 +85,8 @@ int CardCommand(const CardArgs& args, std::ostream& err) {
         if (const std::string problem = orvel::ObserverCodeProblem(*args.Observer); !problem.empty())
             return UsageError(err, Name, "bad --observer: " + problem);
 
-    auto made = args.Observation ? LoggedCard(args) : BlankCard(args, err);
+    std::string note;
+    auto made = args.Observation ? LoggedCard(args) : BlankCard(args, err, note);
     if (!made) return UsageError(err, Name, made.Error().Message);
     orvel::CardRequest request = *std::move(made);
     if (args.Spacing) {
@@ -105,7 +110,10 @@ int CardCommand(const CardArgs& args, std::ostream& err) {
 
     if (const auto problem = OutputTargetProblem(*args.File)) return UsageError(err, Name, *problem);
     const auto failed = orvel::WriteCard(request, *args.File, dpi);
-    if (!failed) return ExitOk;
+    if (!failed) {
+        err << note;
+        return ExitOk;
+    }
     Say(err, Name, failed->Message);
     // A file that cannot be written is a bad request, as for report.
     return failed->Problem == orvel::OutputProblem::Render ? ExitWriteFailed : ExitUsage;

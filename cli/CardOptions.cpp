@@ -2,6 +2,7 @@
 
 #include "cli/ArgumentText.h"
 #include "foundation/FixedText.h"
+#include "foundation/PrintableText.h"
 #include "sunspot/EntryRules.h"
 
 namespace orvelcli {
@@ -48,12 +49,13 @@ bool ReadCardOptions(const CardOptionTexts& t, orvel::ObserverSite& site, orvel:
     return true;
 }
 
-bool LoadProfile(const CardOptionTexts& t, const char* command, std::ostream& err, orvel::ObserverProfile& profile,
+bool LoadProfile(const CardOptionTexts& t, const char* command, orvel::ObserverProfile& profile, std::string& note,
                  std::string& error) {
     profile = orvel::ObserverProfile{};
+    note.clear();
     const std::string said = std::string("orvel-cli ") + command + ": ";
     if (t.NoProfile) {
-        if (t.Verbose) err << said << "no profile read (--no-profile): the built-in defaults serve\n";
+        if (t.Verbose) note = said + "no profile read (--no-profile): the built-in defaults serve\n";
         return true;
     }
     const std::string path = orvel::ObserverProfilePath();
@@ -61,28 +63,30 @@ bool LoadProfile(const CardOptionTexts& t, const char* command, std::ostream& er
     switch (read.What) {
         case orvel::ProfileRead::Status::Missing:
             if (t.Verbose)
-                err << said << (path.empty() ? std::string("no profile (neither XDG_CONFIG_HOME nor HOME is set)")
-                                             : "no profile at " + path)
-                    << ": the built-in defaults serve\n";
+                note = said +
+                       (path.empty() ? std::string("no profile (neither XDG_CONFIG_HOME nor HOME is set)")
+                                     : "no profile at " + orvel::PrintableText(path)) +
+                       ": the built-in defaults serve\n";
             return true;
         case orvel::ProfileRead::Status::Refused:
-            error = "the profile " + path + " cannot be used: " + read.Problem + " (mend it, or give --no-profile)";
+            error = "the profile " + orvel::PrintableText(path) + " cannot be used: " + orvel::PrintableText(read.Problem) +
+                    " (mend it, or give --no-profile)";
             return false;
         case orvel::ProfileRead::Status::Read: break;
     }
     profile = read.Profile;
     if (t.Verbose) {
         const orvel::ObserverProfile& p = profile;
-        err << said << "profile " << path << ": observer " << (p.Observer.empty() ? "(none)" : p.Observer)
-            << ", latitude " << orvel::ShortestText(p.Site.Latitude) << ", longitude "
-            << orvel::ShortestText(p.Site.Longitude) << " (east positive), disk "
-            << (p.Card.Unit == orvel::DiameterUnit::Inches
+        note = said + "profile " + orvel::PrintableText(path) + ": observer " + (p.Observer.empty() ? "(none)" : p.Observer) +
+               ", latitude " + orvel::ShortestText(p.Site.Latitude) + ", longitude " +
+               orvel::ShortestText(p.Site.Longitude) + " (east positive), disk " +
+               (p.Card.Unit == orvel::DiameterUnit::Inches
                     ? orvel::FixedDecimals(p.Card.DiskDiameter / orvel::DefaultMmPerInch, 2) + " in"
-                    : orvel::FixedDecimals(p.Card.DiskDiameter, 1) + " mm")
-            << (p.Card.FlipSign == -1 ? ", flipped" : "") << (p.Card.MirrorSign == -1 ? ", mirrored" : "")
-            << (p.Card.Grid == orvel::GridSize::TwentyFifthInch ? ", 1/25 in grid" : ", 1 mm grid")
-            << (p.PersonalFactor ? ", k " + orvel::ShortestText(*p.PersonalFactor) : std::string())
-            << (p.UsspsStation ? ", USSPS station " + std::to_string(*p.UsspsStation) : std::string()) << "\n";
+                    : orvel::FixedDecimals(p.Card.DiskDiameter, 1) + " mm") +
+               (p.Card.FlipSign == -1 ? ", flipped" : "") + (p.Card.MirrorSign == -1 ? ", mirrored" : "") +
+               (p.Card.Grid == orvel::GridSize::TwentyFifthInch ? ", 1/25 in grid" : ", 1 mm grid") +
+               (p.PersonalFactor ? ", k " + orvel::ShortestText(*p.PersonalFactor) : std::string()) +
+               (p.UsspsStation ? ", USSPS station " + std::to_string(*p.UsspsStation) : std::string()) + "\n";
     }
     return true;
 }

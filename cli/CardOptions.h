@@ -29,9 +29,11 @@ inline constexpr const char* NumberForm = "digits with an optional leading '+' o
 
 // The observer's profile (log/ObserverProfile.h) that a command's options
 // stand on: the one in the XDG config folder, or the built-in defaults
-// where there is none or --no-profile is given. With --verbose it says on
-// `err` which it used. A profile that cannot be read is an error naming it.
-bool LoadProfile(const CardOptionTexts& t, const char* command, std::ostream& err, orvel::ObserverProfile& profile,
+// where there is none or --no-profile is given. With --verbose, `note` is
+// the line that says which it used, for the command to write on standard
+// error once its arguments have passed (a refused command line stays one
+// line). A profile that cannot be read is an error naming it.
+bool LoadProfile(const CardOptionTexts& t, const char* command, orvel::ObserverProfile& profile, std::string& note,
                  std::string& error);
 
 // Reads the card options into `site` and `card`, over the values they hold

@@ -45,6 +45,12 @@ struct Context {
         }
     }
     std::string LogPath() const { return Args.File.value_or(orvel::DefaultLogFileName); }
+    // --verbose's line on the profile, said once the action is done.
+    mutable std::string ProfileNote;
+    int Done() const {
+        Err << ProfileNote;
+        return ExitOk;
+    }
 };
 
 std::string InstantText(const orvel::UTInstant& t) {
@@ -87,7 +93,7 @@ void AddYearsOf(const orvel::UTInstant& t, std::set<int>& years) {
 // the observer profile's.
 bool ReadObservationOptions(const Context& c, orvel::Observation& o, std::string& error) {
     orvel::ObserverProfile profile;
-    if (!LoadProfile(c.Args.Card, c.Command.c_str(), c.Err, profile, error)) return false;
+    if (!LoadProfile(c.Args.Card, c.Command.c_str(), profile, c.ProfileNote, error)) return false;
     o.Site = profile.Site;
     o.Card = profile.Card;
     o.PersonalFactor = profile.PersonalFactor;
@@ -167,7 +173,7 @@ int AddWholeCard(const Context& c, orvel::Observation card) {
     c.Out << "Recorded " << (c.Args.Spotless ? "a spotless day" : "a card counted, not measured") << ", observation "
           << added->Record.Id << ", " << InstantText(added->Record.Instant) << ": " << NumbersText(added->Figures.Numbers)
           << "\n";
-    return ExitOk;
+    return c.Done();
 }
 
 int Add(const Context& c) {
@@ -201,7 +207,7 @@ int Add(const Context& c) {
           << recorded->GroupId << ") of observation " << recorded->ObservationId << ", "
           << InstantText(recorded->Instant) << ": latitude " << r.LatLabel << ", longitude " << r.LongLabel
           << ", area " << r.AreaLabel.text << "; " << NumbersText(recorded->Numbers) << "\n";
-    return ExitOk;
+    return c.Done();
 }
 
 int Import(const Context& c) {
@@ -235,7 +241,7 @@ int Import(const Context& c) {
     if (!imported) return c.Failure(imported.Error());
     c.Out << "Imported " << *imported << (*imported == 1 ? " observation" : " observations") << " with " << spots
           << (spots == 1 ? " spot" : " spots") << " into " << orvel::PrintableText(c.LogPath()) << "\n";
-    return ExitOk;
+    return c.Done();
 }
 
 std::optional<orvel::LogDate> ReadLogDate(const std::optional<std::string>& text, const char* option,
@@ -417,7 +423,7 @@ int Remove(const Context& c) {
 }  // namespace
 
 int LogCommand(const LogArgs& args, std::ostream& out, std::ostream& err) {
-    const Context c{args, out, err, "log " + args.Action};
+    const Context c{args, out, err, "log " + args.Action, {}};
     if (args.File && args.File->empty()) return c.Usage("empty file name after --log");
     if (args.Action == "add") return Add(c);
     if (args.Action == "import") return Import(c);

@@ -10,7 +10,8 @@ int ReduceCommand(const ReduceArgs& args, std::ostream& err) {
     const char* name = "reduce";
     std::string error;
     orvel::ObserverProfile profile;
-    if (!LoadProfile(args.Card, name, err, profile, error)) return UsageError(err, name, error);
+    std::string note;
+    if (!LoadProfile(args.Card, name, profile, note, error)) return UsageError(err, name, error);
     orvel::ObserverSite site = profile.Site;
     orvel::CardSetup card = profile.Card;
     if (!ReadCardOptions(args.Card, site, card, error)) return UsageError(err, name, error);
@@ -22,7 +23,9 @@ int ReduceCommand(const ReduceArgs& args, std::ostream& err) {
     DataFileWarnings warnings(err);
     const Format format = args.Out.Json ? Format::Json : args.Out.Csv ? Format::Csv : Format::Text;
     const RowsOutcome r = WriteReducedDrawing(input.Reader(), site, card, format, out, years, &warnings);
-    return FinishRows(r, input, out, err, name);
+    const int status = FinishRows(r, input, out, err, name);
+    if (status == ExitOk) err << note;  // --verbose, once the rows are written
+    return status;
 }
 
 }  // namespace orvelcli

@@ -50,8 +50,8 @@ int ReportCommand(const ReportArgs& args, std::ostream& err) {
     const auto stored = log->LoadDays({first.Year, first.Month, first.Day}, {last.Year, last.Month, last.Day});
     if (!stored) return UsageError(err, Name, stored.Error().Message);
     orvel::ObserverProfile profile;
-    std::string problem;
-    if (!LoadProfile(args.Profile, Name, err, profile, problem)) return UsageError(err, Name, problem);
+    std::string problem, note;
+    if (!LoadProfile(args.Profile, Name, profile, note, problem)) return UsageError(err, Name, problem);
     orvel::ReportOptions reportOptions;
     reportOptions.Observer = args.Observer.value_or(profile.Observer);
     if (const std::string problem = orvel::ObserverCodeProblem(reportOptions.Observer); !problem.empty())
@@ -62,7 +62,10 @@ int ReportCommand(const ReportArgs& args, std::ostream& err) {
     Output out(args.File.value_or("-"));
     std::string report = *text.Value;
     out.Take(report);
-    if (out.Commit()) return ExitOk;
+    if (out.Commit()) {
+        err << note;  // --verbose: said only of a report made
+        return ExitOk;
+    }
     Say(err, Name, out.Failure());
     // A file that cannot be made is a bad request; a write that fails on the way is a failed write.
     return out.TargetRefused() ? ExitUsage : ExitWriteFailed;

@@ -139,8 +139,6 @@ std::span<const SchemaStep> LogSchemaSteps() { return ProgramSteps; }
 
 int SchemaVersionOf(std::span<const SchemaStep> steps) { return steps.empty() ? 0 : steps.back().Version; }
 
-int ProgramColumnsVersion() { return SchemaVersionOf(LogSchemaSteps()); }
-
 LogResult<LogDone> MigrateLog(sqlite::Database& db, std::span<const SchemaStep> steps) {
     for (const SchemaStep& step : steps) {
         LogResult<sqlite::Transaction> t = sqlite::Transaction::Begin(db, sqlite::Transaction::Kind::Write);
@@ -165,7 +163,7 @@ LogResult<LogDone> MigrateLog(sqlite::Database& db, std::span<const SchemaStep> 
     return LogDone{};
 }
 
-LogResult<std::string> MissingSchema(sqlite::Database& db, bool columns) {
+LogResult<std::string> MissingSchema(sqlite::Database& db, int version) {
     struct Table {
         std::string_view Name;
         std::span<const std::string_view> Columns;
@@ -179,15 +177,21 @@ LogResult<std::string> MissingSchema(sqlite::Database& db, bool columns) {
         LogResult<std::vector<std::string>> have = ColumnsOf(db, table.Name);
         if (!have) return have.Error();
         if (have->empty()) return "it has no " + std::string(table.Name) + " table";
-        if (!columns) continue;
+        if (version <= 0) continue;
         const auto has = [&](std::string_view name) {
             for (const std::string& c : *have)
                 if (c == name) return true;
             return false;
         };
         if (!has("id")) return "its " + std::string(table.Name) + " table has no id column";
+        const auto later = [&](std::string_view column) {
+            for (const AddedColumn& c : LaterColumns)
+                if (c.Table == table.Name && c.Column == column) return c.Version > version;
+            return false;
+        };
         for (std::string_view column : table.Columns)
-            if (!has(column)) return "its " + std::string(table.Name) + " table has no " + std::string(column) + " column";
+            if (!has(column) && !later(column))
+                return "its " + std::string(table.Name) + " table has no " + std::string(column) + " column";
     }
     return std::string();
 }

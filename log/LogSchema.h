@@ -37,11 +37,6 @@ int SchemaVersionOf(std::span<const SchemaStep> steps);
 // at the version again once it holds the write lock.
 LogResult<LogDone> MigrateLog(sqlite::Database& db, std::span<const SchemaStep> steps);
 
-// The version from which a log has every column below: the program's own
-// (a log opened with fewer steps, as a test of the migrations does, is
-// checked for its tables only).
-int ProgramColumnsVersion();
-
 // The columns the program reads and writes, after each table's id, in the
 // order the rows are bound and read in.
 inline constexpr std::array<std::string_view, 42> ObservationColumns{
@@ -60,11 +55,25 @@ inline constexpr std::array<std::string_view, 17> GroupColumns{
 inline constexpr std::array<std::string_view, 12> SpotColumns{
     "group_id", "seq", "x_mm", "y_mm", "squares", "on_disk", "rho", "latitude", "longitude", "area", "cmd", "quadrant"};
 
+// The columns a step after the first adds, by the version that adds them:
+// a log of an earlier version lacks them until it is brought up.
+struct AddedColumn {
+    int Version = 0;
+    std::string_view Table, Column;
+};
+inline constexpr std::array<AddedColumn, 4> LaterColumns{{
+    {2, "observation", "counted_north_groups"},
+    {2, "observation", "counted_north_spots"},
+    {2, "observation", "counted_south_groups"},
+    {2, "observation", "counted_south_spots"},
+}};
+
 // What is missing from the tables the program reads and writes, as the
 // reason a file is not a log ("it has no observation table"); empty when
-// nothing is. With `columns`, each table must have the program's columns
-// (those a later version added are allowed); without, only the tables are
-// looked for, as in a log that a migration has yet to bring up.
-LogResult<std::string> MissingSchema(sqlite::Database& db, bool columns);
+// nothing is. Each table must have the program's columns as of log
+// version `version` (those a later version added are allowed), so that a
+// log that the steps would bring up is refused before one of them writes
+// to it; with a version of 0, only the tables are looked for.
+LogResult<std::string> MissingSchema(sqlite::Database& db, int version);
 
 }  // namespace orvel

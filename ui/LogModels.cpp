@@ -691,7 +691,7 @@ QVariant TSpotsModel::data(const QModelIndex& index, int role) const {
             case Y: return entryY_;
             case Squares: return entrySquares_;
             case Latitude:
-                return role == Qt::DisplayRole && empty ? QStringLiteral("next spot: x, Tab, y, Tab, squares, Enter")
+                return role == Qt::DisplayRole && empty ? QStringLiteral("x Tab y Tab squares Enter")
                                                         : QVariant();
         }
         return {};

@@ -93,4 +93,13 @@ TEST(ProfileCommand, WithoutOneTheDefaultsServeAndABadOneIsRefused) {
                            "(mend it, or give --no-profile)\n");
     EXPECT_FALSE(std::filesystem::exists("orvellog.sqlite"));
     EXPECT_EQ(RunCli("log add --date 2003-10-28 --group 1 --x 5 --no-profile").status, 0);
+
+    // --verbose says which profile served only of a command that ran: a
+    // refused one is one line (found by the command-line fuzzer).
+    const auto refused = RunCli("log add --date 2003-13-28 --group 1 --no-profile --verbose");
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(std::count(refused.err.begin(), refused.err.end(), '\n'), 1) << refused.err;
+    const auto ran = RunCli("log add --date 2003-10-29 --group 1 --x 5 --no-profile --verbose");
+    EXPECT_EQ(ran.status, 0);
+    EXPECT_EQ(ran.err, "orvel-cli log add: no profile read (--no-profile): the built-in defaults serve\n");
 }

@@ -156,3 +156,19 @@ TEST(LogSchema, RowsWrittenByVersionOneLoad) {
     EXPECT_EQ(lo.Figures.Spots[0][0].Quadrant, Quadrant::NE);
     EXPECT_EQ(lo.Figures.Spots[0][0].Reduced.LatLabel, LatText(lo.Figures.Spots[0][0].Reduced.Position));
 }
+
+// A log of version 1 that lacks a column of its version is refused before
+// the step to version 2 writes to it: the file stays as it was (found by
+// the fuzzer of the log's opening).
+TEST(LogSchema, AnOlderLogRefusedIsLeftAtItsVersion) {
+    const TempWorkDir dir;
+    { LogFile log = MustOpen(DefaultLogFileName, {.Schema = std::span(VersionOneStep(), 1)}); }
+    RawExec(DefaultLogFileName, "ALTER TABLE sunspot_group DROP COLUMN seq");
+    const std::map<std::string, std::string> before = FolderBytes();
+    LogResult<LogFile> log = LogFile::Open(DefaultLogFileName);
+    ASSERT_FALSE(log);
+    EXPECT_EQ(log.Error().Kind, LogErrorKind::Damaged);
+    EXPECT_EQ(log.Error().Message, "orvellog.sqlite is damaged: its sunspot_group table has no seq column");
+    EXPECT_EQ(Version(), 1);
+    ExpectFolderUntouched(before, true);
+}
