@@ -4,7 +4,8 @@
 // report refuses with a message or gives a text; the CSV has as many
 // fields on each row as in its header and one row per group and spot (and
 // one for a card of no groups), the JSON parses to one object for each of
-// them, no text shows nan or inf, and every figure of the groups report is one that fits a whole number.
+// them, no text shows nan or inf, and every figure of the groups report
+// is one that fits a whole number.
 // Then orvel-cli's log show, log list, track, predict and check read the
 // same file, writing to standard output (-o -): each refuses in one line
 // (a damaged log says so) with nothing written, or writes a text with no
