@@ -4,15 +4,19 @@
 // groups born at random latitudes and longitudes, living days to weeks,
 // moved by the differential rotation and reduced from their spots' places
 // on the card. The butterfly diagram is timed as a drawing and as the SVG,
-// PDF and PNG files' bytes.
+// PDF and PNG files' bytes; last, NOAA's summary of a day read and matched.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <random>
+#include <string>
 
 #include "foundation/Calendar.h"
 #include "log/ObservationFigures.h"
 #include "cards/DrawingRenderer.h"
+#include "log/RegionSummary.h"
 #include "science/ButterflyChart.h"
+#include "science/NoaaRegions.h"
 #include "science/Rotation.h"
 #include "science/Series.h"
 #include "science/Tracking.h"
@@ -170,5 +174,53 @@ void ButterflyPngOfFiftyYears(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(ButterflyPngOfFiftyYears)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// NOAA's summary of a busy day read, and its regions matched to a card of
+// as many groups, as log show and the log window do for each card: a
+// summary of 20 regions and a card of 20 groups at their places.
+namespace {
+
+using namespace orvel;
+
+std::string BusySummary() {
+    std::string text = ":Product: 0511SRS.txt\n:Issued: 2024 May 11 0030 UTC\n"
+                       "I.  Regions with Sunspots.  Locations Valid at 10/2400Z\n"
+                       "Nmbr Location  Lo  Area  Z   LL   NN Mag Type\n";
+    for (int i = 0; i < 20; ++i) {
+        char row[80];
+        std::snprintf(row, sizeof row, "%04d %c%02d%c%02d   %03d  %04d Dai  08   11 Beta\n", 3650 + i, i % 2 ? 'N' : 'S',
+                      8 + i, i % 3 ? 'E' : 'W', 4 * i % 80, (100 + 7 * i) % 360, 30 + 10 * i);
+        text += row;
+    }
+    return text + "IA. H-alpha Plages without Spots.  Locations Valid at 10/2400Z May\nNmbr  Location  Lo\nNone\n";
+}
+
+void ReadASummary(benchmark::State& state) {
+    const std::string text = BusySummary();
+    for (auto _ : state) benchmark::DoNotOptimize(ReadRegionSummary(text));
+}
+BENCHMARK(ReadASummary)->Unit(benchmark::kMicrosecond);
+
+void MatchACardToASummary(benchmark::State& state) {
+    YearTables years;
+    const RegionSummary summary = *ReadRegionSummary(BusySummary()).Summary;
+    LoggedObservation card;
+    card.Record.Instant = {2024, 5, 11, 9, 15, 0};
+    card.Figures.Sun = ComputeInstant(years, card.Record.Instant, 51.5, 0.5);
+    for (const NoaaRegionPlace& p : RegionsAt(summary, card.Record.Instant, card.Figures.Sun, DefaultRotationRate, years)) {
+        Group g;
+        g.Number = static_cast<int>(card.Record.Groups.size()) + 1;
+        card.Record.Groups.push_back(g);
+        GroupFigures f;
+        f.Latitude = p.At.Place.Latitude + 0.5;
+        f.CarringtonLong = p.At.Place.CarringtonLong + 1.0;
+        card.Figures.Groups.push_back(f);
+        card.Figures.Spots.emplace_back();
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(MatchNoaaRegions(card, summary, years));
+}
+BENCHMARK(MatchACardToASummary)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

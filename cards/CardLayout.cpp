@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "cards/CardMarks.h"
 #include "diagram/DiskGeometry.h"
 #include "diagram/DiskGrid.h"
 #include "foundation/Angles.h"
@@ -66,6 +67,7 @@ constexpr double kEmPerCharacter = 0.65, kEmPerBoldCharacter = 0.8;
 constexpr double kCapHeightEm = 0.73, kLineHeightEm = 1.2, kLineMiddleEm = 0.35;
 constexpr double kSpotLabelSizeMm = 2.5;
 constexpr double kSpotLabelOffsetMm = 1.0;
+constexpr double kRegionsNoteAboveBarMm = 5.0;  // the regions' note, over the scale bar
 
 // The scale bar: 100 mm, or 4 in on a card measured in inches.
 constexpr double kScaleBarMm = 100.0;
@@ -302,6 +304,27 @@ public:
         }
     }
 
+    // NOAA's regions where they will stand: an open grey-green square, its
+    // number to the upper left (a group's number goes to the upper right),
+    // and under the disk the note of where they come from.
+    void Regions() {
+        const Ink green{0.0, 0.45, 0.2};
+        for (const CardRegion& region : request_.Regions) {
+            const PagePoint at = OnPage(region.X, region.Y);
+            if (!(at.X >= 0.0 && at.X <= page_.WidthMm && at.Y >= 0.0 && at.Y <= page_.HeightMm)) continue;
+            const double h = kCardRegionHalfSideMm;
+            page_.Shapes.push_back(Polyline{{{at.X - h, at.Y - h}, {at.X + h, at.Y - h}, {at.X + h, at.Y + h}, {at.X - h, at.Y + h}},
+                                            kCardHeavyGridStrokeMm, true, green});
+            page_.Shapes.push_back(Text{{at.X - h - kSpotLabelOffsetMm, at.Y - h - kSpotLabelOffsetMm}, region.Label,
+                                        kSpotLabelSizeMm, AcrossAnchor::End, UpDownAnchor::Baseline, false, green});
+        }
+        if (!request_.RegionsNote.empty()) {
+            const double y = page_.HeightMm - kMarginMm - kScaleBarTickMm - kRegionsNoteAboveBarMm;
+            page_.Shapes.push_back(Text{{kMarginMm, y}, request_.RegionsNote, kSpotLabelSizeMm, AcrossAnchor::Start,
+                                        UpDownAnchor::Baseline, false, green});
+        }
+    }
+
     void Footer() {
         const bool inches = request_.Card.Unit == DiameterUnit::Inches;
         const double length = inches ? kScaleBarInches * DefaultMmPerInch : kScaleBarMm;
@@ -399,8 +422,20 @@ Outcome<Drawing> BuildCardDrawing(const CardRequest& request) {
     painter.Compass();
     painter.LatitudeLabels();
     painter.Expected();
+    painter.Regions();
     painter.Spots();
     painter.Footer();
+    // The marks and the code that let a scan of the card register itself.
+    CardCode code;
+    code.Instant = request.Instant;
+    code.DiskDiameterMm = request.Card.DiskDiameter;
+    code.Unit = request.Card.Unit;
+    code.FlipSign = request.Card.FlipSign;
+    code.MirrorSign = request.Card.MirrorSign;
+    code.Grid = request.Card.Grid;
+    code.SpacingDeg = request.SpacingDeg;
+    code.Paper = request.Paper;
+    AddCardMarks(code, page);
     return page;
 }
 

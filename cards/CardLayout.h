@@ -20,6 +20,7 @@ inline constexpr double kCardLimbStrokeMm = 0.35;
 inline constexpr double kCardHeavyGridStrokeMm = 0.3;  // the equator and the central meridian
 inline constexpr double kCardGridStrokeMm = 0.12;
 inline constexpr double kCardSpotRadiusMm = 0.6;
+inline constexpr double kCardRegionHalfSideMm = 1.5;  // a NOAA region's square
 inline constexpr double kCardCompassSizeMm = 5.0;   // N, S, E and W
 inline constexpr double kCardPoleSizeMm = 3.5;      // the pole letter P
 

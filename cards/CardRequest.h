@@ -44,8 +44,16 @@ struct CardSpot {
     double Y = 0.0;  // mm from the disk centre, upwards
 };
 
+// A NOAA region where it will stand at the card's instant, as a guide
+// before observing: an open square with its number.
+struct CardRegion {
+    std::string Label;  // NOAA's number, "13664"
+    double X = 0.0;     // mm from the disk centre, to the right
+    double Y = 0.0;     // mm from the disk centre, upwards
+};
+
 struct CardRequest {
-    UTInstant Instant;  // the card's
+    UTInstant Instant;  // the card's, UT: printed in its code for a scan to read back
     SolarFigures Sun;  // of the card's instant
     CardSetup Card;
     int SpacingDeg = kDefaultCardSpacingDeg;  // one of kCardSpacingsDeg
@@ -55,6 +63,8 @@ struct CardRequest {
     // The groups expected on the card, the day before's carried by the
     // rotation: faint open circles with their numbers, to draw over.
     std::vector<CardSpot> Expected;
+    std::vector<CardRegion> Regions;  // NOAA's, when asked for
+    std::string RegionsNote;          // "NOAA regions of the summary of 2024-05-11, rotated to 09:00 UT"
 };
 
 CardHeader CardHeaderFor(const UTInstant& instant, const std::string& observer, const SolarFigures& sun);

@@ -10,7 +10,9 @@
 #include "cli/Output.h"
 #include "log/LogFile.h"
 #include "log/LogRecordRules.h"
+#include "log/RegionSummaryFolder.h"
 #include "science/ExpectedGroups.h"
+#include "science/NoaaRegions.h"
 
 namespace orvelcli {
 
@@ -78,8 +80,8 @@ int CardCommand(const CardArgs& args, std::ostream& err) {
         return UsageError(err, Name, "-o FILE.pdf, FILE.svg or FILE.png names the card's file");
     if (args.Observation && (args.Date || args.Time))
         return UsageError(err, Name, "--observation or --date and --time, not both");
-    if (!args.Observation && !args.Expected && args.Log)
-        return UsageError(err, Name, "--log goes with --observation or --expected");
+    if (!args.Observation && !args.Expected && !args.Noaa && args.Log)
+        return UsageError(err, Name, "--log goes with --observation, --expected or --noaa");
     if (args.Observation && args.Expected) return UsageError(err, Name, "--expected is for a blank card, not --observation");
     if (args.Observer)
         if (const std::string problem = orvel::ObserverCodeProblem(*args.Observer); !problem.empty())
@@ -89,6 +91,20 @@ int CardCommand(const CardArgs& args, std::ostream& err) {
     auto made = args.Observation ? LoggedCard(args) : BlankCard(args, err, note);
     if (!made) return UsageError(err, Name, made.Error().Message);
     orvel::CardRequest request = *std::move(made);
+    if (args.Noaa) {
+        // The day's NOAA regions where they will stand at the card's time.
+        const std::string logPath = args.Log.value_or(orvel::DefaultLogFileName);
+        const orvel::UTInstant& t = request.Instant;
+        auto summary = orvel::SummaryNearest(logPath, t);
+        if (!summary) return UsageError(err, Name, summary.Error().Message);
+        if (!*summary)
+            return UsageError(err, Name,
+                              "no NOAA summary kept within 2 days of the card's time beside " + logPath +
+                                  " (orvel-cli srs import FILE)");
+        orvel::YearTables years;
+        request.Regions = orvel::NoaaCardRegions(**summary, t, request.Sun, request.Card, years);
+        request.RegionsNote = orvel::NoaaRegionsNote(**summary, t);
+    }
     if (args.Spacing) {
         const auto spacing = ReadCount(*args.Spacing);
         if (!spacing || !orvel::IsCardSpacing(*spacing))

@@ -86,7 +86,7 @@ bool LoadProfile(const CardOptionTexts& t, const char* command, orvel::ObserverP
                (p.Card.FlipSign == -1 ? ", flipped" : "") + (p.Card.MirrorSign == -1 ? ", mirrored" : "") +
                (p.Card.Grid == orvel::GridSize::TwentyFifthInch ? ", 1/25 in grid" : ", 1 mm grid") +
                (p.PersonalFactor ? ", k " + orvel::ShortestText(*p.PersonalFactor) : std::string()) +
-               (p.UsspsStation ? ", USSPS station " + std::to_string(*p.UsspsStation) : std::string()) + "\n";
+               (p.UsspsStation.empty() ? std::string() : ", USSPS station " + p.UsspsStation) + "\n";
     }
     return true;
 }

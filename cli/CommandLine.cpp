@@ -64,6 +64,38 @@ constexpr const char* InstantFooter =
     "negative value may follow as --x=-12.5 or --x -12.5. The year's table comes\n"
     "from orveldataYEAR.txt in the working directory when there is one.";
 
+constexpr const char* ImageUsage =
+    "usage: orvel-cli image FILE [--date D --time T] [--north-angle DEG] [--mirror]\n"
+    "       [--card] [--json|--csv] [-o FILE] [--record [--log FILE]] [card options]";
+constexpr const char* ImageText =
+    "Measures a white-light photograph of the whole disk (JPEG, PNG, 8- or 16-bit\n"
+    "TIFF, FITS) or, with --card, a scanned or photographed drawing card, as the\n"
+    "window's Log > Measure Image... does: the limb is fitted, the spots found and\n"
+    "put in groups by their heliographic separation, and each spot placed on a card\n"
+    "of --disk (x and y in mm, squares of --grid), so that it is reduced, reported\n"
+    "and printed as any drawing is.\n"
+    "\n"
+    "A photograph's UT comes from FITS DATE-OBS or its EXIF time (taken as UT when\n"
+    "the camera gave no zone), else --date and --time, which win over the file's.\n"
+    "--north-angle is the angle of celestial north in the frame as it is shown,\n"
+    "degrees from the top towards the left; with 0 and no --mirror, north is up\n"
+    "and east on the left, as a photograph of the sky shows it. --mirror: the image\n"
+    "is mirror-reversed. A photograph's card has north up and east on the left.\n"
+    "\n"
+    "A card that Orvel printed registers itself from its four marks and reads its\n"
+    "date, UT, disk, orientation and grids from its printed code; its pencil spots\n"
+    "are found within the printed limb. Another card needs --date, --time and\n"
+    "--disk: its limb is the largest drawn circle, its top is --north-angle from\n"
+    "the scan's top, and --mirror means east is on its left.\n"
+    "\n"
+    "Output: a record of the fit (kind fit: File, ImageKind, Width, Height, LimbX,\n"
+    "LimbY, LimbRadius in pixels, LimbPoints, LimbPointsUsed, LimbRms, NorthAngle,\n"
+    "Mirror, Registered, TimeFrom), then reduce's records, each spot's with PixelX\n"
+    "and PixelY. --record stores the observation in the log, with the image's name\n"
+    "and fit; an observation already at its instant is refused. A file that is not\n"
+    "an image, an image with no disk, or a poor limb fit is refused in one line,\n"
+    "status 2, and nothing is stored.";
+
 constexpr const char* ReduceUsage = "usage: orvel-cli reduce FILE|- [--json|--csv] [-o FILE] [card options]";
 constexpr const char* ReduceText =
     "Reduces whole drawings, no log involved: every spot's position and area,\n"
@@ -74,9 +106,11 @@ constexpr const char* ReduceText =
     "columns, in any order. Required: date (YYYY-MM-DD) and time (HH:MM[:SS], UT)\n"
     "of the observation, group (the observer's number of the group), x and y (mm\n"
     "from the disk centre, to the right and upwards, as instant's --x and --y) and\n"
-    "squares (the grid squares the spot covers). Optional: spots (the group's\n"
-    "counted spots, on any one of its rows; the measured spots otherwise) and\n"
-    "hemisphere (N or S, for a group without a spot on the disk). A row with x, y\n"
+    "squares (the grid squares the spot covers). Optional, on any one of a\n"
+    "group's rows and the same on each that gives it: spots (the group's counted\n"
+    "spots; the measured spots otherwise), noaa (its NOAA region number), zurich\n"
+    "and mcintosh (its classes), and hemisphere (N or S, for a group without a\n"
+    "spot on the disk), each refused as the log window refuses it. A row with x, y\n"
     "and squares all empty names a group that was counted but not measured; it\n"
     "needs its spots and its hemisphere. A whole card with no groups is one row\n"
     "with group, x and y empty: gN, fN, gS and fS (the groups and spots of each\n"
@@ -90,8 +124,9 @@ constexpr const char* ReduceText =
     "spot: date, time, line of the input, group, SpotX, SpotY, SpotSquares,\n"
     "OnDisk, SpotRho, SpotLat, SpotLong, SpotArea, CMD, Quadrant, LatLabel,\n"
     "LongLabel, AreaLabel, AreaColor), then one per group (kind group: group,\n"
-    "MeasuredSpots, Spots, Hemisphere, Latitude, CMD, CarringtonLong, Area,\n"
-    "LongExtent, LatExtent), then the observation's (kind observation: the solar\n"
+    "NoaaRegion, Zurich, McIntosh, MeasuredSpots, Spots, Hemisphere, Latitude,\n"
+    "CMD, CarringtonLong, Area, LongExtent, LatExtent), then the observation's\n"
+    "(kind observation: the solar\n"
     "figures under instant's names, rowSource, and g, f, R, gN, gS, fN, fS, RN,\n"
     "RS). Angles are degrees, areas millionths of the hemisphere; a figure that\n"
     "cannot be computed (a spot off the disk) is null, an empty CSV field.\n"
@@ -113,7 +148,7 @@ constexpr const char* DatafileText =
     "polynomials of Espenak and Meeus (Five Millennium Canon of Solar Eclipses,\n"
     "NASA/TP-2006-214141).";
 
-constexpr const char* LogUsage = "usage: orvel-cli log add|import|show|list|remove [options] [--log FILE]";
+constexpr const char* LogUsage = "usage: orvel-cli log add|import|show|list|remove|set|noaa [options] [--log FILE]";
 constexpr const char* LogText =
     "The observing log, one SQLite file (orvellog.sqlite in the working directory\n"
     "unless --log names another): it keeps each observation's inputs and the\n"
@@ -132,7 +167,9 @@ constexpr const char* LogAddText =
     "numbered N of the observation at the UT instant, which is made when it is\n"
     "new (with the observer and the seeing given; a spot on a card other than\n"
     "the observation's, or off its disk, is refused). One transaction: the spot\n"
-    "is stored with the observation's figures reduced again, or nothing is.\n"
+    "is stored with the observation's figures reduced again, or nothing is. A\n"
+    "new group takes --noaa, --zurich, --mcintosh and --spots; for a stored\n"
+    "group, those given must be what it has (log set changes them).\n"
     "\n"
     "--spotless records a day observed with no spot on the disk (R = 0), and\n"
     "--count a card counted but not measured: the groups g and spots f of each\n"
@@ -157,11 +194,44 @@ constexpr const char* LogListText =
     "observers and sunspot numbers (g, f, R, by hemisphere), and each group's\n"
     "place written as NOAA does (S13E05: latitude, then central meridian\n"
     "distance). --json adds every group's figures.";
+constexpr const char* LogSetUsage =
+    "usage: orvel-cli log set GROUP-ID [--noaa N] [--zurich Z] [--mcintosh ZPC] [--spots N]\n"
+    "       orvel-cli log set OBSERVATION-ID [--observer CODE] [--seeing S] [--notes TEXT]";
+constexpr const char* LogSetText =
+    "Changes what the observer gave a stored group, by the group's id (log show\n"
+    "gives it): its NOAA region number, Zurich and McIntosh classes and the\n"
+    "spots counted; or what the observer gave a stored observation, by its id:\n"
+    "the observer's code, the seeing and the notes. The options say which: a\n"
+    "group's and an observation's are not mixed. An empty value (--noaa '')\n"
+    "clears the field. The record is refused by the same rules as the log\n"
+    "window's, and stored with its figures reduced again, in one transaction.";
+constexpr const char* LogNoaaUsage = "usage: orvel-cli log noaa --date YYYY-MM-DD [--apply] [--json|--csv] [-o FILE]";
+constexpr const char* LogNoaaText =
+    "Finds the NOAA region of each group of the day's observations, from NOAA's\n"
+    "Solar Region Summaries kept beside the log (srs import): each region of the\n"
+    "summary valid nearest the card's time is moved by the differential rotation\n"
+    "(Howard's) from the summary's 24:00 UT to the card's time, and a group takes\n"
+    "the nearest within 5 degrees of longitude and 3 of latitude. --apply stores\n"
+    "the numbers found in the groups that have none; a group whose number\n"
+    "differs is named and left as it is.";
 constexpr const char* LogRemoveUsage = "usage: orvel-cli log remove spot|group|observation ID";
 constexpr const char* LogRemoveText =
     "Deletes one spot, one group with its spots, or one observation with its\n"
     "groups and spots, by the id that log show gives it; the observation's\n"
     "figures are reduced again.";
+
+constexpr const char* SrsUsage = "usage: orvel-cli srs import FILE... [--log FILE]";
+constexpr const char* SrsText =
+    "NOAA SWPC's Solar Region Summaries (the daily SRS text, sections I, IA and\n"
+    "II), kept beside the log for log noaa, the log window and the cards.";
+constexpr const char* SrsImportUsage = "usage: orvel-cli srs import FILE... [--log FILE]";
+constexpr const char* SrsImportText =
+    "Reads each file as NOAA publishes it (YYYYMMDDSRS.txt, from 1996 on) and\n"
+    "keeps a copy in the folder srs beside the log, named by its day of issue;\n"
+    "a day already kept is replaced (a corrected copy). All or nothing: every\n"
+    "file is read first, and a file that is not a summary refuses them all\n"
+    "(status 2). A row NOAA mistyped is named on standard error and the rest of\n"
+    "the day kept.";
 
 constexpr const char* ReportUsage =
     "usage: orvel-cli report aavso|baa|ussps|groups|csv|json --month YYYY-MM [options]\n"
@@ -178,7 +248,7 @@ constexpr const char* ReportText =
     "error and status 2.";
 
 constexpr const char* TrackUsage =
-    "usage: orvel-cli track --from YYYY-MM-DD --to YYYY-MM-DD [--rate howard|snodgrass|allen]\n"
+    "usage: orvel-cli track --from YYYY-MM-DD --to YYYY-MM-DD [--rate NAME]\n"
     "       [--json|--csv] [-o FILE] [--log FILE]";
 constexpr const char* TrackText =
     "Follows the log's groups from card to card over the days given: each group\n"
@@ -186,9 +256,10 @@ constexpr const char* TrackText =
     "the ephemeris says which meridian faces the Earth, and linked to the nearest\n"
     "group within 5 degrees of longitude and 3 of latitude. Each followed group\n"
     "(a track) is listed with its positions day by day and what became of it:\n"
-    "new, seen, rotated off, faded, returned after its half rotation behind the\n"
-    "limb, or should have returned. A period with no observation is an error\n"
-    "(status 2).";
+    "new, seen, rotated off (missed within 10 degrees of the west limb or beyond),\n"
+    "faded (missed well on the disk), returned after its half rotation behind\n"
+    "the limb, or should have returned (predicted at CMD -60 or nearer and not\n"
+    "seen). A period with no observation is an error (status 2).";
 constexpr const char* TrackFooter =
     "--csv: a row per track and card, with track, date, time, mark, group,\n"
     "NoaaRegion, Zurich, McIntosh, Spots, Area, Latitude, CarringtonLong, CMD (the\n"
@@ -198,12 +269,14 @@ constexpr const char* TrackFooter =
     "and its events under those names. Degrees; CMD negative to the east.\n"
     "Rates (sidereal): howard (the default), Howard, Harvey & Forgach 1990,\n"
     "2.894 - 0.428 sin^2 - 0.370 sin^4 urad/s; snodgrass, Snodgrass & Ulrich\n"
-    "1990, 2.972 - 0.484 sin^2 - 0.361 sin^4 urad/s; allen, Allen's\n"
-    "Astrophysical Quantities, 14.44 - 3.0 sin^2 deg/day.";
+    "1990's magnetic features, 2.851 - 0.343 sin^2 - 0.474 sin^4 urad/s (as\n"
+    "SunPy's diff_rot); snodgrass-doppler, the same paper's Doppler fit, 2.972 -\n"
+    "0.484 sin^2 - 0.361 sin^4 urad/s; allen, Allen's Astrophysical Quantities,\n"
+    "14.44 - 3.0 sin^2 deg/day.";
 
 constexpr const char* PredictUsage =
     "usage: orvel-cli predict --date YYYY-MM-DD --to YYYY-MM-DD [--time HH:MM[:SS]]\n"
-    "       [--rate howard|snodgrass|allen] [--json|--csv] [-o FILE] [--log FILE]";
+    "       [--rate NAME] [--json|--csv] [-o FILE] [--log FILE]";
 constexpr const char* PredictText =
     "Says where the groups of a day's card will stand on another day: their\n"
     "latitude, central meridian distance and Carrington longitude then, and\n"
@@ -310,7 +383,8 @@ CLI::Option* AddText(CLI::App* command, const char* name, std::optional<std::str
 void AddProfileOptions(CLI::App* command, CardOptionTexts& c);
 
 // The card's options; each not given takes the observer profile's value.
-void AddCardOptions(CLI::App* command, CardOptionTexts& c) {
+// Without `orientation`, no --flip or --mirror (an image finds its own).
+void AddCardOptions(CLI::App* command, CardOptionTexts& c, bool orientation = true) {
     AddText(command, "--lat", c.Lat, "DEG", "observer latitude, -90 to 90, north positive (default 51.5)");
     AddText(command, "--long", c.Long, "DEG",
             "observer longitude, -180 to 360, east positive (west is\nnegative); above 180 counts west (default 0.5)");
@@ -319,16 +393,18 @@ void AddCardOptions(CLI::App* command, CardOptionTexts& c) {
     AddText(command, "--grid", c.Grid, "mm|inch",
             "the 1 by 1 mm grid or the 1/25 by 1/25 in grid (default mm)");
     // Each default above is the observer profile's value where there is one.
-    command
-        ->add_flag_function(
-            "--flip,!--no-flip", [&c](std::int64_t n) { c.Flip = n > 0; },
-            "the top of the card is south, or (--no-flip) north; the\nprofile's, else north, when neither is given")
-        ->disable_flag_override();
-    command
-        ->add_flag_function(
-            "--mirror,!--no-mirror", [&c](std::int64_t n) { c.Mirror = n > 0; },
-            "east is on the left of the card, or (--no-mirror) on the\nright; the profile's, else right")
-        ->disable_flag_override();
+    if (orientation) {
+        command
+            ->add_flag_function(
+                "--flip,!--no-flip", [&c](std::int64_t n) { c.Flip = n > 0; },
+                "the top of the card is south, or (--no-flip) north; the\nprofile's, else north, when neither is given")
+            ->disable_flag_override();
+        command
+            ->add_flag_function(
+                "--mirror,!--no-mirror", [&c](std::int64_t n) { c.Mirror = n > 0; },
+                "east is on the left of the card, or (--no-mirror) on the\nright; the profile's, else right")
+            ->disable_flag_override();
+    }
     AddProfileOptions(command, c);
 }
 
@@ -343,6 +419,13 @@ void AddSpotOptions(CLI::App* command, SpotOptionTexts& s) {
     AddText(command, "--x", s.X, "MM", "sunspot x on the card from the disk centre, to the right\n(default 0)");
     AddText(command, "--y", s.Y, "MM", "sunspot y on the card from the disk centre, upwards (default 0)");
     AddText(command, "--squares", s.Squares, "N", "grid squares the spot covers, 0 or more (default 0)");
+}
+
+void AddGroupOptions(CLI::App* command, LogArgs& log) {
+    AddText(command, "--noaa", log.Noaa, "N", "the group's NOAA region number, such as 13615");
+    AddText(command, "--zurich", log.Zurich, "Z", "the group's Zurich class, A to J");
+    AddText(command, "--mcintosh", log.McIntosh, "ZPC", "the group's McIntosh class, such as Ekc");
+    AddText(command, "--spots", log.Spots, "N", "the spots counted in the group, when more than\nthose measured");
 }
 
 void AddObserverOptions(CLI::App* command, LogArgs& log) {
@@ -480,6 +563,26 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     AddOutputOptions(reduceCommand, reduce.Out, true, "one JSON object per line, with a kind key",
                      "a header, then a row per record, with a kind column");
 
+    ImageArgs image;
+    CLI::App* imageCommand = app.add_subcommand("image", "measure a photograph or a scanned card");
+    formatter->Describe(imageCommand, ImageUsage, ImageText);
+    imageCommand->add_option("FILE", image.Input, "the image: JPEG, PNG, TIFF or FITS")->required()->type_name("");
+    AddText(imageCommand, "--date", image.Date, "YYYY-MM-DD", "UT date the image was taken");
+    AddText(imageCommand, "--time", image.Time, "HH:MM[:SS]", "UT time the image was taken");
+    AddText(imageCommand, "--north-angle", image.NorthAngle, "DEG",
+            "angle of north in the frame, degrees from its top towards\nits left (default 0)");
+    imageCommand->add_flag("--mirror", image.Mirror, "the image is mirror-reversed (a card: east is on its left)")
+        ->disable_flag_override();
+    imageCommand->add_flag("--card", image.Card, "a scanned drawing card rather than a photograph")
+        ->disable_flag_override();
+    imageCommand->add_flag("--record", image.Record, "store the observation in the log")->disable_flag_override();
+    AddText(imageCommand, "--log", image.Log, "FILE", "the log (default orvellog.sqlite in the working directory)");
+    AddText(imageCommand, "--observer", image.Observer, "CODE", "the observer's code, such as an AAVSO solar code");
+    AddText(imageCommand, "--seeing", image.Seeing, "S", "the seeing: E, G, F or P, or 1 (best) to 5");
+    AddCardOptions(imageCommand, image.Sheet, false);
+    AddOutputOptions(imageCommand, image.Out, true, "one JSON object per line, with a kind key",
+                     "a header, then a row per record, with a kind column");
+
     DatafileArgs datafile;
     CLI::App* datafileCommand = app.add_subcommand("datafile", "write a year's data file at almanac precision");
     formatter->Describe(datafileCommand, DatafileUsage, DatafileText);
@@ -490,7 +593,8 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
         ->type_name("FILE");
 
     LogArgs log;
-    CLI::App* logCommand = app.add_subcommand("log", "the observing log: add, import, show, list and remove");
+    CLI::App* logCommand =
+        app.add_subcommand("log", "the observing log: add, import, show, list, remove, set and noaa");
     formatter->Describe(logCommand, LogUsage, LogText);
     const auto addLogAction = [&](const char* name, const char* summary, const char* usage, const char* text) {
         CLI::App* action = logCommand->add_subcommand(name, summary);
@@ -506,6 +610,7 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     AddCardOptions(logAdd, log.Card);
     AddSpotOptions(logAdd, log.Spot);
     AddText(logAdd, "--group", log.Group, "N", "the observer's number of the spot's group (required for a spot)");
+    AddGroupOptions(logAdd, log);
     logAdd->add_flag("--spotless", log.Spotless, "a day observed with no spot on the disk, R = 0")
         ->disable_flag_override();
     logAdd
@@ -536,6 +641,32 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
                                        LogRemoveText);
     logRemove->add_option("KIND", log.What, "spot, group or observation")->required()->type_name("");
     logRemove->add_option("ID", log.Id, "its id, as log show gives it")->required()->type_name("");
+    CLI::App* logSet = addLogAction("set", "change a stored group's NOAA number, classes or count, or an observation's "
+                                           "observer, seeing or notes",
+                                    LogSetUsage, LogSetText);
+    logSet->add_option("ID", log.Id, "the group's or the observation's id, as log show gives it")
+        ->required()
+        ->type_name("");
+    AddGroupOptions(logSet, log);
+    AddText(logSet, "--observer", log.Observer, "CODE", "the observer's code, such as an AAVSO solar code");
+    AddText(logSet, "--seeing", log.Seeing, "S", "the seeing: E, G, F or P, or 1 (best) to 5");
+    AddText(logSet, "--notes", log.Notes, "TEXT", "the observation's notes");
+    CLI::App* logNoaa = addLogAction("noaa", "NOAA's region numbers for the groups of a day", LogNoaaUsage, LogNoaaText);
+    AddText(logNoaa, "--date", log.Date, "YYYY-MM-DD", "the UT date (required)");
+    logNoaa->add_flag("--apply", log.Apply, "store the numbers found in the groups that have none")
+        ->disable_flag_override();
+    AddOutputOptions(logNoaa, log.Out, true, "one JSON object per group and line",
+                     "a header, then a row per group");
+
+    SrsArgs srs;
+    CLI::App* srsCommand = app.add_subcommand("srs", "NOAA's Solar Region Summaries, kept beside the log");
+    formatter->Describe(srsCommand, SrsUsage, SrsText);
+    CLI::App* srsImport = srsCommand->add_subcommand("import", "keep NOAA's summaries beside the log");
+    formatter->Describe(srsImport, SrsImportUsage, SrsImportText);
+    srsImport->add_option("FILE", srs.Files, "NOAA's SRS text files")->required()->type_name("");
+    AddText(srsImport, "--log", srs.Log, "FILE", "the log (default orvellog.sqlite in the working directory)");
+    srsImport->allow_extras();
+    srsImport->group("Actions");
 
     ReportArgs report;
     CLI::App* reportCommand = app.add_subcommand("report", "a report for the observing networks, from the log");
@@ -545,7 +676,9 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     AddText(reportCommand, "--from", report.From, "D", "the first day, YYYY-MM-DD (or a month, YYYY-MM), with --to");
     AddText(reportCommand, "--to", report.To, "D", "the last day, YYYY-MM-DD (or a month, YYYY-MM), with --from");
     AddText(reportCommand, "--observer", report.Observer, "CODE",
-            "the observer code for the headers and for observations\nstored without one (aavso and ussps need one; default\nthe observer profile's)");
+            "the observer code for the headers and for observations\nstored without one (aavso needs one; default the\nobserver profile's)");
+    AddText(reportCommand, "--station", report.Station, "NNNNN",
+            "ussps: the station indicator, the five figures the network\ngave the station (default the observer profile's;\n///// when none)");
     AddText(reportCommand, "--log", report.Log, "FILE", "the log (default orvellog.sqlite in the working directory)");
     AddProfileOptions(reportCommand, report.Profile);
     reportCommand
@@ -556,7 +689,8 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     const auto addLogOption = [](CLI::App* command, std::optional<std::string>& to) {
         AddText(command, "--log", to, "FILE", "the log (default orvellog.sqlite in the working directory)");
     };
-    const char* rateHelp = "the differential rotation: howard (default), snodgrass or allen";
+    const char* rateHelp =
+        "the differential rotation: howard (default), snodgrass,\nsnodgrass-doppler or allen";
     TrackArgs track;
     CLI::App* trackCommand = app.add_subcommand("track", "groups followed across the log's cards");
     formatter->Describe(trackCommand, TrackUsage, TrackText);
@@ -634,6 +768,10 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
                    "on a blank card, the groups of the log's card before it\n(within 3 days) where the rotation "
                    "carries them, as\nfaint numbered circles to draw over")
         ->disable_flag_override();
+    cardCommand
+        ->add_flag("--noaa", card.Noaa,
+                   "mark the day's NOAA regions where they will stand, from\nthe summaries kept beside the log (srs import)")
+        ->disable_flag_override();
     AddText(cardCommand, "--log", card.Log, "FILE", "the log (default orvellog.sqlite in the working directory)");
     cardCommand
         ->add_option_function<std::string>(
@@ -643,9 +781,9 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     // help COMMAND is read here rather than by CLI11, which would take COMMAND for the command itself.
     CLI::App* helpCommand = app.add_subcommand("help", "a command's options: orvel-cli help COMMAND [ACTION]");
 
-    for (CLI::App* command : {yearCommand, instantCommand, reduceCommand, datafileCommand, logCommand, reportCommand,
-                              trackCommand, predictCommand, meansCommand, checkCommand, butterflyCommand,
-                              cardCommand, helpCommand}) {
+    for (CLI::App* command : {yearCommand, instantCommand, reduceCommand, imageCommand, datafileCommand, logCommand,
+                              srsCommand, reportCommand, trackCommand, predictCommand, meansCommand, checkCommand,
+                              butterflyCommand, cardCommand, helpCommand}) {
         command->allow_extras();
         command->group("Commands");
     }
@@ -743,13 +881,14 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
             return ExitUsage;
         }
     }
-    for (const OutputTexts* o : {&year.Out, &instant.Out, &reduce.Out, &log.Out, &track.Out, &predict.Out, &means.Out, &check.Out})
+    for (const OutputTexts* o : {&year.Out, &instant.Out, &reduce.Out, &image.Out, &log.Out, &track.Out, &predict.Out, &means.Out, &check.Out})
         if (o->File && o->File->empty()) return UsageError(err, name.c_str(), "empty file name after -o");
     if (datafile.File && datafile.File->empty()) return UsageError(err, "datafile", "empty file name after -o");
 
     if (leaf == yearCommand) return YearCommand(year, err);
     if (leaf == instantCommand) return InstantCommand(instant, err);
     if (leaf == reduceCommand) return ReduceCommand(reduce, err);
+    if (leaf == imageCommand) return ImageCommand(image, err);
     if (leaf == datafileCommand) return DatafileCommand(datafile, out, err);
     if (leaf == reportCommand) return ReportCommand(report, err);
     if (leaf == trackCommand) return TrackCommand(track, err);
@@ -759,6 +898,7 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     if (leaf == butterflyCommand) return ButterflyCommand(butterfly, err);
 
     if (leaf == cardCommand) return CardCommand(card, err);
+    if (leaf == srsImport) return SrsImportCommand(srs, out, err);
     if (command == logCommand) {
         log.Action = leaf->get_name();
         return LogCommand(log, out, err);

@@ -53,25 +53,36 @@ struct ReduceArgs {
 
 // orvel-cli log ACTION: the observing log.
 struct LogArgs {
-    std::string Action;                // add, import, show, list or remove
+    std::string Action;                // add, import, show, list, remove, set or noaa
     std::optional<std::string> File;   // --log; orvellog.sqlite in the working directory
     std::optional<std::string> Date, Time;  // add's instant; show's --date
     CardOptionTexts Card;
     SpotOptionTexts Spot;
     std::optional<std::string> Group, Observer, Seeing;
+    // add's and set's group fields, and set's notes; "" clears on set.
+    std::optional<std::string> Noaa, Zurich, McIntosh, Spots, Notes;
     bool Almanac = false;
     bool Spotless = false;            // add: a day observed with no spot
     std::vector<std::string> Counts;  // add: N:g,f and S:g,f, a card counted but not measured
     std::string Input;                 // import: a file or "-"
     std::optional<std::string> From, To;  // list
-    std::string What, Id;              // remove: spot, group or observation, and its id
+    std::string What, Id;              // remove: spot, group or observation, and its id; set: the id
+    bool Apply = false;                // noaa: store the numbers found
     OutputTexts Out;
 };
+
+// orvel-cli srs import FILE...: NOAA's Solar Region Summaries kept beside the log.
+struct SrsArgs {
+    std::vector<std::string> Files;
+    std::optional<std::string> Log;
+};
+int SrsImportCommand(const SrsArgs& args, std::ostream& out, std::ostream& err);
 
 // orvel-cli report KIND: a report for the observing networks, from the log.
 struct ReportArgs {
     std::string Kind;
     std::optional<std::string> Month, From, To, Observer, Log;
+    std::optional<std::string> Station;  // ussps: the station indicator
     std::optional<std::string> File;  // -o
     CardOptionTexts Profile;          // --no-profile and --verbose: the observer code's profile
 };
@@ -111,9 +122,24 @@ struct CardArgs {
     std::optional<std::string> Date, Time;
     CardOptionTexts Card;
     std::optional<std::string> Spacing, Paper, Dpi, Observer, Observation, Log;
+    bool Noaa = false;  // the day's NOAA regions, from the summaries kept beside the log
     std::optional<std::string> File;  // -o
     bool Expected = false;  // a blank card: the groups expected from the card before, faintly
 };
+
+// orvel-cli image FILE: a photograph or a scanned card measured.
+struct ImageArgs {
+    std::string Input;
+    std::optional<std::string> Date, Time, NorthAngle;
+    bool Mirror = false;  // the image is mirror-reversed (a card: east on its left)
+    bool Card = false;    // a scanned card rather than a photograph
+    bool Record = false;
+    CardOptionTexts Sheet;  // --lat, --long, --disk, --unit, --grid and the profile's options
+    std::optional<std::string> Log, Observer, Seeing;
+    OutputTexts Out;
+};
+
+int ImageCommand(const ImageArgs& args, std::ostream& err);
 
 int YearCommand(const YearArgs& args, std::ostream& err);
 int CardCommand(const CardArgs& args, std::ostream& err);

@@ -5,6 +5,7 @@
 #include "cli/ArgumentText.h"
 #include "log/LogRecordRules.h"
 #include "log/Observation.h"
+#include "log/RecordText.h"
 #include "sunspot/EntryRules.h"
 
 namespace orvelcli {
@@ -26,7 +27,8 @@ std::uint64_t KeyOf(const orvel::UTInstant& t) {
 
 DrawingReader::DrawingReader(orvel::CsvReader& in)
     : in_(in),
-      header_({"date", "time", "group", "x", "y", "squares", "spots", "hemisphere", "gN", "fN", "gS", "fS", "spotless"},
+      header_({"date", "time", "group", "x", "y", "squares", "spots", "hemisphere", "noaa", "zurich", "mcintosh",
+               "gN", "fN", "gS", "fS", "spotless"},
               RequiredColumns) {}
 
 DrawingReader::Result DrawingReader::Bad(InputError& error, std::size_t column, std::string message) const {
@@ -48,7 +50,7 @@ DrawingReader::Result DrawingReader::Next(DrawingRow& row, InputError& error) {
             error = *e;
             return Result::Bad;
         }
-        for (std::size_t c = 0; c <= LastDrawingColumn; ++c) field_[c] = header_.FieldOf(c);
+        for (std::size_t c = 0; c < DrawingColumns; ++c) field_[c] = header_.FieldOf(c);
     }
     const Csv next = in_.Next();
     if (next == Csv::End) return Result::End;
@@ -89,11 +91,15 @@ DrawingReader::Result DrawingReader::Next(DrawingRow& row, InputError& error) {
     if (row.Spotless || counted) {
         const char* what = row.Spotless ? "a spotless day's row" : "a row of counts";
         if (row.Spotless && counted) return Bad(error, SpotlessColumn, "a spotless day has no counts");
-        for (const std::size_t c : {GroupColumn, XColumn, YColumn, SquaresColumn, SpotsColumn, HemisphereColumn})
+        for (const std::size_t c : {GroupColumn, XColumn, YColumn, SquaresColumn, SpotsColumn, HemisphereColumn,
+                                    NoaaColumn, ZurichColumn, McIntoshColumn})
             if (!field(c).empty()) return Bad(error, c, std::string(what) + " has no group or spot of its own");
         row.Spot.reset();
         row.Spots.reset();
         row.Hemisphere.reset();
+        row.Noaa.reset();
+        row.Zurich.reset();
+        row.McIntosh.reset();
         return Result::Row;
     }
     const auto number = ReadCount(group);
@@ -116,11 +122,17 @@ DrawingReader::Result DrawingReader::Next(DrawingRow& row, InputError& error) {
         row.Spot = m;
     }
 
-    row.Spots.reset();
-    if (const std::string_view spots = field(SpotsColumn); !spots.empty()) {
-        row.Spots = ReadCount(spots);
-        if (!row.Spots) return Bad(error, SpotsColumn, "bad count " + Quoted(spots) + " (a whole number of 0 or more)");
-    }
+    // The group's fields, by the rules of the log window's cells.
+    const orvel::TypedField<int> spots = orvel::CountedSpotsFromText(field(SpotsColumn));
+    if (!spots.Read()) return Bad(error, SpotsColumn, "bad count " + Quoted(field(SpotsColumn)) + ": " + spots.Problem);
+    row.Spots = spots.Value;
+    const orvel::TypedField<int> noaa = orvel::NoaaRegionFromText(field(NoaaColumn));
+    if (!noaa.Read()) return Bad(error, NoaaColumn, "bad NOAA number " + Quoted(field(NoaaColumn)) + ": " + noaa.Problem);
+    row.Noaa = noaa.Value;
+    const orvel::TypedField<char> zurich = orvel::ZurichFromText(field(ZurichColumn));
+    if (!zurich.Read()) return Bad(error, ZurichColumn, "bad class " + Quoted(field(ZurichColumn)) + ": " + zurich.Problem);
+    row.Zurich = zurich.Value;
+    row.McIntosh = orvel::McIntoshFromText(field(McIntoshColumn)).Value;
     row.Hemisphere.reset();
     if (const std::string_view h = field(HemisphereColumn); !h.empty()) {
         if (h == "N") row.Hemisphere = orvel::Hemisphere::North;
@@ -221,6 +233,26 @@ std::optional<InputError> DrawingObservations::Add(const DrawingRow& row, const 
         }
         group.CountedSpots = row.Spots;
         lines.SpotsLine = row.Line;
+    }
+    // A field of the group given on more than one row must say the same on each.
+    const auto agree = [&](const auto& value, auto& into, std::int64_t& line, const char* column,
+                           const std::string& what) -> std::optional<InputError> {
+        if (!value) return std::nullopt;
+        if (into && *into != *value)
+            return InputError{row.Line, column,
+                              "group " + std::to_string(row.Group) + " has another " + what + " on line " +
+                                  std::to_string(line)};
+        into = value;
+        line = row.Line;
+        return std::nullopt;
+    };
+    if (auto e = agree(row.Noaa, group.NoaaRegion, lines.NoaaLine, "noaa", "NOAA number")) return e;
+    if (auto e = agree(row.Zurich, group.Zurich, lines.ZurichLine, "zurich", "Zurich class")) return e;
+    if (row.McIntosh) {
+        std::optional<std::string> stored;
+        if (!group.McIntosh.empty()) stored = group.McIntosh;
+        if (auto e = agree(row.McIntosh, stored, lines.McIntoshLine, "mcintosh", "McIntosh class")) return e;
+        group.McIntosh = *stored;
     }
     if (row.Hemisphere) {
         if (group.HandHemisphere && *group.HandHemisphere != *row.Hemisphere) {

@@ -1,9 +1,10 @@
 // The rows of a drawing as reduce reads them, a spot per row: the
 // observation's date and time, the group's number, the spot's x, y and
-// squares, and on any one row of a group its counted spots and, for a group
-// with no spot on the disk, its hemisphere. A card counted but not measured
-// is one row of its counts (gN, fN, gS, fS) and a spotless day one row
-// marked spotless, each with no group and no spot.
+// squares, and on any one row of a group its counted spots, its NOAA
+// number, its Zurich and McIntosh classes and, for a group with no spot on
+// the disk, its hemisphere. A card counted but not measured is one row of
+// its counts (gN, fN, gS, fS) and a spotless day one row marked spotless,
+// each with no group and no spot.
 #pragma once
 
 #include <cstdint>
@@ -31,12 +32,17 @@ struct DrawingRow {
     std::optional<orvel::SpotMeasure> Spot;
     std::optional<int> Spots;
     std::optional<orvel::Hemisphere> Hemisphere;
+    std::optional<int> Noaa;
+    std::optional<char> Zurich;
+    std::optional<std::string> McIntosh;
 };
 
 // The columns, in the order of their numbers below; the first six are required.
 enum DrawingColumn : std::size_t { DateColumn, TimeColumn, GroupColumn, XColumn, YColumn, SquaresColumn,
-                                   SpotsColumn, HemisphereColumn, NorthGroupsColumn, NorthSpotsColumn,
-                                   SouthGroupsColumn, SouthSpotsColumn, SpotlessColumn, LastDrawingColumn = SpotlessColumn };
+                                   SpotsColumn, HemisphereColumn, NoaaColumn, ZurichColumn, McIntoshColumn,
+                                   NorthGroupsColumn, NorthSpotsColumn, SouthGroupsColumn, SouthSpotsColumn,
+                                   SpotlessColumn };
+inline constexpr std::size_t DrawingColumns = SpotlessColumn + 1;
 
 class DrawingReader {
 public:
@@ -51,7 +57,7 @@ private:
     orvel::CsvReader& in_;
     InputHeader header_;
     bool started_ = false;
-    int field_[LastDrawingColumn + 1] = {};
+    int field_[DrawingColumns] = {};
 };
 
 // The rows gathered into observations (the rows of one date and time, which
@@ -79,6 +85,7 @@ private:
     struct GroupLines {
         std::int64_t SpotsLine = 0;       // the line that gave the counted spots
         std::int64_t HemisphereLine = 0;  // and the hemisphere
+        std::int64_t NoaaLine = 0, ZurichLine = 0, McIntoshLine = 0;
     };
     std::int64_t wholeCardLine_ = 0;  // the line of the counts or of the spotless mark
 

@@ -16,11 +16,15 @@
 #include "cli/TextTable.h"
 #include "ephemeris/BuiltInYears.h"
 #include "ephemeris/DataFile.h"
+#include "foundation/FixedText.h"
 #include "foundation/PrintableText.h"
 #include "log/LogFile.h"
 #include "log/LogRecordRules.h"
+#include "log/RecordText.h"
+#include "log/RegionSummaryFolder.h"
 #include "reports/GroupLocation.h"
 #include "science/ClassChecks.h"
+#include "science/NoaaRegions.h"
 
 namespace orvelcli {
 
@@ -65,6 +69,20 @@ std::string NumbersText(const orvel::SunspotNumbers& n) {
            std::to_string(n.RN) + ", south R " + std::to_string(n.RS) + ")";
 }
 
+// What `given` says of a stored group that differs from what it has, in
+// words ("NOAA 13663"); empty when everything given agrees.
+std::string GivenDiffers(const orvel::Group& stored, const orvel::Group& given) {
+    if (given.NoaaRegion && stored.NoaaRegion != given.NoaaRegion)
+        return stored.NoaaRegion ? "NOAA " + std::to_string(*stored.NoaaRegion) : "no NOAA number";
+    if (given.Zurich && stored.Zurich != given.Zurich)
+        return stored.Zurich ? std::string("Zurich class ") + *stored.Zurich : "no Zurich class";
+    if (!given.McIntosh.empty() && stored.McIntosh != given.McIntosh)
+        return stored.McIntosh.empty() ? "no McIntosh class" : "McIntosh class " + stored.McIntosh;
+    if (given.CountedSpots && stored.CountedSpots != given.CountedSpots)
+        return stored.CountedSpots ? std::to_string(*stored.CountedSpots) + " spots counted" : "no count of spots";
+    return {};
+}
+
 // With --almanac: the data file, at almanac precision, of each year that has
 // neither a built-in table nor a data file, written before anything is
 // recorded so that the figures come from it.
@@ -89,6 +107,21 @@ void AddYearsOf(const orvel::UTInstant& t, std::set<int>& years) {
     if (t.UTMonth == 12 && t.UTDay == 31) years.insert(t.UTYear + 1);
 }
 
+// An option's text read by a field's rule; false with the message when it is
+// not of the field's form.
+template <typename T, typename Reader>
+bool ReadField(const std::optional<std::string>& text, const char* option, Reader read, std::optional<T>& to,
+               std::string& error) {
+    if (!text) return true;
+    const orvel::TypedField<T> f = read(*text);
+    if (!f.Read()) {
+        error = "bad " + std::string(option) + " '" + *text + "': " + f.Problem;
+        return false;
+    }
+    to = f.Value;
+    return true;
+}
+
 // The observer and the card that the options give every observation, over
 // the observer profile's.
 bool ReadObservationOptions(const Context& c, orvel::Observation& o, std::string& error) {
@@ -103,13 +136,18 @@ bool ReadObservationOptions(const Context& c, orvel::Observation& o, std::string
         error = "bad --observer: " + problem;
         return false;
     }
-    if (c.Args.Seeing) {
-        if (c.Args.Seeing->size() != 1 || !orvel::IsSeeing((*c.Args.Seeing)[0])) {
-            error = "bad --seeing " + *c.Args.Seeing + " (E, G, F, P or 1 to 5)";
-            return false;
-        }
-        o.Seeing = (*c.Args.Seeing)[0];
-    }
+    return ReadField<char>(c.Args.Seeing, "--seeing", orvel::SeeingFromText, o.Seeing, error);
+}
+
+// The group's NOAA number, classes and counted spots that the options give.
+bool ReadGroupOptions(const Context& c, orvel::Group& g, std::string& error) {
+    std::optional<std::string> mcIntosh;
+    if (!ReadField<int>(c.Args.Noaa, "--noaa", orvel::NoaaRegionFromText, g.NoaaRegion, error) ||
+        !ReadField<char>(c.Args.Zurich, "--zurich", orvel::ZurichFromText, g.Zurich, error) ||
+        !ReadField<std::string>(c.Args.McIntosh, "--mcintosh", orvel::McIntoshFromText, mcIntosh, error) ||
+        !ReadField<int>(c.Args.Spots, "--spots", orvel::CountedSpotsFromText, g.CountedSpots, error))
+        return false;
+    g.McIntosh = mcIntosh.value_or("");
     return true;
 }
 
@@ -189,6 +227,7 @@ int Add(const Context& c) {
     if (!number) return c.Usage("bad --group " + *c.Args.Group + " (a whole number of 0 or more)");
     orvel::Group group;
     group.Number = *number;
+    if (!ReadGroupOptions(c, group, error)) return c.Usage(error);
 
     std::set<int> years;
     AddYearsOf(card.Instant, years);
@@ -197,6 +236,18 @@ int Add(const Context& c) {
 
     auto log = OpenLog(c, orvel::LogAccess::ReadWrite);
     if (!log) return c.Failure(log.Error());
+    // A stored group keeps its own fields: those given must be what it has.
+    auto stored = log->FindObservationAt(card.Instant);
+    if (!stored) return c.Failure(stored.Error());
+    if (*stored) {
+        for (const orvel::Group& g : (*stored)->Record.Groups) {
+            if (g.Number != group.Number) continue;
+            if (const std::string differs = GivenDiffers(g, group); !differs.empty())
+                return c.Usage("group " + std::to_string(group.Number) + " of the observation of " +
+                               InstantText(card.Instant) + " is stored with " + differs +
+                               "; change a stored group with log set or in the log window");
+        }
+    }
     orvel::YearTables tables;
     const auto recorded = log->RecordSpot(card, group, spot, tables);
     DataFileWarnings(c.Err).NoteHeld(tables);
@@ -271,6 +322,170 @@ orvel::LogResult<std::vector<orvel::LoggedObservation>> LoadPeriod(orvel::LogFil
     return loaded;
 }
 
+// A day's observation with NOAA's regions matched to its groups, from the
+// summary kept beside the log that is valid nearest its time.
+struct NoaaDay {
+    std::optional<orvel::RegionSummary> Summary;
+    std::vector<orvel::NoaaMatch> Matches;  // in the order of the groups
+    const orvel::NoaaMatch* Of(std::size_t group) const {
+        for (const orvel::NoaaMatch& m : Matches)
+            if (m.Group == group) return &m;
+        return nullptr;
+    }
+};
+
+orvel::LogResult<NoaaDay> NoaaDayOf(const Context& c, const orvel::LoggedObservation& o, orvel::YearTables& years) {
+    auto summary = orvel::SummaryNearest(c.LogPath(), o.Record.Instant);
+    if (!summary) return summary.Error();
+    NoaaDay day;
+    day.Summary = std::move(*summary);
+    if (day.Summary) day.Matches = orvel::MatchNoaaRegions(o, *day.Summary, years);
+    return day;
+}
+
+std::string SummaryText(const orvel::RegionSummary& s) {
+    char date[10], valid[10], time[8];
+    DateText(s.Issued, date);
+    DateText(s.ValidAt, valid);
+    TimeText(s.ValidAt, time);
+    return "NOAA's summary of " + std::string(date, sizeof date) + " (places at " + std::string(valid, sizeof valid) +
+           " " + std::string(time, 5) + " UT)";
+}
+
+// "+0.4°", "-1.2°"; a figure shown as nought has no minus.
+std::string OffText(double degrees) {
+    std::string t = orvel::FixedDecimals(degrees, 1);
+    if (t == "-0.0") t = "0.0";
+    return (t[0] == '-' ? "" : "+") + t + "\u00b0";
+}
+
+// "region 13664, S17W53 at the card's time, +0.4° in longitude and -0.2° in latitude from it"
+std::string MatchText(const orvel::NoaaMatch& m) {
+    const orvel::ApparentPlace& p = m.Region.At.Place;
+    return "region " + std::to_string(m.Region.Region.Number) + " (" + m.Region.Region.McIntosh + "), " +
+           orvel::NoaaLocation(p.Latitude, p.Cmd) + " at the card's time; the group is " + OffText(m.LongOff) +
+           " in longitude and " + OffText(m.LatOff) + " in latitude from it";
+}
+
+int Noaa(const Context& c) {
+    std::string error;
+    if (!c.Args.Date) return c.Usage("--date is required");
+    const auto day = ReadLogDate(c.Args.Date, "--date", {}, error);
+    if (!day) return c.Usage(error);
+    if (c.Args.Apply && !std::filesystem::exists(c.LogPath())) return c.Usage("there is no log " + c.LogPath());
+    auto log = OpenLog(c, c.Args.Apply ? orvel::LogAccess::ReadWrite : orvel::LogAccess::ReadOnly);
+    if (!log) return c.Failure(log.Error());
+    auto loaded = LoadPeriod(*log, *day, *day);
+    if (!loaded) return c.Failure(loaded.Error());
+    const Format format = FormatOf(c.Args.Out);
+    if (loaded->empty()) return c.Usage("no observation on " + *c.Args.Date + " in " + c.LogPath());
+
+    orvel::YearTables years;
+    std::string text;
+    CsvTable table;
+    orvel::FieldList fields;
+    int kind = 0;
+    bool anySummary = false;
+    const auto rowFields = [&](const orvel::LoggedObservation& o, std::size_t g, const orvel::NoaaMatch* m,
+                               const std::optional<orvel::RegionSummary>& s, bool taken) {
+        char date[10], time[8];
+        DateText(o.Record.Instant, date);
+        TimeText(o.Record.Instant, time);
+        const orvel::Group& group = o.Record.Groups[g];
+        fields.clear();
+        fields.push_back({"observation", o.Record.Id});
+        fields.push_back({"date", std::string(date, sizeof date)});
+        fields.push_back({"time", std::string(time, sizeof time)});
+        fields.push_back({"group", static_cast<std::int64_t>(group.Number)});
+        fields.push_back({"id", group.Id});
+        fields.push_back({"NoaaRegion", group.NoaaRegion ? orvel::FieldValue(std::int64_t{*group.NoaaRegion})
+                                                         : orvel::FieldValue()});
+        char issued[10];
+        if (s) DateText(s->Issued, issued);
+        fields.push_back({"Summary", s ? orvel::FieldValue(std::string(issued, sizeof issued)) : orvel::FieldValue()});
+        const auto number = [&](bool has, double v) { return has ? orvel::FieldValue(v) : orvel::FieldValue(); };
+        fields.push_back({"Region", m ? orvel::FieldValue(std::int64_t{m->Region.Region.Number}) : orvel::FieldValue()});
+        fields.push_back({"RegionMcIntosh", m ? orvel::FieldValue(m->Region.Region.McIntosh) : orvel::FieldValue()});
+        fields.push_back({"RegionLatitude", number(m, m ? m->Region.At.Place.Latitude : 0)});
+        fields.push_back({"RegionCMD", number(m, m ? m->Region.At.Place.Cmd : 0)});
+        fields.push_back({"LongOff", number(m, m ? m->LongOff : 0)});
+        fields.push_back({"LatOff", number(m, m ? m->LatOff : 0)});
+        fields.push_back({"Stored", taken});
+    };
+    if (format == Format::Csv) {
+        orvel::LoggedObservation blank;
+        blank.Record.Groups.emplace_back();
+        rowFields(blank, 0, nullptr, std::nullopt, false);
+        kind = table.AddKind(fields);
+        table.AppendHeader(text);
+    }
+    int stored = 0;
+    for (const orvel::LoggedObservation& o : *loaded) {
+        auto found = NoaaDayOf(c, o, years);
+        if (!found) return c.Failure(found.Error());
+        anySummary = anySummary || found->Summary.has_value();
+        // The numbers to store: the groups that have none and were matched.
+        std::vector<std::pair<std::int64_t, int>> toStore;
+        for (std::size_t g = 0; g < o.Record.Groups.size(); ++g) {
+            const orvel::NoaaMatch* m = found->Of(g);
+            if (m && !o.Record.Groups[g].NoaaRegion) toStore.push_back({o.Record.Groups[g].Id, m->Region.Region.Number});
+        }
+        if (c.Args.Apply && !toStore.empty()) {
+            const auto changed = log->ChangeObservation(
+                o.Record.Id,
+                [&](orvel::Observation& r) {
+                    for (orvel::Group& g : r.Groups)
+                        for (const auto& [gid, number] : toStore)
+                            if (g.Id == gid) g.NoaaRegion = number;
+                },
+                years);
+            if (!changed) return c.Failure(changed.Error());
+            stored += static_cast<int>(toStore.size());
+        }
+        char date[10], time[8];
+        DateText(o.Record.Instant, date);
+        TimeText(o.Record.Instant, time);
+        if (format == Format::Text) {
+            text += std::string(date, sizeof date) + " " + std::string(time, sizeof time) + " UT, observation " +
+                    std::to_string(o.Record.Id) + ": " +
+                    (found->Summary ? SummaryText(*found->Summary)
+                                    : std::string("no NOAA summary kept within 2 days (orvel-cli srs import)")) +
+                    "\n";
+        }
+        for (std::size_t g = 0; g < o.Record.Groups.size(); ++g) {
+            const orvel::Group& group = o.Record.Groups[g];
+            const orvel::NoaaMatch* m = found->Of(g);
+            const bool taken = m && (group.NoaaRegion == m->Region.Region.Number || (c.Args.Apply && !group.NoaaRegion));
+            if (format != Format::Text) {
+                rowFields(o, g, m, found->Summary, taken);
+                if (format == Format::Csv) table.AppendRow(text, kind, fields);
+                else AppendJsonLine(text, fields);
+                continue;
+            }
+            if (!found->Summary) continue;
+            text += "  group " + std::to_string(group.Number) + " (id " + std::to_string(group.Id) + "): ";
+            if (!m) {
+                const orvel::GroupFigures& f = o.Figures.Groups[g];
+                text += f.Latitude ? "no region within 5\u00b0 of longitude and 3\u00b0 of latitude"
+                                   : "no spot on the disk to place it by";
+            } else {
+                text += MatchText(*m);
+                if (!group.NoaaRegion) text += c.Args.Apply ? "; stored" : "; not stored (--apply stores it)";
+                else if (*group.NoaaRegion == m->Region.Region.Number) text += "; as stored";
+                else text += "; stored as " + std::to_string(*group.NoaaRegion) + ", left as it is";
+            }
+            text += "\n";
+        }
+    }
+    if (format == Format::Text && c.Args.Apply)
+        text += "Stored " + std::to_string(stored) + (stored == 1 ? " NOAA number" : " NOAA numbers") + " in " +
+                c.LogPath() + "\n";
+    if (!anySummary)
+        c.Err << "orvel-cli " << c.Command << ": no NOAA summary kept within 2 days of " << *c.Args.Date
+              << " beside " << c.LogPath() << " (orvel-cli srs import FILE)\n";
+    return WriteOutput(std::move(text), c.Args.Out.File, c.Err, c.Command.c_str());
+}
+
 int Show(const Context& c) {
     std::string error;
     if (!c.Args.Date) return c.Usage("--date is required");
@@ -281,6 +496,7 @@ int Show(const Context& c) {
     auto loaded = LoadPeriod(*log, *day, *day);
     if (!loaded) return c.Failure(loaded.Error());
 
+    orvel::YearTables years;
     std::string text;
     ObservationRecords records(FormatOf(c.Args.Out), ObservationRecords::Origin::Log, text);
     for (const orvel::LoggedObservation& o : *loaded) {
@@ -289,6 +505,17 @@ int Show(const Context& c) {
         // class stays as the observer gave it.
         if (FormatOf(c.Args.Out) != Format::Text) continue;
         for (const orvel::ClassFlag& flag : orvel::CheckClasses(o)) text += "Class check: " + flag.Reason + "\n";
+        // NOAA's number where a kept summary has a region for a group.
+        auto noaa = NoaaDayOf(c, o, years);
+        if (!noaa) return c.Failure(noaa.Error());
+        for (const orvel::NoaaMatch& m : noaa->Matches) {
+            const orvel::Group& g = o.Record.Groups[m.Group];
+            if (g.NoaaRegion == m.Region.Region.Number) continue;
+            text += "NOAA: group " + std::to_string(g.Number) + " is " + MatchText(m);
+            text += g.NoaaRegion ? "; stored as " + std::to_string(*g.NoaaRegion)
+                                 : "; orvel-cli log noaa --date " + *c.Args.Date + " --apply takes it";
+            text += "\n";
+        }
     }
     if (loaded->empty() && FormatOf(c.Args.Out) == Format::Text) text = "No observation on " + *c.Args.Date + "\n";
     return WriteOutput(std::move(text), c.Args.Out.File, c.Err, c.Command.c_str());
@@ -390,12 +617,89 @@ int List(const Context& c) {
     return WriteOutput(std::move(text), c.Args.Out.File, c.Err, c.Command.c_str());
 }
 
-int Remove(const Context& c) {
+std::optional<std::int64_t> ReadId(const std::string& t) {
     std::int64_t id = 0;
-    const std::string& t = c.Args.Id;
     const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), id);
-    if (t.empty() || ec != std::errc() || end != t.data() + t.size() || id <= 0)
-        return c.Usage("bad id " + t + " (the number that log show gives it)");
+    if (t.empty() || ec != std::errc() || end != t.data() + t.size() || id <= 0) return std::nullopt;
+    return id;
+}
+
+// "NOAA 13664, Zurich E, McIntosh Ekc, 14 spots counted": what the observer gave the group.
+std::string GivenText(const orvel::Group& g) {
+    std::string s = g.NoaaRegion ? "NOAA " + std::to_string(*g.NoaaRegion) : "no NOAA number";
+    s += g.Zurich ? std::string(", Zurich ") + *g.Zurich : std::string(", no Zurich class");
+    s += g.McIntosh.empty() ? std::string(", no McIntosh class") : ", McIntosh " + g.McIntosh;
+    if (g.CountedSpots) s += ", " + std::to_string(*g.CountedSpots) + " spots counted";
+    return s;
+}
+
+int Set(const Context& c) {
+    const auto id = ReadId(c.Args.Id);
+    if (!id) return c.Usage("bad id " + c.Args.Id + " (the number that log show gives it)");
+    const bool group = c.Args.Noaa || c.Args.Zurich || c.Args.McIntosh || c.Args.Spots;
+    const bool observation = c.Args.Observer || c.Args.Seeing || c.Args.Notes;
+    if (group && observation)
+        return c.Usage("a group's --noaa, --zurich, --mcintosh and --spots and an observation's --observer, --seeing "
+                       "and --notes are not set together: the id is a group's or an observation's");
+    if (!group && !observation)
+        return c.Usage("nothing to set: give a group's --noaa, --zurich, --mcintosh or --spots, or an observation's "
+                       "--observer, --seeing or --notes");
+    std::string error;
+    std::optional<int> noaa, spots;
+    std::optional<char> zurich, seeing;
+    std::optional<std::string> mcIntosh;
+    if (!ReadField<int>(c.Args.Noaa, "--noaa", orvel::NoaaRegionFromText, noaa, error) ||
+        !ReadField<char>(c.Args.Zurich, "--zurich", orvel::ZurichFromText, zurich, error) ||
+        !ReadField<std::string>(c.Args.McIntosh, "--mcintosh", orvel::McIntoshFromText, mcIntosh, error) ||
+        !ReadField<int>(c.Args.Spots, "--spots", orvel::CountedSpotsFromText, spots, error) ||
+        !ReadField<char>(c.Args.Seeing, "--seeing", orvel::SeeingFromText, seeing, error))
+        return c.Usage(error);
+    if (!std::filesystem::exists(c.LogPath())) return c.Usage("there is no log " + c.LogPath());
+    auto log = OpenLog(c, orvel::LogAccess::ReadWrite);
+    if (!log) return c.Failure(log.Error());
+    orvel::YearTables tables;
+    if (group) {
+        const auto changed = log->ChangeGroup(
+            *id,
+            [&](orvel::Group& g) {
+                if (c.Args.Noaa) g.NoaaRegion = noaa;
+                if (c.Args.Zurich) g.Zurich = zurich;
+                if (c.Args.McIntosh) g.McIntosh = mcIntosh.value_or("");
+                if (c.Args.Spots) g.CountedSpots = spots;
+            },
+            tables);
+        DataFileWarnings(c.Err).NoteHeld(tables);
+        if (!changed) return c.Failure(changed.Error());
+        for (const orvel::Group& g : changed->Record.Groups) {
+            if (g.Id != *id) continue;
+            c.Out << "Set group " << g.Number << " (id " << g.Id << ") of observation " << changed->Record.Id << ", "
+                  << InstantText(changed->Record.Instant) << ": " << GivenText(g) << "; "
+                  << NumbersText(changed->Figures.Numbers) << "\n";
+        }
+        return ExitOk;
+    }
+    const auto changed = log->ChangeObservation(
+        *id,
+        [&](orvel::Observation& o) {
+            if (c.Args.Observer) o.Observer = *c.Args.Observer;
+            if (c.Args.Seeing) o.Seeing = seeing;
+            if (c.Args.Notes) o.Notes = *c.Args.Notes;
+        },
+        tables);
+    DataFileWarnings(c.Err).NoteHeld(tables);
+    if (!changed) return c.Failure(changed.Error());
+    const orvel::Observation& o = changed->Record;
+    c.Out << "Set observation " << o.Id << ", " << InstantText(o.Instant) << ": observer "
+          << (o.Observer.empty() ? std::string("none") : o.Observer) << ", seeing "
+          << (o.Seeing ? std::string(1, *o.Seeing) : std::string("none")) << ", notes "
+          << (o.Notes.empty() ? std::string("none") : "'" + o.Notes + "'") << "\n";
+    return ExitOk;
+}
+
+int Remove(const Context& c) {
+    const auto parsed = ReadId(c.Args.Id);
+    if (!parsed) return c.Usage("bad id " + c.Args.Id + " (the number that log show gives it)");
+    const std::int64_t id = *parsed;
     const std::string& what = c.Args.What;
     if (what != "spot" && what != "group" && what != "observation")
         return c.Usage("bad kind " + what + " (spot, group or observation)");
@@ -429,6 +733,8 @@ int LogCommand(const LogArgs& args, std::ostream& out, std::ostream& err) {
     if (args.Action == "import") return Import(c);
     if (args.Action == "show") return Show(c);
     if (args.Action == "list") return List(c);
+    if (args.Action == "set") return Set(c);
+    if (args.Action == "noaa") return Noaa(c);
     return Remove(c);
 }
 

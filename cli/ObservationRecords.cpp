@@ -21,9 +21,14 @@ std::string Optional(const std::optional<double>& v, int decimals) {
 
 }  // namespace
 
-ObservationRecords::ObservationRecords(Format format, Origin origin, std::string& out)
+ObservationRecords::ObservationRecords(Format format, Origin origin, std::string& out, const orvel::FieldList* leading)
     : format_(format), origin_(origin) {
-    if (format_ != Format::Csv) return;
+    if (format_ == Format::Text) return;
+    if (format_ == Format::Json) {
+        if (leading) AppendJsonLine(out, *leading);
+        return;
+    }
+    if (leading) leadingKind_ = table_.AddKind(*leading);
     // The kinds' fields, named by records of nothing.
     const orvel::Observation o;
     const orvel::Group group;
@@ -34,17 +39,25 @@ ObservationRecords::ObservationRecords(Format format, Origin origin, std::string
     ObservationRecord(o, orvel::ObservationFigures{});
     observationKind_ = table_.AddKind(fields_);
     table_.AppendHeader(out);
+    if (leading) table_.AppendRow(out, leadingKind_, *leading);
 }
 
 void ObservationRecords::SpotRecord(const orvel::Observation& o, const orvel::Group& g, const orvel::LoggedSpot& s,
-                                    const orvel::SpotFigures& f, std::int64_t line) {
+                                    const orvel::SpotFigures& f, std::int64_t line,
+                                    const std::array<double, 2>* pixel) {
     fields_.clear();
     fields_.push_back({"kind", std::string("spot")});
     if (origin_ == Origin::Log) fields_.push_back({"observation", o.Id});
     fields_.push_back({"date", std::string(date_, sizeof date_)});
     fields_.push_back({"time", std::string(time_, sizeof time_)});
-    if (origin_ == Origin::Log) fields_.push_back({"id", s.Id});
-    else fields_.push_back({"line", line});
+    if (origin_ == Origin::Log) {
+        fields_.push_back({"id", s.Id});
+    } else if (origin_ == Origin::Image) {
+        fields_.push_back({"PixelX", pixel ? (*pixel)[0] : 0.0});
+        fields_.push_back({"PixelY", pixel ? (*pixel)[1] : 0.0});
+    } else {
+        fields_.push_back({"line", line});
+    }
     orvel::AppendSpotFields(g, s, f, fields_);
 }
 
@@ -73,16 +86,28 @@ void ObservationRecords::Write(std::string& out, int kind) {
 
 void ObservationRecords::Append(std::string& out, const orvel::Observation& o, const orvel::ObservationFigures& f,
                                 const SpotLines* lines) {
+    AppendRecords(out, o, f, lines, nullptr);
+}
+
+void ObservationRecords::Append(std::string& out, const orvel::Observation& o, const orvel::ObservationFigures& f,
+                                const SpotPixels& pixels) {
+    AppendRecords(out, o, f, nullptr, &pixels);
+}
+
+void ObservationRecords::AppendRecords(std::string& out, const orvel::Observation& o,
+                                       const orvel::ObservationFigures& f, const SpotLines* lines,
+                                       const SpotPixels* pixels) {
     DateText(o.Instant, date_);
     TimeText(o.Instant, time_);
     if (format_ == Format::Text) {
-        AppendText(out, o, f, lines);
+        AppendText(out, o, f, lines, pixels);
         return;
     }
     for (std::size_t g = 0; g < o.Groups.size(); ++g) {
         const orvel::Group& group = o.Groups[g];
         for (std::size_t s = 0; s < group.Spots.size(); ++s) {
-            SpotRecord(o, group, group.Spots[s], f.Spots[g][s], lines ? (*lines)[g][s] : 0);
+            SpotRecord(o, group, group.Spots[s], f.Spots[g][s], lines ? (*lines)[g][s] : 0,
+                       pixels ? &(*pixels)[g][s] : nullptr);
             Write(out, spotKind_);
         }
     }
@@ -95,7 +120,8 @@ void ObservationRecords::Append(std::string& out, const orvel::Observation& o, c
 }
 
 void ObservationRecords::AppendText(std::string& out, const orvel::Observation& o,
-                                    const orvel::ObservationFigures& f, const SpotLines* lines) const {
+                                    const orvel::ObservationFigures& f, const SpotLines* lines,
+                                    const SpotPixels* pixels) const {
     using A = TextTable::Align;
     const bool fromLog = origin_ == Origin::Log;
     const orvel::SunspotNumbers& n = f.Numbers;
@@ -116,7 +142,7 @@ void ObservationRecords::AppendText(std::string& out, const orvel::Observation& 
         out += '\n';
         return;
     }
-    TextTable spots({{fromLog ? "Id" : "Line", A::Right},
+    std::vector<TextTable::Column> spotColumns = {{fromLog ? "Id" : "Line", A::Right},
                      {"Group", A::Right},
                      {"x (mm)", A::Right},
                      {"y (mm)", A::Right},
@@ -125,7 +151,12 @@ void ObservationRecords::AppendText(std::string& out, const orvel::Observation& 
                      {"Longitude", A::Right},
                      {"CMD (°)", A::Right},
                      {"Quadrant", A::Left},
-                     {"Area (millionths)", A::Right}});
+                     {"Area (millionths)", A::Right}};
+    if (pixels) {
+        spotColumns.front() = {"Pixel x", A::Right};
+        spotColumns.insert(spotColumns.begin() + 1, {"Pixel y", A::Right});
+    }
+    TextTable spots(std::move(spotColumns));
     for (std::size_t g = 0; g < o.Groups.size(); ++g) {
         const orvel::Group& group = o.Groups[g];
         for (std::size_t s = 0; s < group.Spots.size(); ++s) {
@@ -133,11 +164,21 @@ void ObservationRecords::AppendText(std::string& out, const orvel::Observation& 
             const orvel::SpotFigures& sf = f.Spots[g][s];
             const orvel::AreaReadout& area = sf.Reduced.AreaLabel;
             const std::int64_t first = fromLog ? group.Spots[s].Id : lines ? (*lines)[g][s] : 0;
-            spots.Add({std::to_string(first), std::to_string(group.Number), orvel::ShortestText(m.X),
-                       orvel::ShortestText(m.Y), orvel::ShortestText(m.Squares), Trimmed(sf.Reduced.LatLabel),
-                       Trimmed(sf.Reduced.LongLabel), Optional(sf.Cmd, 1),
-                       sf.Quadrant ? orvel::QuadrantName(*sf.Quadrant) : "-",
-                       Trimmed(area.text) + (area.red ? " (red)" : "")});
+            std::vector<std::string> cells = {std::to_string(first), std::to_string(group.Number),
+                                              orvel::ShortestText(m.X), orvel::ShortestText(m.Y),
+                                              orvel::ShortestText(m.Squares), Trimmed(sf.Reduced.LatLabel),
+                                              Trimmed(sf.Reduced.LongLabel), Optional(sf.Cmd, 1),
+                                              sf.Quadrant ? orvel::QuadrantName(*sf.Quadrant) : "-",
+                                              Trimmed(area.text) + (area.red ? " (red)" : "")};
+            if (pixels) {
+                // Measured values, to a tenth of a pixel and of a square.
+                cells[0] = orvel::FixedDecimals((*pixels)[g][s][0], 1);
+                cells.insert(cells.begin() + 1, orvel::FixedDecimals((*pixels)[g][s][1], 1));
+                cells[3] = orvel::FixedDecimals(m.X, 2);
+                cells[4] = orvel::FixedDecimals(m.Y, 2);
+                cells[5] = orvel::FixedDecimals(m.Squares, 1);
+            }
+            spots.Add(std::move(cells));
         }
     }
     spots.AppendTo(out, "  ");

@@ -56,6 +56,14 @@ int ReportCommand(const ReportArgs& args, std::ostream& err) {
     reportOptions.Observer = args.Observer.value_or(profile.Observer);
     if (const std::string problem = orvel::ObserverCodeProblem(reportOptions.Observer); !problem.empty())
         return UsageError(err, Name, "bad --observer: " + problem);
+    // The profile's station when none is given; --station wins.
+    if (*kind.Value == orvel::ReportKind::Ussps) reportOptions.Station = profile.UsspsStation;
+    if (args.Station) {
+        if (*kind.Value != orvel::ReportKind::Ussps) return UsageError(err, Name, "--station is for the ussps report");
+        if (!orvel::IsUsspsStation(*args.Station))
+            return UsageError(err, Name, "bad --station " + *args.Station + " (five figures, such as 31405)");
+        reportOptions.Station = *args.Station;
+    }
     const auto text = orvel::MakeReport(*kind.Value, *stored, *period.Value, reportOptions);
     if (!text) return UsageError(err, Name, text.Error);
 

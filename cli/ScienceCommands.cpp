@@ -24,13 +24,19 @@ namespace orvelcli {
 
 namespace {
 
-std::vector<std::string> RateNames() { return {"howard", "snodgrass", "allen"}; }
+std::vector<std::string> RateNames() {
+    std::vector<std::string> names;
+    for (orvel::RotationRate r : orvel::RotationRates) names.push_back(orvel::RotationRateName(r));
+    return names;
+}
 
 // The rate named, or a usage error's message.
 std::optional<orvel::RotationRate> RateOf(const std::optional<std::string>& name, std::string& problem) {
     if (!name) return orvel::DefaultRotationRate;
     if (const auto rate = orvel::RotationRateNamed(*name)) return rate;
-    problem = "unknown --rate '" + *name + "'; one of howard, snodgrass, allen" + DidYouMean(*name, RateNames());
+    std::string list;
+    for (const std::string& n : RateNames()) list += (list.empty() ? "" : ", ") + n;
+    problem = "unknown --rate '" + *name + "'; one of " + list + DidYouMean(*name, RateNames());
     return std::nullopt;
 }
 

@@ -20,4 +20,25 @@ bool IsMcIntoshClass(std::string_view c) {
     }
 }
 
+namespace {
+constexpr char ZurichLetters[] = {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'J'};
+}  // namespace
+
+int ZurichWeight(char zurich) {
+    for (int i = 0; i < 9; ++i) {
+        if (ZurichLetters[i] == zurich) return i + 1;
+    }
+    return 0;
+}
+
+QualityNumber QualityOf(const Observation& o) {
+    QualityNumber q;
+    for (const Group& g : o.Groups) {
+        const int w = g.Zurich ? ZurichWeight(*g.Zurich) : 0;
+        if (w == 0) ++q.Unclassified;
+        q.Q += w;
+    }
+    return q;
+}
+
 }  // namespace orvel

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "log/Observation.h"
+
 namespace orvel {
 
 // A, B, C, D, E, F, G, H or J (the Zurich scheme has no I).
@@ -16,5 +18,16 @@ bool IsZurichClass(char c);
 // or k and o, i or c, except rudimentary penumbra in a compact group (Drc,
 // Erc, Frc). Exactly as written: a capital and two small letters.
 bool IsMcIntoshClass(std::string_view c);
+
+// A=1, B=2, ... H=8, J=9 (the Zurich scheme has no I); 0 for no class.
+int ZurichWeight(char zurich);
+
+// The BAA programme's Quality number of a day: the weights of its groups'
+// Zurich classes summed.
+struct QualityNumber {
+    int Q = 0;
+    int Unclassified = 0;  // groups without a Zurich class, which add nothing
+};
+QualityNumber QualityOf(const Observation& o);
 
 }  // namespace orvel

@@ -375,6 +375,37 @@ LogResult<LoggedObservation> LogFile::RemoveSpot(std::int64_t spotId, YearTables
     });
 }
 
+LogResult<LoggedObservation> LogFile::ChangeGroup(std::int64_t groupId, const std::function<void(Group&)>& change,
+                                                  YearTables& years) {
+    return Write<LoggedObservation>([&]() -> LogResult<LoggedObservation> {
+        LogResult<std::optional<std::int64_t>> owner = logrows::ObservationOfGroup(*db_, groupId);
+        if (!owner) return owner.Error();
+        if (!*owner) return LogError{LogErrorKind::NotFound, "there is no group " + std::to_string(groupId) + " in " + path_};
+        LogResult<LoggedObservation> loaded = LoadInTransaction(**owner);
+        if (!loaded) return loaded.Error();
+        Observation o = std::move(loaded->Record);
+        for (Group& g : o.Groups)
+            if (g.Id == groupId) change(g);
+        const std::string problem = LogRecordProblem(o);
+        if (!problem.empty()) return RecordRefused(o, problem);
+        return Store(**owner, o, years);
+    });
+}
+
+LogResult<LoggedObservation> LogFile::ChangeObservation(std::int64_t id, const std::function<void(Observation&)>& change,
+                                                        YearTables& years) {
+    return Write<LoggedObservation>([&]() -> LogResult<LoggedObservation> {
+        LogResult<LoggedObservation> loaded = LoadInTransaction(id);
+        if (!loaded) return loaded.Error();
+        Observation o = std::move(loaded->Record);
+        change(o);
+        o.Id = id;
+        const std::string problem = LogRecordProblem(o);
+        if (!problem.empty()) return RecordRefused(o, problem);
+        return Store(id, o, years);
+    });
+}
+
 LogResult<LoggedObservation> LogFile::RemoveGroup(std::int64_t groupId, YearTables& years) {
     return Write<LoggedObservation>([&]() -> LogResult<LoggedObservation> {
         LogResult<std::optional<std::int64_t>> owner = logrows::ObservationOfGroup(*db_, groupId);

@@ -105,7 +105,8 @@ public:
     // Records a spot measured on `card` (its instant, site and card; its
     // observer, seeing, k and notes when the observation is new; its groups
     // are not read) in the group numbered `group.Number` (with `group`'s
-    // classes when the group is new), and stores the observation's figures
+    // NOAA number, classes and counted spots when the group is new; a
+    // stored group keeps its own), and stores the observation's figures
     // reduced again. The spot must be on the card the observation was
     // stored with: another site or card is refused. It costs what the spot
     // costs: only the spot's group is read, and only its rows and the
@@ -126,6 +127,15 @@ public:
     LogResult<std::size_t> ImportObservations(const std::vector<Observation>& records, YearTables& years,
                                               OnExisting existing = OnExisting::Refuse,
                                               const ImportProgress& progress = {});
+
+    // Changes what the observer gave a stored group (its NOAA number, its
+    // classes, its counted spots) or a stored observation (its observer,
+    // seeing, notes) through `change`, and stores it reduced again, in one
+    // transaction; a record the log does not keep is refused as any is.
+    LogResult<LoggedObservation> ChangeGroup(std::int64_t groupId, const std::function<void(Group&)>& change,
+                                             YearTables& years);
+    LogResult<LoggedObservation> ChangeObservation(std::int64_t id, const std::function<void(Observation&)>& change,
+                                                   YearTables& years);
 
     // Each gives the observation as it is left, reduced again.
     LogResult<LoggedObservation> RemoveSpot(std::int64_t spotId, YearTables& years);

@@ -441,6 +441,57 @@ LogResult<std::int64_t> Insert(sqlite::Database& db, sqlite::Statement& st) {
     return static_cast<std::int64_t>(sqlite3_last_insert_rowid(db.Handle()));
 }
 
+LogResult<bool> HasImageTable(sqlite::Database& db) {
+    sqlite::Statement st = db.Prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'observation_image'");
+    if (!st) return db.Failed();
+    const int rc = st.Step();
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return db.Failed();
+    return rc == SQLITE_ROW;
+}
+
+// The image's row, without its own id column: the observation's id is its key.
+std::string ImageInsertSql() {
+    std::string names, values;
+    for (std::size_t i = 0; i < ImageColumns.size(); ++i) {
+        names += (i ? ", " : "") + std::string(ImageColumns[i]);
+        values += (i ? ", ?" : "?") + std::to_string(i + 1);
+    }
+    return "INSERT INTO observation_image (" + names + ") VALUES (" + values + ")";
+}
+
+void BindImage(RowBinder& b, std::int64_t observationId, const ImageSource& i) {
+    b.Integer(observationId);
+    b.Text(i.Name);
+    b.Text(i.Kind);
+    b.Integer(i.WidthPx);
+    b.Integer(i.HeightPx);
+    b.Real(i.CentreXPx);
+    b.Real(i.CentreYPx);
+    b.Real(i.RadiusPx);
+    b.Real(i.NorthAngleDeg);
+    b.Integer(i.Mirror ? 1 : 0);
+    b.Real(i.FitRmsPx);
+    b.Integer(i.LimbPoints);
+}
+
+// Gives the id of the image's observation.
+std::int64_t ReadImage(RowReader& r, ImageSource& i) {
+    const std::int64_t observationId = r.Integer();
+    i.Name = r.Text();
+    i.Kind = r.Text();
+    if (i.Kind != "photograph" && i.Kind != "card") r.Unknown(i.Kind);
+    i.WidthPx = r.Int();
+    i.HeightPx = r.Int();
+    i.CentreXPx = r.Real();
+    i.CentreYPx = r.Real();
+    i.RadiusPx = r.Real();
+    i.NorthAngleDeg = r.Real();
+    i.Mirror = r.Integer() != 0;
+    i.FitRmsPx = r.Real();
+    i.LimbPoints = r.Int();
+    return observationId;
+}
+
 }  // namespace
 
 LogResult<std::vector<LoggedObservation>> LoadObservations(sqlite::Database& db, const Selection& which) {
@@ -520,6 +571,30 @@ LogResult<std::vector<LoggedObservation>> LoadObservations(sqlite::Database& db,
         }
         if (rc != SQLITE_DONE) return db.Failed();
     }
+    LogResult<bool> images = HasImageTable(db);
+    if (!images) return images.Error();
+    if (*images) {
+        // The id column of this table is the observation's: the reader's
+        // first column is read as the row's name, then from the second on.
+        std::string columns = "i.observation_id";
+        for (std::string_view c : ImageColumns) columns += ", i." + std::string(c);
+        sqlite::Statement st = db.Prepare("SELECT " + columns +
+                                          " FROM observation_image i JOIN observation o ON o.id = i.observation_id" +
+                                          where);
+        if (!st) return db.Failed();
+        BindSelection(st, which);
+        int rc;
+        while ((rc = st.Step()) == SQLITE_ROW) {
+            ImageSource image;
+            const std::int64_t id = st.Integer(0).value_or(0);
+            RowReader r(st, RowName("image of observation", id), ImageColumns);
+            const std::int64_t observationId = ReadImage(r, image);
+            if (!r.Ok()) return db.Damaged(r.Problem());
+            const auto at = observationAt.find(observationId);
+            if (at != observationAt.end()) out[at->second].Record.Image = std::move(image);
+        }
+        if (rc != SQLITE_DONE) return db.Failed();
+    }
     for (const LoggedObservation& lo : out)
         if (const std::string problem = StoredProblem(lo); !problem.empty())
             return db.Damaged(RowName("observation", lo.Record.Id) + " (" + InstantText(lo.Record.Instant) +
@@ -578,6 +653,13 @@ LogResult<LoggedObservation> WriteObservation(sqlite::Database& db, std::int64_t
         LogResult<std::int64_t> row = Insert(db, st);
         if (!row) return row.Error();
         stored.Record.Id = *row;
+    }
+    if (o.Image) {
+        sqlite::Statement st = db.Prepare(ImageInsertSql());
+        if (!st) return db.Failed();
+        RowBinder b(st);
+        BindImage(b, stored.Record.Id, *o.Image);
+        if (st.Step() != SQLITE_DONE) return db.Failed();
     }
     // The rows that keep their ids go in first: a new row takes the id after
     // the highest in its table, which could be one that a row after it keeps.

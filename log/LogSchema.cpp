@@ -99,11 +99,30 @@ CREATE TABLE spot (
 CREATE INDEX spot_of_group ON spot (group_id, seq);
 )sql";
 
-// Version 2. A card counted but not measured keeps its counts by hemisphere
+// Version 2. The image an observation was measured from, and the fit of
+// its limb there: one row beside the observation, which goes with it.
+constexpr std::string_view SchemaVersionImages = R"sql(
+CREATE TABLE observation_image (
+    observation_id INTEGER NOT NULL PRIMARY KEY REFERENCES observation (id) ON DELETE CASCADE,
+    name TEXT NOT NULL,
+    kind TEXT NOT NULL CHECK (kind IN ('photograph', 'card')),
+    width_px INTEGER NOT NULL,
+    height_px INTEGER NOT NULL,
+    limb_x_px REAL NOT NULL,   -- the limb's centre, pixels from the top-left pixel
+    limb_y_px REAL NOT NULL,
+    limb_radius_px REAL NOT NULL,
+    north_angle REAL NOT NULL,  -- degrees from the image's top towards its left
+    mirror INTEGER NOT NULL CHECK (mirror IN (0, 1)),
+    limb_rms_px REAL NOT NULL,
+    limb_points INTEGER NOT NULL
+);
+)sql";
+
+// Version 3. A card counted but not measured keeps its counts by hemisphere
 // (all four or none), and has no groups; its g, f and R columns hold the
 // numbers made of them. A card with neither groups nor counts is a spotless
-// day, R = 0, as every card of version 1 without groups already was.
-constexpr std::string_view SchemaVersion2 = R"sql(
+// day, R = 0, as every card of earlier versions without groups already was.
+constexpr std::string_view SchemaVersionCounts = R"sql(
 ALTER TABLE observation ADD COLUMN counted_north_groups INTEGER CHECK (counted_north_groups >= 0);
 ALTER TABLE observation ADD COLUMN counted_north_spots INTEGER CHECK (counted_north_spots >= 0);
 ALTER TABLE observation ADD COLUMN counted_south_groups INTEGER CHECK (counted_south_groups >= 0);
@@ -112,7 +131,8 @@ ALTER TABLE observation ADD COLUMN counted_south_spots INTEGER CHECK (counted_so
 
 constexpr SchemaStep ProgramSteps[] = {
     {1, SchemaVersion1},
-    {2, SchemaVersion2},
+    {2, SchemaVersionImages},
+    {3, SchemaVersionCounts},
 };
 
 LogResult<int> UserVersion(sqlite::Database& db) {

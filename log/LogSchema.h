@@ -52,6 +52,10 @@ inline constexpr std::array<std::string_view, 17> GroupColumns{
     "observation_id", "seq", "number", "noaa_region", "zurich", "mcintosh", "counted_spots", "hand_hemisphere",
     "measured_spots", "spots", "latitude", "cmd", "carrington_long", "area", "long_extent", "lat_extent",
     "hemisphere"};
+// From version 2; a log of a schema without the table has no images.
+inline constexpr std::array<std::string_view, 12> ImageColumns{
+    "observation_id", "name", "kind", "width_px", "height_px", "limb_x_px", "limb_y_px", "limb_radius_px",
+    "north_angle", "mirror", "limb_rms_px", "limb_points"};
 inline constexpr std::array<std::string_view, 12> SpotColumns{
     "group_id", "seq", "x_mm", "y_mm", "squares", "on_disk", "rho", "latitude", "longitude", "area", "cmd", "quadrant"};
 
@@ -62,10 +66,10 @@ struct AddedColumn {
     std::string_view Table, Column;
 };
 inline constexpr std::array<AddedColumn, 4> LaterColumns{{
-    {2, "observation", "counted_north_groups"},
-    {2, "observation", "counted_north_spots"},
-    {2, "observation", "counted_south_groups"},
-    {2, "observation", "counted_south_spots"},
+    {3, "observation", "counted_north_groups"},
+    {3, "observation", "counted_north_spots"},
+    {3, "observation", "counted_south_groups"},
+    {3, "observation", "counted_south_spots"},
 }};
 
 // What is missing from the tables the program reads and writes, as the

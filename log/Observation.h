@@ -48,6 +48,19 @@ struct CountedCard {
 // 1 (best) to 5.
 bool IsSeeing(char c);
 
+// The image an observation was measured from, and how its limb was fitted
+// there, so that the measurement can be checked against the image again.
+struct ImageSource {
+    std::string Name;                   // the file as it was named
+    std::string Kind;                   // "photograph" or "card"
+    int WidthPx = 0, HeightPx = 0;
+    double CentreXPx = 0.0, CentreYPx = 0.0, RadiusPx = 0.0;  // the limb, pixels from the top-left pixel
+    double NorthAngleDeg = 0.0;         // of the card's north in the frame, counter-clockwise from its top
+    bool Mirror = false;                // the image is mirror-reversed
+    double FitRmsPx = 0.0;              // the limb points' distance from the circle
+    int LimbPoints = 0;                 // the points it was fitted to
+};
+
 struct Observation {
     std::int64_t Id = 0;
     UTInstant Instant;
@@ -60,6 +73,7 @@ struct Observation {
     // Set for a card that was counted, not measured; it then has no groups.
     std::optional<CountedCard> Counted;
     std::vector<Group> Groups;
+    std::optional<ImageSource> Image;     // measured from an image
 };
 
 // How a card was taken. A day observed with no spot on the disk is data

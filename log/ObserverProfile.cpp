@@ -19,7 +19,6 @@ namespace {
 
 // Far more than any profile holds; a larger file is not one.
 constexpr std::size_t MaxProfileBytes = 64 * 1024;
-constexpr int MaxStation = 99999;
 
 constexpr std::string_view Heading =
     "# Orvel observer profile: read by orvel-cli for every option not given,\n"
@@ -104,13 +103,8 @@ ProfileRead ParseObserverProfile(const std::string& text) {
                 return bad("letters and digits, at most " + std::to_string(MaxObserverCodeLength));
             p.Observer = value;
         } else if (key == "ussps_station") {
-            if (value.empty()) {
-                p.UsspsStation.reset();
-                continue;
-            }
-            const auto v = Number(value);
-            if (!v || *v != std::floor(*v) || *v < 1 || *v > MaxStation) return bad("a whole number, 1 to 99999");
-            p.UsspsStation = static_cast<int>(*v);
+            if (!value.empty() && !IsUsspsStation(value)) return bad("five figures, such as 31405");
+            p.UsspsStation = value;
         } else if (key == "latitude") {
             const auto v = Number(value);
             if (!v || std::fabs(*v) > 90.0) return bad("degrees, -90 to 90, north positive");
@@ -166,7 +160,7 @@ ProfileRead ReadObserverProfile(const std::string& path) {
 std::string ObserverProfileText(const ObserverProfile& p) {
     std::string out(Heading);
     out += "observer = " + p.Observer + "\n";
-    out += "ussps_station = " + (p.UsspsStation ? std::to_string(*p.UsspsStation) : std::string()) + "\n";
+    out += "ussps_station = " + p.UsspsStation + "\n";
     out += "latitude = " + ShortestText(p.Site.Latitude) + "\n";
     out += "# east positive\n";
     out += "longitude = " + ShortestText(p.Site.Longitude) + "\n";

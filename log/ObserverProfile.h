@@ -21,7 +21,7 @@ namespace orvel {
 
 struct ObserverProfile {
     std::string Observer;                  // the observer code, as the networks know it; may be empty
-    std::optional<int> UsspsStation;       // the five-figure USSPS station number
+    std::string UsspsStation;              // the USSPS station indicator, five figures; may be empty
     ObserverSite Site;                     // degrees, north and east positive
     CardSetup Card;                        // the diameter in mm, with the unit it is given in
     std::optional<double> PersonalFactor;  // k

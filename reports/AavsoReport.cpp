@@ -1,17 +1,22 @@
 // The AAVSO Solar Section's monthly relative-number report, in the column
-// layout of their report form, which their processing software reads by
-// column:
+// layout of their report form (as the AAVSO's own SUNKEY program writes it),
+// which their processing software reads by column:
 //
 //   Solar data from: CODE
 //   For the month of: MAR 2024
 //
+//   # Note: seeing: ...
+//
 //   Day See   UT   g    s    W  ng  sg   ns   ss  Obs
 //     3   G 0830   2    8   28   1   1    3    5  CODE
 //
-// One line per observed UT day: the day, the seeing as E, G, F or P ('-'
-// when none is noted), the UT as hhmm, g, s (the spots counted), W = 10g + s,
-// the groups north and south and their spots, and the observer code. The
-// numbers are right-aligned in fixed widths. Notes follow the table.
+// One line per observed UT day: the day, the seeing as E, G, F or P, the UT
+// as hhmm, g, s (the spots counted), W = 10g + s, the groups north and south
+// and their spots, and the observer code in capitals, as the AAVSO writes
+// codes. The numbers are right-aligned in fixed widths. Every coded field
+// holds a figure: a day without seeing is refused (the checks before a
+// report name it), and the notes go in a block of # lines before the table,
+// never among its rows.
 #include <string>
 
 #include "foundation/Calendar.h"
@@ -43,12 +48,11 @@ std::string HeadingLine() {
     return l + CodeGap + "Obs";
 }
 
-std::string DayLine(const LoggedObservation& o, const std::string& code) {
+std::string DayLine(const LoggedObservation& o, const std::string& code, char seeing) {
     const SunspotNumbers& n = o.Figures.Numbers;
-    const std::optional<char> letter = o.Record.Seeing ? SeeingLetter(*o.Record.Seeing) : std::nullopt;
     std::string l;
     AppendRight(l, o.Record.Instant.UTDay, DayWidth);
-    AppendRight(l, letter ? std::string(1, *letter) : std::string("-"), SeeingWidth);
+    AppendRight(l, std::string(1, seeing), SeeingWidth);
     AppendRight(l, HhmmText(o.Record.Instant), UtWidth);
     AppendRight(l, n.g, GroupsWidth);
     AppendRight(l, n.f, SpotsWidth);
@@ -74,17 +78,23 @@ Outcome<std::string> AavsoReport(const ObservationList& inPeriod, const ReportPe
     if (!period.WithinOneMonth()) return Outcome<std::string>::Refused(NotOneMonth("aavso", period));
     const std::vector<DayChoice> days = ChooseOnePerDay(inPeriod);
     const ObservationList used = TakenOf(days);
-    for (const LoggedObservation* o : used)
+    for (const LoggedObservation* o : used) {
+        const std::string when = DateText(DateOf(o->Record.Instant)) + " " + ClockText(o->Record.Instant);
         if (ObserverOf(o->Record, options).empty())
             return Outcome<std::string>::Refused("the aavso report needs an observer code: the observation of " +
-                                                 DateText(DateOf(o->Record.Instant)) + " " +
-                                                 ClockText(o->Record.Instant) + " carries none, and none was given");
+                                                 when + " carries none, and none was given");
+        if (!o->Record.Seeing || !SeeingLetter(*o->Record.Seeing))
+            return Outcome<std::string>::Refused("the aavso report needs the seeing of every day: the observation of " +
+                                                 when + " has none (orvel-cli log set " +
+                                                 std::to_string(o->Record.Id) + " --seeing G, or the log window)");
+    }
 
-    std::string out = "Solar data from: " + HeaderObserver(used, options) + "\n";
+    std::string out = "Solar data from: " + UpperCase(HeaderObserver(used, options)) + "\n";
     out += "For the month of: " + UpperCase(MonthAbbreviation(period.First.Month)) + " " +
            std::to_string(period.First.Year) + "\n\n";
-    out += HeadingLine() + "\n";
-    for (const LoggedObservation* o : used) out += DayLine(*o, ObserverOf(o->Record, options)) + "\n";
+    std::string table = HeadingLine() + "\n";
+    for (const LoggedObservation* o : used)
+        table += DayLine(*o, UpperCase(ObserverOf(o->Record, options)), *SeeingLetter(*o->Record.Seeing)) + "\n";
 
     std::vector<std::string> notes = {SeeingScaleNote};
     if (!period.IsWholeMonth()) notes.push_back("the days from " + DateText(period.First) + " to " +
@@ -92,8 +102,12 @@ Outcome<std::string> AavsoReport(const ObservationList& inPeriod, const ReportPe
     for (auto part : {DayChoiceNotes(days), CountedCardsNotes(used), UnknownHemisphereNotes(used), ComputedFiguresNotes(used),
                       SeveralObserversNotes(used, options)})
         notes.insert(notes.end(), part.begin(), part.end());
-    out += "\n";
-    AppendNotes(out, notes);
+    // The notes before the table, each line marked as a comment.
+    std::string block;
+    AppendNotes(block, notes);
+    for (std::size_t at = 0, end; (end = block.find('\n', at)) != std::string::npos; at = end + 1)
+        out += "# " + block.substr(at, end - at + 1);
+    out += "\n" + table;
     return Outcome<std::string>::Of(std::move(out));
 }
 

@@ -1,13 +1,20 @@
-// Every group of the period, one line each, in the style of NOAA's region
-// summary: the observation it comes from (UT date and time) and its group
-// number, the NOAA region where given, the location (NoaaLocation), the
-// Carrington longitude, the area in millionths of the hemisphere, the
-// Zurich and McIntosh classes, the longitudinal extent in whole degrees and
-// the number of spots counted. '-' where a figure is not known (no spot on
-// the disk, no class given).
+// Every group of the period, one line each, in the layout of NOAA SWPC's
+// Solar Region Summary (section I, Regions with Sunspots), after the
+// observation it comes from (UT date and time) and the observer's group
+// number:
 //
-//   Date       UT    Group Region Location  Lo  Area Z McI  LL  NN
-//   2024-03-03 08:30     1  13590 N12E23   145   120 C Cso   6   3
+//   Date       UT    Group Nmbr Location  Lo  Area  Z   LL   NN Zurich
+//   2024-03-03 08:30     1 3590 N28W26   152  0351 Cso  11   03 C
+//
+// with NOAA's meanings and widths: Nmbr the NOAA region in four figures as
+// NOAA writes them (13590 is 3590); Location the latitude and the CMD
+// (NoaaLocation), valid at the card's time, not at 24:00 UT as in NOAA's
+// summary; Lo the Carrington longitude in three figures; Area the area in
+// millionths of the hemisphere in four; Z the McIntosh class; LL the
+// longitudinal extent in whole degrees in two, 01 for a single spot; NN the
+// spots counted in two. The Zurich class, which NOAA's summary does not
+// carry, comes last. A group with no spot measured on the disk shows '-' in
+// every measured field, as does a figure not known.
 #include <string>
 
 #include "readouts/ReadoutNumbers.h"
@@ -19,23 +26,21 @@ namespace orvel {
 
 namespace {
 
-constexpr int GroupWidth = 6, RegionWidth = 7, LocationWidth = 8, LongitudeWidth = 4, AreaWidth = 6, ZurichWidth = 2,
-              McIntoshWidth = 4, ExtentWidth = 4, SpotsWidth = 4;
+constexpr int GroupWidth = 6, NmbrWidth = 4, LocationWidth = 6, LongitudeWidth = 3, AreaWidth = 4, ExtentWidth = 2,
+              SpotsWidth = 2;
 constexpr const char* Unknown = "-";
+
+// `value` with leading zeros to `places` figures (more when it needs them).
+std::string Padded(long value, int places) {
+    std::string t = std::to_string(value < 0 ? -value : value);
+    if (static_cast<int>(t.size()) < places) t.insert(0, static_cast<std::size_t>(places) - t.size(), '0');
+    return value < 0 ? "-" + t : t;
+}
 
 std::string HeadingLine() {
     std::string l = "Date       UT   ";
     AppendRight(l, "Group", GroupWidth);
-    AppendRight(l, "Region", RegionWidth);
-    l += ' ';
-    AppendLeft(l, "Location", LocationWidth);
-    AppendRight(l, "Lo", LongitudeWidth);
-    AppendRight(l, "Area", AreaWidth);
-    AppendRight(l, "Z", ZurichWidth);
-    l += ' ';
-    AppendLeft(l, "McI", McIntoshWidth - 1);
-    AppendRight(l, "LL", ExtentWidth);
-    AppendRight(l, "NN", SpotsWidth);
+    l += " Nmbr Location  Lo  Area  Z   LL   NN Zurich";
     return l;
 }
 
@@ -47,18 +52,30 @@ bool Fits(const std::optional<double>& v) { return v && Showable(*v); }
 std::string GroupLine(const Observation& o, const Group& g, const GroupFigures& f) {
     std::string l = DateText(DateOf(o.Instant)) + " " + ClockText(o.Instant);
     AppendRight(l, g.Number, GroupWidth);
-    AppendRight(l, g.NoaaRegion ? std::to_string(*g.NoaaRegion) : Unknown, RegionWidth);
     l += ' ';
+    AppendRight(l, g.NoaaRegion ? Padded(*g.NoaaRegion % 10000, NmbrWidth) : Unknown, NmbrWidth);
+    l += ' ';
+    // Measured on the card: nothing of it when no spot lies on the disk;
+    // each figure shown where it fits.
+    const bool measured = f.Latitude.has_value();
     AppendLeft(l, Fits(f.Latitude) && Fits(f.Cmd) ? NoaaLocation(*f.Latitude, *f.Cmd) : Unknown, LocationWidth);
-    AppendRight(l, Fits(f.CarringtonLong) ? std::to_string(WholeCarringtonDegrees(*f.CarringtonLong)) : Unknown,
+    l += "   ";
+    AppendRight(l, measured && Fits(f.CarringtonLong) ? Padded(WholeCarringtonDegrees(*f.CarringtonLong), LongitudeWidth)
+                                                      : Unknown,
                 LongitudeWidth);
+    l += "  ";
     // Whole millionths, rounded as degrees are.
-    AppendRight(l, Fits(f.Area) ? std::to_string(RoundedDegrees(f.Area)) : Unknown, AreaWidth);
-    AppendRight(l, g.Zurich ? std::string(1, *g.Zurich) : Unknown, ZurichWidth);
+    AppendRight(l, measured && Fits(f.Area) ? Padded(RoundedDegrees(f.Area), AreaWidth) : Unknown, AreaWidth);
     l += ' ';
-    AppendLeft(l, g.McIntosh.empty() ? Unknown : g.McIntosh, McIntoshWidth - 1);
-    AppendRight(l, Fits(f.LongExtent) ? std::to_string(RoundedDegrees(*f.LongExtent)) : Unknown, ExtentWidth);
-    AppendRight(l, f.Spots, SpotsWidth);
+    AppendLeft(l, g.McIntosh.empty() ? Unknown : g.McIntosh, 3);
+    l += "  ";
+    std::string extent = Unknown;
+    if (measured && Fits(f.LongExtent)) extent = Padded(f.Spots == 1 ? 1 : RoundedDegrees(*f.LongExtent), ExtentWidth);
+    AppendRight(l, extent, ExtentWidth);
+    l += "   ";
+    AppendRight(l, Padded(f.Spots, SpotsWidth), SpotsWidth);
+    l += ' ';
+    l += g.Zurich ? std::string(1, *g.Zurich) : Unknown;
     return l;
 }
 
@@ -68,7 +85,9 @@ std::string GroupsReport(const ObservationList& inPeriod, const ReportPeriod& pe
     std::string out = "Sunspot groups of " + period.Text();
     const std::string code = HeaderObserver(inPeriod, options);
     if (!code.empty()) out += ", observer " + code;
-    out += "\n\n" + HeadingLine() + "\n";
+    out += "\nIn the layout of NOAA's Solar Region Summary; locations valid at each card's time (the UT of its "
+           "line), not at 24:00 UT\n\n" +
+           HeadingLine() + "\n";
     for (const LoggedObservation* o : inPeriod)
         for (std::size_t i = 0; i < o->Record.Groups.size(); ++i)
             out += GroupLine(o->Record, o->Record.Groups[i], o->Figures.Groups[i]) + "\n";

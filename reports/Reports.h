@@ -17,7 +17,8 @@ namespace orvel {
 // The report's text, from the observations of `log` whose UT date lies in
 // the period (the others are passed over, so the whole log may be given).
 // Refused when none lies in it, when a monthly report's period is not within
-// one month, and when the AAVSO or USSPS report has no observer code.
+// one month, when the AAVSO report has no observer code or a day no seeing,
+// and when a USSPS station indicator is not five figures.
 Outcome<std::string> MakeReport(ReportKind kind, std::span<const LoggedObservation> log, const ReportPeriod& period,
                                 const ReportOptions& options);
 

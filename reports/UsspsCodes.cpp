@@ -1,5 +1,8 @@
 #include "reports/UsspsCodes.h"
 
+#include "log/GroupClass.h"
+#include "reports/ReportOptions.h"
+
 #include <algorithm>
 
 namespace orvel {
@@ -52,6 +55,19 @@ std::optional<char> UsspsCompactness(const Group& group, const std::vector<SpotF
     if (larger - std::min(lead, follow) <= SameSizeFraction * larger) column = 2;
     else column = lead > follow ? 0 : 1;
     return static_cast<char>('1' + 3 * row + column);
+}
+
+std::optional<int> UsspsZurich(const Group& group) {
+    char z = '\0';
+    if (group.Zurich) z = *group.Zurich;
+    else if (group.McIntosh.size() == 3) {
+        z = group.McIntosh[0];
+        const char p = group.McIntosh[1];
+        if (z == 'H' && (p == 'r' || p == 's' || p == 'a')) z = 'J';
+    }
+    const int weight = ZurichWeight(z);
+    if (weight == 0) return std::nullopt;
+    return weight;
 }
 
 }  // namespace orvel

@@ -32,4 +32,10 @@ std::optional<int> UsspsPenumbra(const Group& group);
 inline constexpr double SameSizeFraction = 0.2;
 std::optional<char> UsspsCompactness(const Group& group, const std::vector<SpotFigures>& spots);
 
+// h, the group's Zurich class as a figure, A 1, B 2, C 3, D 4, E 5, F 6,
+// G 7, H 8, J 9 (the weights of the BAA's Q). From the McIntosh class when
+// no Zurich class is given, as the code book pairs them (J a small H: H
+// with a penumbra r, s or a is J). Empty when neither tells.
+std::optional<int> UsspsZurich(const Group& group);
+
 }  // namespace orvel

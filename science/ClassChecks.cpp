@@ -1,6 +1,7 @@
 #include "science/ClassChecks.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "foundation/FixedText.h"
@@ -13,9 +14,21 @@ namespace {
 constexpr double UnipolarExtent = 3.0;
 constexpr double SizeHJ = 2.5;
 constexpr double PenumbraSize = 2.5;
-constexpr double LargePenumbraArea = 250.0;
+constexpr double ExtentDE = 10.0, ExtentEF = 15.0;
 
+// Degrees as shown, to 0.1, and the figure they stand for.
 std::string Deg(double v) { return FixedDecimals(v, 1) + "\u00b0"; }
+double Shown(double degrees) {
+    const std::string text = FixedDecimals(degrees, 1);
+    double shown = degrees;
+    std::from_chars(text.data(), text.data() + text.size(), shown);
+    return shown;
+}
+// A shown figure against its limit: -1 below, 0 equal (never flagged), +1 above.
+int Against(double degrees, double limit) {
+    const double shown = Shown(degrees);
+    return shown < limit ? -1 : shown > limit ? 1 : 0;
+}
 
 struct Checker {
     int number;
@@ -28,58 +41,75 @@ struct Checker {
 bool IsUnipolarLetter(char c) { return c == 'A' || c == 'H' || c == 'J'; }
 bool IsBipolarLetter(char c) { return c >= 'B' && c <= 'G'; }
 
+// The largest spot's north-south size as far as its area tells, degrees.
+std::optional<double> LeastSpotSize(const GroupMeasures& m) {
+    if (!m.LargestSpotAreaAtLeast) return std::nullopt;
+    return SpotSizeOfArea(*m.LargestSpotAreaAtLeast) / std::sqrt(PenumbraElongation);
+}
+std::optional<double> GreatestSpotSize(const GroupMeasures& m) {
+    if (!m.LargestSpotAreaAtMost) return std::nullopt;
+    return SpotSizeOfArea(*m.LargestSpotAreaAtMost) * std::sqrt(PenumbraElongation);
+}
+
 // The rules on the letter alone; `scheme` names it in the reason.
 void CheckLetter(Checker& k, char c, const char* scheme, const GroupMeasures& m) {
     const std::string name = std::string(scheme) + " " + c;
     const std::optional<double> e = m.LongExtent;
-    if (IsUnipolarLetter(c) && e && *e > UnipolarExtent) {
+    // One spot has no spread: a summary's LL of one spot is its own length.
+    if (IsUnipolarLetter(c) && e && m.Spots >= 2 && Against(*e, UnipolarExtent) > 0) {
         k.Flag(ClassRule::Unipolar, true,
                name + " is unipolar, within " + Deg(UnipolarExtent) + " in longitude; measured " + Deg(*e));
     }
-    if (IsBipolarLetter(c)) {
-        if (m.Spots < 2) {
-            k.Flag(ClassRule::BipolarSpots, false,
-                   name + " is bipolar and needs at least 2 spots; counted " + std::to_string(m.Spots));
-        }
-        if (e && *e < UnipolarExtent) {
-            k.Flag(ClassRule::BipolarExtent, false,
-                   name + " is bipolar, more than " + Deg(UnipolarExtent) + " long; measured " + Deg(*e));
-        }
+    if (IsBipolarLetter(c) && m.Spots < 2) {
+        k.Flag(ClassRule::BipolarSpots, false,
+               name + " is bipolar and needs at least 2 spots; counted " + std::to_string(m.Spots));
     }
     if (!e) return;
     switch (c) {
         case 'D':
-            if (*e >= 10.0) k.Flag(ClassRule::ExtentD, true, name + " needs an extent below 10\u00b0; measured " + Deg(*e));
+            if (Against(*e, ExtentDE) > 0)
+                k.Flag(ClassRule::ExtentD, true, name + " needs an extent of 10\u00b0 or less; measured " + Deg(*e));
             break;
         case 'E':
-            if (*e < 10.0 || *e > 15.0) {
-                k.Flag(ClassRule::ExtentE, *e > 15.0, name + " needs an extent from 10\u00b0 to 15\u00b0; measured " + Deg(*e));
+            if (Against(*e, ExtentDE) < 0 || Against(*e, ExtentEF) > 0) {
+                k.Flag(ClassRule::ExtentE, Against(*e, ExtentEF) > 0,
+                       name + " needs an extent above 10\u00b0 and up to 15\u00b0; measured " + Deg(*e));
             }
             break;
         case 'F':
-            if (*e <= 15.0) k.Flag(ClassRule::ExtentF, false, name + " needs an extent above 15\u00b0; measured " + Deg(*e));
+            if (Against(*e, ExtentEF) < 0)
+                k.Flag(ClassRule::ExtentF, false, name + " needs an extent above 15\u00b0; measured " + Deg(*e));
             break;
         case 'G':
-            if (*e <= 10.0) k.Flag(ClassRule::ExtentG, false, name + " needs an extent above 10\u00b0; measured " + Deg(*e));
+            if (Against(*e, ExtentDE) < 0)
+                k.Flag(ClassRule::ExtentG, false, name + " needs an extent above 10\u00b0; measured " + Deg(*e));
             break;
         default: break;
     }
 }
 
-std::optional<double> GroupSize(const GroupMeasures& m) {
+// The group's size, the greatest of its extents and its largest spot's, at
+// the least and at the most the measurements allow.
+std::optional<double> GroupSize(const GroupMeasures& m, const std::optional<double>& spot) {
     if (!m.LongExtent) return std::nullopt;
-    return std::max({*m.LongExtent, m.LatExtent.value_or(0.0), m.LargestSpotSize.value_or(0.0)});
+    return std::max({*m.LongExtent, m.LatExtent.value_or(0.0), spot.value_or(0.0)});
 }
 
 void CheckZurich(Checker& k, char z, const GroupMeasures& m) {
     CheckLetter(k, z, "Zurich", m);
-    const std::optional<double> size = GroupSize(m);
-    if (!size) return;
-    if (z == 'H' && *size <= SizeHJ) {
-        k.Flag(ClassRule::SizeH, false, "Zurich H needs a size above 2.5\u00b0; measured " + Deg(*size));
+    // H and J are told by the spot's diameter, its greatest length: at least
+    // that of a round spot of its area.
+    if (z == 'H' && m.LargestSpotAreaAtMost) {
+        const std::optional<double> most = GroupSize(m, GreatestSpotSize(m));
+        if (most && Against(*most, SizeHJ) < 0)
+            k.Flag(ClassRule::SizeH, false, "Zurich H needs a size above 2.5\u00b0; measured " + Deg(*most) + " at most");
     }
-    if (z == 'J' && *size > SizeHJ) {
-        k.Flag(ClassRule::SizeJ, true, "Zurich J needs a size of 2.5\u00b0 or less; measured " + Deg(*size));
+    if (z == 'J') {
+        const std::optional<double> round =
+            m.LargestSpotAreaAtLeast ? std::optional<double>(SpotSizeOfArea(*m.LargestSpotAreaAtLeast)) : std::nullopt;
+        const std::optional<double> least = GroupSize(m, round);
+        if (least && Against(*least, SizeHJ) > 0)
+            k.Flag(ClassRule::SizeJ, true, "Zurich J needs a size of 2.5\u00b0 or less; measured " + Deg(*least) + " at least");
     }
 }
 
@@ -90,22 +120,16 @@ void CheckMcIntosh(Checker& k, const std::string& c, const GroupMeasures& m) {
     }
     CheckLetter(k, c[0], "McIntosh", m);
     const char p = c[1];
-    if (m.LargestSpotSize) {
-        if ((p == 'r' || p == 's' || p == 'a') && *m.LargestSpotSize > PenumbraSize) {
-            k.Flag(ClassRule::PenumbraSmall, true,
-                   std::string("McIntosh ") + p + " is a small penumbra, 2.5\u00b0 or less north-south; the largest spot is " +
-                       Deg(*m.LargestSpotSize));
-        }
-        if ((p == 'h' || p == 'k') && *m.LargestSpotSize <= PenumbraSize) {
-            k.Flag(ClassRule::PenumbraLarge, false,
-                   std::string("McIntosh ") + p + " is a large penumbra, more than 2.5\u00b0 north-south; the largest spot is " +
-                       Deg(*m.LargestSpotSize));
-        }
+    const std::optional<double> least = LeastSpotSize(m), most = GreatestSpotSize(m);
+    if ((p == 'r' || p == 's' || p == 'a') && least && Against(*least, PenumbraSize) > 0) {
+        k.Flag(ClassRule::PenumbraSmall, true,
+               std::string("McIntosh ") + p + " is a small penumbra, 2.5\u00b0 or less north-south; the largest spot, of " +
+                   FixedDecimals(*m.LargestSpotAreaAtLeast, 0) + " millionths, is at least " + Deg(*least));
     }
-    if ((p == 'h' || p == 'k') && m.LargestSpotArea && *m.LargestSpotArea < LargePenumbraArea) {
-        k.Flag(ClassRule::PenumbraLargeArea, false,
-               std::string("McIntosh ") + p + " needs a spot of at least 250 millionths; the largest is " +
-                   FixedDecimals(*m.LargestSpotArea, 0));
+    if ((p == 'h' || p == 'k') && most && Against(*most, PenumbraSize) < 0) {
+        k.Flag(ClassRule::PenumbraLarge, false,
+               std::string("McIntosh ") + p + " is a large penumbra, more than 2.5\u00b0 north-south; the largest spot, of " +
+                   FixedDecimals(*m.LargestSpotAreaAtMost, 0) + " millionths, is at most " + Deg(*most));
     }
 }
 
@@ -133,11 +157,15 @@ GroupMeasures MeasuresOf(const GroupFigures& group, const std::vector<SpotFigure
     m.Spots = group.Spots;
     m.LongExtent = group.LongExtent;
     m.LatExtent = group.LatExtent;
+    int onDisk = 0;
     for (const SpotFigures& s : spots) {
         if (!s.Reduced.Position) continue;
-        if (!m.LargestSpotArea || s.Reduced.Area > *m.LargestSpotArea) m.LargestSpotArea = s.Reduced.Area;
+        ++onDisk;
+        if (!m.LargestSpotAreaAtLeast || s.Reduced.Area > *m.LargestSpotAreaAtLeast)
+            m.LargestSpotAreaAtLeast = s.Reduced.Area;
     }
-    if (m.LargestSpotArea) m.LargestSpotSize = SpotSizeOfArea(*m.LargestSpotArea);
+    // A spot counted but not measured could be the largest.
+    if (m.LargestSpotAreaAtLeast && onDisk >= group.Spots) m.LargestSpotAreaAtMost = m.LargestSpotAreaAtLeast;
     return m;
 }
 
@@ -202,23 +230,6 @@ std::vector<ClassSuggestion> SuggestClasses(const LoggedObservation& o) {
         out.push_back(std::move(s));
     }
     return out;
-}
-
-int ZurichWeight(char zurich) {
-    for (int i = 0; i < 9; ++i) {
-        if (ZurichLetters[i] == zurich) return i + 1;
-    }
-    return 0;
-}
-
-QualityNumber QualityOf(const Observation& o) {
-    QualityNumber q;
-    for (const Group& g : o.Groups) {
-        const int w = g.Zurich ? ZurichWeight(*g.Zurich) : 0;
-        if (w == 0) ++q.Unclassified;
-        q.Q += w;
-    }
-    return q;
 }
 
 }  // namespace orvel

@@ -2,30 +2,46 @@
 // the measurements contradict is flagged, with the reason; it is never
 // changed, for the observer saw the group and the card holds only points.
 //
-// The rules, as observers apply them (Waldmeier's Zurich classes; the
-// modified Zurich letter of McIntosh, Solar Physics 125, 251, 1990):
+// The rules and their boundaries are those of the Zurich classes
+// (Waldmeier) and of McIntosh's modified Zurich class (McIntosh, Solar
+// Physics 125, 251, 1990), as the Royal Observatory of Belgium's SIDC
+// states them in its guide to the classification
+// (https://www.sidc.be/educational/classification.php): D up to 10 deg, E
+// above 10 and up to 15 deg, F above 15 deg; a penumbra of 2.5 deg
+// north-south or less is small (r, s, a), above it large (h, k). Unipolar
+// is a single spot or a cluster within 3 deg (McIntosh 1990).
 //
 //   rule                 classes            measured             contradicted when
-//   Unipolar             Z A H J, M A H     longitudinal extent  more than 3 deg
+//   Unipolar             Z A H J, M A H     spots' longitudes    more than 3 deg apart
 //   BipolarSpots         Z B-G, M B-F       spots counted        fewer than 2
-//   BipolarExtent        Z B-G, M B-F       longitudinal extent  less than 3 deg
-//   ExtentD              Z D, M D           longitudinal extent  10 deg or more
+//   ExtentD              Z D, M D           longitudinal extent  above 10 deg
 //   ExtentE              Z E, M E           longitudinal extent  below 10 or above 15 deg
-//   ExtentF              Z F, M F           longitudinal extent  15 deg or less
-//   ExtentG              Z G                longitudinal extent  10 deg or less
-//   SizeH                Z H                group's size         2.5 deg or less
-//   SizeJ                Z J                group's size         more than 2.5 deg
+//   ExtentF              Z F, M F           longitudinal extent  below 15 deg
+//   ExtentG              Z G                longitudinal extent  below 10 deg
+//   SizeH                Z H                group's size         below 2.5 deg
+//   SizeJ                Z J                group's size         above 2.5 deg
 //   ZurichMcIntosh       both given         the two letters      Z and M disagree (G is
 //                                                                M E or F, J is M H)
 //   McIntoshValid        M                  the letters          not one of the 60 Zpc
-//   PenumbraSmall        M p = r, s, a      largest spot's N-S   more than 2.5 deg
-//   PenumbraLarge        M p = h, k         largest spot's N-S   2.5 deg or less
-//   PenumbraLargeArea    M p = h, k         largest spot's area  below 250 millionths
+//   PenumbraSmall        M p = r, s, a      largest spot's N-S   above 2.5 deg
+//   PenumbraLarge        M p = h, k         largest spot's N-S   below 2.5 deg
 //
-// A group's size is the greatest of its longitudinal and latitudinal extents
-// and its largest spot's north-south size. A spot is one point on the card,
-// so its north-south size is the diameter of a circle of its area (corrected
-// for foreshortening): 250 millionths of the hemisphere is 2.56 deg across.
+// A limit is judged on the figure as it is shown (degrees to 0.1, areas to
+// whole millionths): a figure shown equal to its limit is never flagged,
+// for the measurement cannot tell which side it lies on.
+//
+// A spot is one point on the card with an area, so its north-south size is
+// not measured: a round penumbra of the area is d = sqrt(8 A 1e-6) radians
+// across (2.5 deg is 238 millionths), but a penumbra may be drawn out. The
+// checks take penumbrae no more than twice as long as they are wide, so
+// that the north-south size lies between d / sqrt 2 and d sqrt 2, and flag
+// only a size outside that range: a small penumbra on a spot of about 495
+// millionths or more, a large one on a spot of about 114 or less. (SIDC adds that a large penumbra
+// is therefore 250 millionths or more, which holds for a round one; NOAA
+// classes h and k on groups of 150 to 230 millionths, so it is not applied.)
+// Zurich H and J are told by the spot's diameter, its greatest length, which
+// lies between d and d sqrt 2. A group's size is the greatest of its
+// extents and its largest spot's diameter.
 // A rule whose measurement is missing (no spot on the disk) is not applied.
 #pragma once
 
@@ -33,6 +49,7 @@
 #include <string>
 #include <vector>
 
+#include "log/GroupClass.h"
 #include "log/ObservationFigures.h"
 
 namespace orvel {
@@ -40,7 +57,6 @@ namespace orvel {
 enum class ClassRule {
     Unipolar,
     BipolarSpots,
-    BipolarExtent,
     ExtentD,
     ExtentE,
     ExtentF,
@@ -51,21 +67,27 @@ enum class ClassRule {
     McIntoshValid,
     PenumbraSmall,
     PenumbraLarge,
-    PenumbraLargeArea,
 };
 
 // What the card measured of a group.
 struct GroupMeasures {
     int Spots = 0;                                // counted
     std::optional<double> LongExtent, LatExtent;  // degrees; empty with no spot on the disk
-    std::optional<double> LargestSpotArea;        // millionths; empty with no spot on the disk
-    std::optional<double> LargestSpotSize;        // degrees north-south, from its area
+    // The largest spot's area, millionths, as far as the measurements tell:
+    // at least the largest measured spot's, and at most that too when every
+    // counted spot was measured. Another source may know only one bound (a
+    // region summary gives the whole group's area, which no spot exceeds).
+    std::optional<double> LargestSpotAreaAtLeast, LargestSpotAreaAtMost;
 };
 
 GroupMeasures MeasuresOf(const GroupFigures& group, const std::vector<SpotFigures>& spots);
 
 // The diameter, degrees, of a circle of `area` millionths of the hemisphere.
 double SpotSizeOfArea(double area);
+
+// The penumbrae's greatest length to width, which bounds a spot's
+// north-south size by its area: from SpotSizeOfArea / sqrt(2) to times sqrt(2).
+inline constexpr double PenumbraElongation = 2.0;
 
 struct ClassFlag {
     int GroupNumber = 0;
@@ -93,16 +115,5 @@ struct ClassSuggestion {
 
 // For each group of the card lacking a class, those its measurements allow.
 std::vector<ClassSuggestion> SuggestClasses(const LoggedObservation& o);
-
-// A=1, B=2, ... H=8, J=9 (the Zurich scheme has no I); 0 for no class.
-int ZurichWeight(char zurich);
-
-// The BAA programme's Quality number of a day: the weights of its groups'
-// Zurich classes summed.
-struct QualityNumber {
-    int Q = 0;
-    int Unclassified = 0;  // groups without a Zurich class, which add nothing
-};
-QualityNumber QualityOf(const Observation& o);
 
 }  // namespace orvel

@@ -56,7 +56,7 @@ CardCount CountOf(const LoggedObservation& o) {
 
 }  // namespace
 
-std::vector<ReportCheck> CheckBeforeReport(std::span<const LoggedObservation> cards) {
+std::vector<ReportCheck> CheckBeforeReport(std::span<const LoggedObservation> cards, bool seeingNeeded) {
     std::vector<const LoggedObservation*> sorted;
     for (const LoggedObservation& o : cards) sorted.push_back(&o);
     std::stable_sort(sorted.begin(), sorted.end(), [](const LoggedObservation* a, const LoggedObservation* b) {
@@ -79,6 +79,12 @@ std::vector<ReportCheck> CheckBeforeReport(std::span<const LoggedObservation> ca
                            day + ": W is " + std::to_string(o.Figures.Numbers.R) + " but 10 g + s is " +
                                std::to_string(w) + " (g " + std::to_string(count.g) + ", s " +
                                std::to_string(count.s) + ")"});
+        }
+
+        if (seeingNeeded && !o.Record.Seeing) {
+            out.push_back({ReportCheckKind::NoSeeing, t, 0,
+                           day + " " + ClockText(t) + ": no seeing noted (the AAVSO's report needs it; orvel-cli log set " +
+                               std::to_string(o.Record.Id) + " --seeing G, or the log window)"});
         }
 
         for (std::size_t i = 0; i < o.Record.Groups.size() && i < o.Figures.Groups.size(); ++i) {

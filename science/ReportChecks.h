@@ -19,6 +19,7 @@ enum class ReportCheckKind {
     CardsDisagree,   // two cards of one day with different g, s or classes
     OffDisk,         // a spot stored off the disk (by an Orvel that took one)
     UncountedGroup,  // a group stored with no spot, or with no hemisphere to count in
+    NoSeeing,        // a card with no seeing noted, which the AAVSO's report must carry
 };
 
 struct ReportCheck {
@@ -31,7 +32,8 @@ struct ReportCheck {
 inline constexpr double HighestLatitude = 50.0;
 
 // The checks of the cards a report is made of, in the order of the cards
-// (sorted by their instants), the numbering gaps last.
-std::vector<ReportCheck> CheckBeforeReport(std::span<const LoggedObservation> cards);
+// (sorted by their instants), the numbering gaps last. `seeingNeeded` for a
+// report that must carry every day's seeing (the AAVSO's).
+std::vector<ReportCheck> CheckBeforeReport(std::span<const LoggedObservation> cards, bool seeingNeeded = false);
 
 }  // namespace orvel

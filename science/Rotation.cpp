@@ -13,13 +13,14 @@ const char* RotationRateName(RotationRate rate) {
     switch (rate) {
         case RotationRate::Howard: return "howard";
         case RotationRate::Snodgrass: return "snodgrass";
+        case RotationRate::SnodgrassDoppler: return "snodgrass-doppler";
         case RotationRate::Allen: return "allen";
     }
     return "howard";
 }
 
 std::optional<RotationRate> RotationRateNamed(std::string_view name) {
-    for (RotationRate r : {RotationRate::Howard, RotationRate::Snodgrass, RotationRate::Allen}) {
+    for (RotationRate r : RotationRates) {
         if (name == RotationRateName(r)) return r;
     }
     return std::nullopt;
@@ -29,7 +30,8 @@ RotationLaw LawOf(RotationRate rate) {
     constexpr double k = DegPerDayPerMicroradPerSecond;
     switch (rate) {
         case RotationRate::Howard: return {2.894 * k, -0.428 * k, -0.370 * k};
-        case RotationRate::Snodgrass: return {2.972 * k, -0.484 * k, -0.361 * k};
+        case RotationRate::Snodgrass: return {2.851 * k, -0.343 * k, -0.474 * k};
+        case RotationRate::SnodgrassDoppler: return {2.972 * k, -0.484 * k, -0.361 * k};
         case RotationRate::Allen: return {14.44, -3.0, 0.0};
     }
     return {};

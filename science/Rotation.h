@@ -8,16 +8,23 @@
 //             magnetic features:  2.894 - 0.428 sin^2 - 0.370 sin^4  urad/s
 //             (14.326 - 2.119 sin^2 - 1.832 sin^4 deg/day).
 //   Snodgrass Snodgrass & Ulrich, Astrophysical Journal 351, 309 (1990),
-//             magnetic features:  2.972 - 0.484 sin^2 - 0.361 sin^4  urad/s
-//             (14.713 - 2.396 sin^2 - 1.787 sin^4 deg/day).
+//             magnetic features:  2.851 - 0.343 sin^2 - 0.474 sin^4  urad/s
+//             (14.113 - 1.698 sin^2 - 2.346 sin^4 deg/day), the coefficients
+//             SunPy's differential_rotation.diff_rot takes under this name,
+//             so that a prediction here agrees with the community's tool.
+//   Snodgrass-Doppler  the same paper's fit to the Doppler shifts of the
+//             photosphere:  2.972 - 0.484 sin^2 - 0.361 sin^4  urad/s
+//             (14.713 - 2.396 sin^2 - 1.787 sin^4 deg/day). The plasma
+//             turns faster than spots; offered for comparison.
 //   Allen     Allen, Astrophysical Quantities, 3rd edition (1973), sunspots:
 //             14.44 - 3.0 sin^2  deg/day.
 //
 // Howard's is the default: sunspot groups are magnetic features, and of the
-// three it is the one whose equatorial rate lies among those measured on
-// sunspot groups themselves (14.3 to 14.5 deg/day), while Snodgrass & Ulrich's
-// small features run faster. Allen's, for spots, has no sin^4 term and so
-// drifts at high latitudes.
+// rates it is the one whose equatorial rate lies among those measured on
+// sunspot groups themselves (14.3 to 14.5 deg/day); Snodgrass & Ulrich's
+// magnetic features turn a little slower at the equator, their Doppler fit
+// faster. Allen's, for spots, has no sin^4 term and so drifts at high
+// latitudes.
 //
 // A group keeps its latitude and moves in Carrington longitude by the
 // difference between its sidereal rate and the Carrington frame's (one turn
@@ -33,10 +40,12 @@
 
 namespace orvel {
 
-enum class RotationRate { Howard, Snodgrass, Allen };
+enum class RotationRate { Howard, Snodgrass, SnodgrassDoppler, Allen };
+inline constexpr RotationRate RotationRates[] = {RotationRate::Howard, RotationRate::Snodgrass,
+                                                RotationRate::SnodgrassDoppler, RotationRate::Allen};
 inline constexpr RotationRate DefaultRotationRate = RotationRate::Howard;
 
-// "howard", "snodgrass", "allen".
+// "howard", "snodgrass", "snodgrass-doppler", "allen".
 const char* RotationRateName(RotationRate rate);
 std::optional<RotationRate> RotationRateNamed(std::string_view name);
 

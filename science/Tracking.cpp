@@ -16,8 +16,13 @@ constexpr double SynodicRotation = 27.2753;  // days
 constexpr double FollowDays = SynodicRotation + 2.0;
 // A group that faded may only have been missed on one card.
 constexpr double FadedDays = 3.0;
-// Due back once its prediction is this far inside the east limb.
-constexpr double DueInsideLimb = 10.0;
+// A group predicted this near the west limb (degrees from the disk centre)
+// or beyond it has rotated off: foreshortening hides it before the limb.
+constexpr double WestLimbZone = 80.0;
+// Due back only once its prediction is well inside the east limb (CMD -60
+// or nearer the centre), where a returning group is plain to see: near the
+// limb it may be there and not yet made out.
+constexpr double DueFromCmd = -60.0;
 
 enum class State { OnDisk, Behind, Faded, Overdue };
 
@@ -156,17 +161,18 @@ std::vector<Track> TrackGroups(const std::vector<LoggedObservation>& cards, cons
             Live& t = live[l];
             if (liveTaken[l] || t.closed) continue;
             const ApparentPlace& p = predictions[l].Place;
-            if (p.OnDisk) {
-                if (t.state == State::OnDisk) {
-                    t.state = State::Faded;
-                    event(t.track, TrackMark::Faded, -1, predictions[l]);
-                } else if (t.state == State::Behind && p.Cmd >= -90.0 + DueInsideLimb) {
-                    t.state = State::Overdue;
-                    event(t.track, TrackMark::ShouldHaveReturned, -1, predictions[l]);
+            const bool atWestLimb = !p.OnDisk || (p.Cmd > 0 && p.Rho >= WestLimbZone);
+            if (atWestLimb) {
+                if (t.state == State::OnDisk || t.state == State::Faded) {
+                    t.state = State::Behind;
+                    event(t.track, TrackMark::RotatedOff, -1, predictions[l]);
                 }
             } else if (t.state == State::OnDisk) {
-                t.state = State::Behind;
-                event(t.track, TrackMark::RotatedOff, -1, predictions[l]);
+                t.state = State::Faded;
+                event(t.track, TrackMark::Faded, -1, predictions[l]);
+            } else if (t.state == State::Behind && p.Cmd >= DueFromCmd) {
+                t.state = State::Overdue;
+                event(t.track, TrackMark::ShouldHaveReturned, -1, predictions[l]);
             }
         }
 

@@ -6,9 +6,12 @@
 //
 // A track is followed for one synodic rotation after its last sighting, so
 // that a group that rotated off the west limb is linked again when it comes
-// round the east limb half a rotation later. A group missed on a card where
-// it should be on the disk has faded; it is linked again only within a few
-// days.
+// round the east limb half a rotation later. A group missed where it is
+// predicted within 10 deg of the west limb, or beyond it, has rotated off,
+// for foreshortening hides it there. A group missed on a card where it
+// should be well on the disk has faded; it is linked again only within a
+// few days. A group behind the limb should have returned only once its
+// prediction is well inside the east limb, at CMD -60 deg or nearer.
 #pragma once
 
 #include <cstdint>
@@ -45,10 +48,10 @@ struct TrackPoint {
 enum class TrackMark {
     New,                 // first seen, no earlier group near
     Seen,                // seen again on the disk
-    RotatedOff,          // predicted behind the west limb
-    Faded,               // predicted on the disk and not seen
+    RotatedOff,          // predicted at the west limb (within 10 deg) or behind it
+    Faded,               // predicted well on the disk and not seen
     Returned,            // seen again after a time behind the limb
-    ShouldHaveReturned,  // half a rotation behind the limb, predicted well on the disk and not seen
+    ShouldHaveReturned,  // back round the east limb, predicted at CMD -60 or nearer, and not seen
 };
 const char* TrackMarkName(TrackMark mark);  // "new", "seen", "rotated off", ...
 

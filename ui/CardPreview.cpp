@@ -3,6 +3,7 @@
 // and show the same lines and letters.
 #include "ui/CardPreview.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCheckBox>
 #include <QFileDialog>
@@ -139,6 +140,17 @@ CardPreview::CardPreview(const CardRequest& request, QWidget* parent)
         choices->addSpacing(16);
         choices->addWidget(expectedChoice_);
     }
+    regions_ = request_.Regions;
+    regionsNote_ = request_.RegionsNote;
+    regionsChoice_ = new QCheckBox(QStringLiteral("NOAA's &regions"), this);
+    regionsChoice_->setObjectName(QStringLiteral("CardNoaaRegions"));
+    regionsChoice_->setChecked(!regionsNote_.empty());
+    regionsChoice_->setEnabled(!regionsNote_.empty());
+    regionsChoice_->setToolTip(regionsNote_.empty()
+                                   ? QStringLiteral("No NOAA summary kept within 2 days of the card (orvel-cli srs import)")
+                                   : QString::fromStdString(regionsNote_));
+    choices->addSpacing(16);
+    choices->addWidget(regionsChoice_);
     choices->addStretch(1);
     choices->addWidget(saveButton_);
     choices->addWidget(printButton_);
@@ -156,6 +168,7 @@ CardPreview::CardPreview(const CardRequest& request, QWidget* parent)
     // drew nothing.
     connect(paperChoice_, &QComboBox::currentIndexChanged, this, &CardPreview::ChoosePaper);
     connect(spacingChoice_, &QComboBox::currentIndexChanged, this, &CardPreview::ChooseSpacing);
+    connect(regionsChoice_, &QCheckBox::toggled, this, &CardPreview::ShowRegions);
     connect(saveButton_, &QPushButton::clicked, this, &CardPreview::Save);
     connect(printButton_, &QPushButton::clicked, this, &CardPreview::Print);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
@@ -199,6 +212,12 @@ void CardPreview::Render() {
 void CardPreview::ChoosePaper(int index) {
     if (index < 0 || index >= static_cast<int>(std::size(kPapers))) return;
     request_.Paper = kPapers[index];
+    Render();
+}
+
+void CardPreview::ShowRegions(bool shown) {
+    request_.Regions = shown ? regions_ : std::vector<CardRegion>{};
+    request_.RegionsNote = shown ? regionsNote_ : std::string();
     Render();
 }
 

@@ -59,8 +59,12 @@ public:
     // A4 page at 300 dpi takes 35 MB, at 600 dpi 140 MB.
     static constexpr double kPrintDpi = 300.0;
 
+    // NOAA's regions on the card, when the request brought them.
+    QCheckBox* RegionsChoice() const { return regionsChoice_; }
+
 private slots:
     void ChoosePaper(int index);
+    void ShowRegions(bool shown);
     void ChooseSpacing(int index);
     void Save();
     void Print();
@@ -69,6 +73,8 @@ private:
     void Render();
 
     CardRequest request_;
+    std::vector<CardRegion> regions_;  // the request's NOAA regions, shown or not
+    std::string regionsNote_;
     double previewDpi_ = 96.0;
     QImage image_;
     QString problem_;
@@ -79,6 +85,7 @@ private:
     QPushButton* saveButton_ = nullptr;
     QPushButton* printButton_ = nullptr;
     QSpinBox* pngDpi_ = nullptr;
+    QCheckBox* regionsChoice_ = nullptr;
     QLabel* status_ = nullptr;
     // The groups expected from the card before, shown or left off.
     QCheckBox* expectedChoice_ = nullptr;

@@ -22,6 +22,7 @@ const QColor kAxes(70, 70, 70);
 const QColor kSpot(220, 0, 0);
 const QColor kNumber(120, 0, 0);
 const QColor kPredicted(0, 70, 200);
+const QColor kRegion(0, 115, 50);
 
 // The grid's runs, thinned to a tenth of a pixel of the drawn disk.
 std::vector<GridRun> GridRuns(const SolarFigures& sun, const CardSetup& card, double radiusPx) {
@@ -39,7 +40,8 @@ QPointF LogDiskPixel(int side, double cardDiameterMm, double xMm, double yMm) {
     return {side / 2.0 + r * xMm / (cardDiameterMm / 2), side / 2.0 - r * yMm / (cardDiameterMm / 2)};
 }
 
-QImage DrawLogDisk(int side, const std::optional<LoggedObservation>& o, const std::vector<LogDiskMark>& predicted) {
+QImage DrawLogDisk(int side, const std::optional<LoggedObservation>& o, const std::vector<LogDiskMark>& predicted,
+                   const std::vector<LogDiskMark>& regions) {
     QImage image(side, side, QImage::Format_RGB32);
     image.fill(kGround);
     QPainter painter(&image);
@@ -95,6 +97,22 @@ QImage DrawLogDisk(int side, const std::optional<LoggedObservation>& o, const st
                          Qt::AlignRight | Qt::AlignTop, QString::number(m.Number));
     }
 
+    // NOAA's regions: an open square, its number to the upper left.
+    for (const LogDiskMark& m : regions) {
+        const QPointF at = LogDiskPixel(side, card.DiskDiameter, m.X, m.Y);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(kRegion, 2.0));
+        painter.drawRect(QRectF(at.x() - LogRegionHalfSide, at.y() - LogRegionHalfSide, 2 * LogRegionHalfSide,
+                                2 * LogRegionHalfSide));
+        // To the upper right where the upper left would leave the picture.
+        const QString number = QString::number(m.Number);
+        const double width = painter.fontMetrics().horizontalAdvance(number);
+        const bool left = at.x() - LogRegionHalfSide - width >= 0;
+        const QRectF box(left ? at.x() - LogRegionHalfSide - width : at.x() + LogRegionHalfSide,
+                         at.y() - LogRegionHalfSide - 16, width, 16);
+        painter.drawText(box, (left ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignBottom, number);
+    }
+
     // Every measured spot, with its group's number beside it; where the
     // same number is already written close by, the one label serves both.
     for (const Group& g : o->Record.Groups) {
@@ -128,8 +146,9 @@ TLogDisk::TLogDisk(QWidget* parent) : QWidget(parent), picture_(orvel::DrawLogDi
 }
 
 void TLogDisk::SetObservation(const std::optional<orvel::LoggedObservation>& o,
-                              const std::vector<orvel::LogDiskMark>& predicted) {
-    picture_ = orvel::DrawLogDisk(Side, o, predicted);
+                              const std::vector<orvel::LogDiskMark>& predicted,
+                              const std::vector<orvel::LogDiskMark>& regions) {
+    picture_ = orvel::DrawLogDisk(Side, o, predicted, regions);
     update();
 }
 

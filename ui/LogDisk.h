@@ -1,7 +1,8 @@
 // The log window's drawing of an observation's card: the disk in the card's
 // orientation with a 10 degree heliographic grid, the compass letters, and
 // every measured spot marked with its group number; beside them, the groups
-// of an earlier card where the rotation has carried them, as open circles.
+// of an earlier card where the rotation has carried them, as open circles,
+// and NOAA's regions of the day as open squares.
 #pragma once
 
 #include <QImage>
@@ -30,9 +31,13 @@ struct LogDiskMark {
 
 inline constexpr double LogMarkRadius = 7.0;  // pixels, of a predicted group's circle
 
+inline constexpr double LogRegionHalfSide = 6.0;  // pixels, of a NOAA region's square
+
 // The picture of `o`'s card, `side` pixels square; a blank disk when there
-// is no observation.
-QImage DrawLogDisk(int side, const std::optional<LoggedObservation>& o, const std::vector<LogDiskMark>& predicted = {});
+// is no observation. `regions`: NOAA's regions where they stand at the
+// card's time, numbered with NOAA's numbers.
+QImage DrawLogDisk(int side, const std::optional<LoggedObservation>& o, const std::vector<LogDiskMark>& predicted = {},
+                   const std::vector<LogDiskMark>& regions = {});
 
 }  // namespace orvel
 
@@ -42,7 +47,8 @@ class TLogDisk : public QWidget {
 public:
     explicit TLogDisk(QWidget* parent = nullptr);
     void SetObservation(const std::optional<orvel::LoggedObservation>& o,
-                        const std::vector<orvel::LogDiskMark>& predicted = {});
+                        const std::vector<orvel::LogDiskMark>& predicted = {},
+                        const std::vector<orvel::LogDiskMark>& regions = {});
     const QImage& Picture() const { return picture_; }
     static constexpr int Side = 440;
 

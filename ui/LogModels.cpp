@@ -18,6 +18,7 @@
 #include "sunspot/EntryRules.h"
 #include "sunspot/EntryText.h"
 #include "foundation/Calendar.h"
+#include "log/RecordText.h"
 #include "science/ClassChecks.h"
 
 namespace {
@@ -50,7 +51,6 @@ QString ShortReason(orvel::ClassRule rule) {
     switch (rule) {
         case orvel::ClassRule::Unipolar: return QStringLiteral("too long for unipolar");
         case orvel::ClassRule::BipolarSpots: return QStringLiteral("too few spots for bipolar");
-        case orvel::ClassRule::BipolarExtent: return QStringLiteral("too short for bipolar");
         case orvel::ClassRule::ExtentD: return QStringLiteral("too long for D");
         case orvel::ClassRule::ExtentE: return QStringLiteral("extent not 10-15\u00b0 for E");
         case orvel::ClassRule::ExtentF: return QStringLiteral("too short for F");
@@ -61,7 +61,6 @@ QString ShortReason(orvel::ClassRule rule) {
         case orvel::ClassRule::McIntoshValid: return QStringLiteral("no such McIntosh class");
         case orvel::ClassRule::PenumbraSmall: return QStringLiteral("penumbra larger than its code");
         case orvel::ClassRule::PenumbraLarge: return QStringLiteral("penumbra smaller than its code");
-        case orvel::ClassRule::PenumbraLargeArea: return QStringLiteral("spot too small for h or k");
     }
     return {};
 }
@@ -271,13 +270,12 @@ bool THeaderModel::setData(const QModelIndex& index, const QVariant& value, int 
             return Request(o);
         }
         case Observer: o.Observer = text; return Request(o);
-        case Seeing:
-            if (text.empty()) o.Seeing.reset();
-            else if (const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-                     text.size() == 1 && orvel::IsSeeing(c))
-                o.Seeing = c;
-            else return Request(o, QStringLiteral("The seeing is one of E, G, F, P, or 1 (best) to 5."));
+        case Seeing: {
+            const orvel::TypedField<char> f = orvel::SeeingFromText(text);
+            if (!f.Read()) return Request(o, QString::fromStdString(f.Problem));
+            o.Seeing = f.Value;
             return Request(o);
+        }
         case PersonalFactor:
             if (text.empty()) o.PersonalFactor.reset();
             else if (const auto k = orvel::ReadNumericText(text); k && *k > 0) o.PersonalFactor = *k;
@@ -463,6 +461,30 @@ QVariant TGroupsModel::data(const QModelIndex& index, int role) const {
         }
         if (column == Check) return {};
     }
+    if (column == Noaa && i < offers_.size() && offers_[i]) {
+        const NoaaOffer& offer = *offers_[i];
+        const bool offered = !g.NoaaRegion;
+        switch (role) {
+            case Qt::DisplayRole:
+                if (offered) return offer.Region;
+                break;
+            case Qt::ToolTipRole:
+                if (offered) return offer.Why + QStringLiteral("; Edit > Take NOAA Numbers (Ctrl+Shift+N) stores it");
+                if (*g.NoaaRegion != offer.Region) return offer.Why + QStringLiteral("; the group's number is left as given");
+                return offer.Why;
+            case Qt::ForegroundRole:
+                if (offered) return QColor(128, 128, 128);
+                return {};
+            case Qt::FontRole:
+                if (offered) {
+                    QFont f;
+                    f.setItalic(true);
+                    return f;
+                }
+                return {};
+            default: break;
+        }
+    }
     if (role == Qt::TextAlignmentRole && index.column() != Zurich && index.column() != McIntosh &&
         index.column() != Location && index.column() != Hemisphere)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
@@ -487,6 +509,11 @@ QVariant TGroupsModel::data(const QModelIndex& index, int role) const {
         case LatExtent: return Fixed(f.LatExtent, 1);
     }
     return {};
+}
+
+void TGroupsModel::SetNoaaOffers(std::vector<std::optional<NoaaOffer>> offers) {
+    offers_ = std::move(offers);
+    if (rowCount() > 0) emit dataChanged(index(0, Noaa), index(rowCount() - 1, Noaa));
 }
 
 void TGroupsModel::Rebuild() {
@@ -536,22 +563,25 @@ bool TGroupsModel::setData(const QModelIndex& index, const QVariant& value, int 
             if (const auto n = WholeNumber(text, 1, 999999)) g.Number = *n;
             else return Request(o, QStringLiteral("A group number is a whole number from 1."));
             return Request(o);
-        case Noaa:
-            if (text.empty()) g.NoaaRegion.reset();
-            else if (const auto n = WholeNumber(text, 1, 99999)) g.NoaaRegion = *n;
-            else return Request(o, QStringLiteral("A NOAA region number is a whole number, such as 13615."));
+        case Noaa: {
+            const orvel::TypedField<int> f = orvel::NoaaRegionFromText(text);
+            if (!f.Read()) return Request(o, QString::fromStdString(f.Problem));
+            g.NoaaRegion = f.Value;
             return Request(o);
-        case Zurich:
-            if (text.empty()) g.Zurich.reset();
-            else if (text.size() == 1) g.Zurich = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-            else return Request(o, QStringLiteral("The Zurich class is one letter, A to J."));
+        }
+        case Zurich: {
+            const orvel::TypedField<char> f = orvel::ZurichFromText(text);
+            if (!f.Read()) return Request(o, QString::fromStdString(f.Problem));
+            g.Zurich = f.Value;
             return Request(o);  // the log refuses a letter that is no class
-        case McIntosh: g.McIntosh = text; return Request(o);
-        case Spots:
-            if (text.empty()) g.CountedSpots.reset();
-            else if (const auto n = WholeNumber(text, 0, 999999)) g.CountedSpots = *n;
-            else return Request(o, QStringLiteral("The spots counted are a whole number, or empty for the spots measured."));
+        }
+        case McIntosh: g.McIntosh = orvel::McIntoshFromText(text).Value.value_or(""); return Request(o);
+        case Spots: {
+            const orvel::TypedField<int> f = orvel::CountedSpotsFromText(text);
+            if (!f.Read()) return Request(o, QString::fromStdString(f.Problem));
+            g.CountedSpots = f.Value;
             return Request(o);
+        }
         case Hemisphere:
             if (text.empty()) g.HandHemisphere.reset();
             else if (text == "N" || text == "n") g.HandHemisphere = orvel::Hemisphere::North;

@@ -117,12 +117,20 @@ public:
     const std::vector<orvel::ExpectedGroup>& Expected() const { return expected_; }
     // The rows of the card's own groups; those after are expected ones.
     int GroupRows() const;
+    // NOAA's region a row's group matches, offered in the NOAA cell of a
+    // group without a number (in grey), and named in its tooltip.
+    struct NoaaOffer {
+        int Region = 0;
+        QString Why;
+    };
+    void SetNoaaOffers(std::vector<std::optional<NoaaOffer>> offers);
 
 private:
     void Rebuild() override;
     QVariant ExpectedData(const orvel::ExpectedGroup& e, int column, int role) const;
     std::vector<ClassNotes> notes_;
     std::vector<orvel::ExpectedGroup> expected_, shownExpected_;
+    std::vector<std::optional<NoaaOffer>> offers_;
 };
 
 // Every measured spot of the observation, group by group.

@@ -23,6 +23,7 @@
 #include <set>
 
 #include "foundation/FixedText.h"
+#include "log/RegionSummaryFolder.h"
 #include "science/ClassChecks.h"
 #include "science/Rotation.h"
 #include "science/Tracking.h"
@@ -32,6 +33,8 @@
 #include "ui/ReportDialog.h"
 #include "ui/state/WindowSizes.h"
 #include "log/ObserverProfile.h"
+#include "ui/ReadoutAccess.h"
+#include "reports/GroupLocation.h"
 
 namespace {
 
@@ -100,6 +103,11 @@ void TLogWindow::CreateMenus() {
     NewGroup = edit->addAction("New &Group", this, &TLogWindow::NewGroupClick);
     NewGroup->setObjectName("LogNewGroup");
     NewGroup->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    TakeNoaa = edit->addAction("Take &NOAA Numbers", this, &TLogWindow::TakeNoaaNumbers);
+    TakeNoaa->setObjectName("TakeNoaaNumbers");
+    TakeNoaa->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
+    TakeNoaa->setToolTip("Store NOAA's region numbers, from the summary kept beside the log, in the groups that have none");
+    TakeNoaa->setEnabled(false);
 }
 
 QTableView* TLogWindow::MakeTable(const char* name, QAbstractItemModel* model) {
@@ -179,7 +187,7 @@ void TLogWindow::CreateTables() {
             value->setObjectName("Number_" + name);
             value->setAlignment(Qt::AlignRight);
             value->setMinimumWidth(value->fontMetrics().horizontalAdvance("00000"));
-            value->setAccessibleName(rows[r] + QStringLiteral(" ") + columns[c]);
+            SetReadoutMeaning(value, rows[r] + QStringLiteral(" ") + columns[c]);
             grid->addWidget(value, r + 1, c + 1);
             Numbers[name] = value;
         }
@@ -190,7 +198,7 @@ void TLogWindow::CreateTables() {
     kR->setObjectName("Number_kR");
     kR->setMinimumWidth(kR->fontMetrics().horizontalAdvance("000000.0"));
     kR->setAlignment(Qt::AlignRight);
-    kR->setAccessibleName(QStringLiteral("R with the personal factor k"));
+    SetReadoutMeaning(kR, QStringLiteral("R with the personal factor k"));
     grid->addWidget(kR, 1, 5);
     Numbers["kR"] = kR;
     auto* qCaption = new QLabel("Q");
@@ -199,7 +207,7 @@ void TLogWindow::CreateTables() {
     auto* q = new QLabel("0");
     q->setObjectName("Number_Q");
     q->setAlignment(Qt::AlignRight);
-    q->setAccessibleName(QStringLiteral("Quality number Q"));
+    SetReadoutMeaning(q, QStringLiteral("Quality number Q"));
     grid->addWidget(q, 2, 5);
     Numbers["Q"] = q;
     grid->setColumnStretch(6, 1);
@@ -223,8 +231,13 @@ void TLogWindow::CreateTables() {
     ShowPredicted->setChecked(true);
     // Through ShowParts, which keeps the cell being typed into.
     connect(ShowPredicted, &QCheckBox::toggled, this, &TLogWindow::ShowParts);
+    ShowNoaa = new QCheckBox("NOAA's regions of the day (squares)");
+    ShowNoaa->setObjectName("ShowNoaa");
+    ShowNoaa->setChecked(true);
+    connect(ShowNoaa, &QCheckBox::toggled, this, &TLogWindow::ShowDisk);
     CardBox = titled("CardBox", "Card", Disk);
     CardBox->layout()->addWidget(ShowPredicted);
+    CardBox->layout()->addWidget(ShowNoaa);
     TopPanes = new QSplitter(Qt::Horizontal);
     TopPanes->setObjectName("TopPanes");
     TopPanes->addWidget(listAndNumbers);
@@ -362,6 +375,7 @@ void TLogWindow::ShowParts() {
     GroupsModel->SetObservation(selected_);
     SpotsModel->SetObservation(selected_);
     FindPrevious();
+    FindNoaa();
     ShowDisk();
     ShowEntry();
     // The columns fit their contents once; after that they keep the widths
@@ -512,6 +526,7 @@ void TLogWindow::ShowNumbers() {
     Numbers["kR"]->setText(n.kR ? QString::fromStdString(orvel::HalfAwayDecimals(*n.kR, 1)) : QStringLiteral("-"));
     const orvel::QualityNumber q = selected_ ? orvel::QualityOf(selected_->Record) : orvel::QualityNumber{};
     Numbers["Q"]->setText(QString::number(q.Q));
+    for (auto& [name, label] : Numbers) NameReadout(label);
     Numbers["Q"]->setToolTip(q.Unclassified == 0 ? QString()
                                                  : QStringLiteral("%1 of the groups without a Zurich class add nothing")
                                                        .arg(q.Unclassified));
@@ -537,8 +552,69 @@ void TLogWindow::FindPrevious() {
     if (loaded) previous_ = std::move(*loaded);
 }
 
+// NOAA's summary of the selected card's day, from the folder beside the
+// log, and the region each group matches; offered in the groups table.
+void TLogWindow::FindNoaa() {
+    summary_.reset();
+    noaa_.clear();
+    std::vector<std::optional<TGroupsModel::NoaaOffer>> offers;
+    if (selected_) {
+        if (auto file = log_.File()) {
+            auto summary = orvel::SummaryNearest((*file)->Path(), selected_->Record.Instant);
+            if (summary && *summary) {
+                summary_ = std::move(**summary);
+                noaa_ = orvel::MatchNoaaRegions(*selected_, *summary_, log_.Years());
+            } else if (!summary) {
+                StatusLabel->setText(QString::fromStdString(summary.Error().Message));
+            }
+        }
+        offers.resize(selected_->Record.Groups.size());
+        for (const orvel::NoaaMatch& m : noaa_) {
+            const orvel::ApparentPlace& p = m.Region.At.Place;
+            offers[m.Group] = TGroupsModel::NoaaOffer{
+                m.Region.Region.Number,
+                QStringLiteral("NOAA's region %1 (%2) stands at %3 at the card's time, %4° in longitude and "
+                               "%5° in latitude from the group")
+                    .arg(m.Region.Region.Number)
+                    .arg(QString::fromStdString(m.Region.Region.McIntosh),
+                         QString::fromStdString(orvel::NoaaLocation(p.Latitude, p.Cmd)))
+                    .arg(m.LongOff, 0, 'f', 1)
+                    .arg(m.LatOff, 0, 'f', 1)};
+        }
+    }
+    GroupsModel->SetNoaaOffers(offers);
+    bool anyToTake = false;
+    for (const orvel::NoaaMatch& m : noaa_)
+        if (!selected_->Record.Groups[m.Group].NoaaRegion) anyToTake = true;
+    TakeNoaa->setEnabled(anyToTake);
+    ShowNoaa->setEnabled(summary_.has_value());
+    ShowNoaa->setToolTip(summary_ ? QString::fromStdString(orvel::NoaaRegionsNote(*summary_, selected_->Record.Instant))
+                                  : QStringLiteral("No NOAA summary kept within 2 days of this card (orvel-cli srs import)"));
+}
+
+void TLogWindow::TakeNoaaNumbers() {
+    if (!selected_ || noaa_.empty()) return;
+    orvel::Observation o = selected_->Record;
+    int taken = 0;
+    for (const orvel::NoaaMatch& m : noaa_) {
+        orvel::Group& g = o.Groups[m.Group];
+        if (g.NoaaRegion) continue;
+        g.NoaaRegion = m.Region.Region.Number;
+        ++taken;
+    }
+    if (taken == 0) return;
+    auto stored = log_.Edit(selectedId_, o);
+    if (!stored) TellOfLogError(this, QStringLiteral("NOAA's numbers were not stored."), stored.Error());
+}
+
 void TLogWindow::ShowDisk() {
-    std::vector<orvel::LogDiskMark> marks;
+    std::vector<orvel::LogDiskMark> marks, regions;
+    if (summary_ && ShowNoaa->isChecked()) {
+        for (const orvel::CardRegion& r : orvel::NoaaCardRegions(*summary_, selected_->Record.Instant,
+                                                                 selected_->Figures.Sun, selected_->Record.Card,
+                                                                 log_.Years()))
+            regions.push_back({std::stoi(r.Label), r.X, r.Y});
+    }
     ShowPredicted->setEnabled(previous_.has_value());
     if (previous_) {
         const orvel::RotationRate rate = orvel::DefaultRotationRate;
@@ -557,7 +633,7 @@ void TLogWindow::ShowDisk() {
     } else {
         ShowPredicted->setToolTip(QStringLiteral("No card in the %1 days before this one").arg(PreviousCardDays));
     }
-    Disk->SetObservation(selected_, marks);
+    Disk->SetObservation(selected_, marks, regions);
 }
 
 // Stored once the view has finished with the cell's editor.
@@ -692,6 +768,12 @@ void TLogWindow::UndoDeletion() {
 void TLogWindow::SaveReportClick() {
     TReportDialog dialog(log_, selected_ ? selected_->Record.Instant : orvel::UTInstant{}, this);
     if (selected_) dialog.Observer->setText(QString::fromStdString(selected_->Record.Observer));
+    // The observer profile's code where the card has none, and its USSPS station.
+    const orvel::ProfileRead profile = orvel::ReadObserverProfile(orvel::ObserverProfilePath());
+    if (profile.What == orvel::ProfileRead::Status::Read) {
+        if (dialog.Observer->text().isEmpty()) dialog.Observer->setText(QString::fromStdString(profile.Profile.Observer));
+        dialog.Station->setText(QString::fromStdString(profile.Profile.UsspsStation));
+    }
     dialog.exec();
 }
 

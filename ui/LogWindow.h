@@ -18,6 +18,7 @@
 
 #include "log/LogFile.h"
 #include "science/ExpectedGroups.h"
+#include "science/NoaaRegions.h"
 
 class QAbstractItemModel;
 class QAction;
@@ -68,6 +69,7 @@ public:
     TLogDisk* Disk = nullptr;
     QGroupBox* CardBox = nullptr;
     QCheckBox* ShowPredicted = nullptr;  // the previous card's groups on the disk
+    QCheckBox* ShowNoaa = nullptr;       // NOAA's regions of the day on the disk
     // Each number alone, by its name: g, f, R, gN, gS, fN, fS, RN, RS, kR,
     // and Q, the BAA's quality number.
     std::map<QString, QLabel*> Numbers;
@@ -75,6 +77,7 @@ public:
     QAction *SaveReport = nullptr, *CloseLog = nullptr, *Undo = nullptr, *DeleteRows = nullptr;
     QAction *NewCard = nullptr, *NewGroup = nullptr, *EnterSpots = nullptr;
     QSplitter *Panes = nullptr, *TopPanes = nullptr, *BottomPanes = nullptr;
+    QAction* TakeNoaa = nullptr;  // NOAA's numbers into the groups that have none
 
 public slots:
     // Deletes the selected rows of the table that has the focus.
@@ -82,6 +85,7 @@ public slots:
     // Restores what the last deletion took.
     void UndoDeletion();
     void SaveReportClick();
+    void TakeNoaaNumbers();
     // Another observation selected in the list.
     void ObservationChosen(const QModelIndex& current);
     // A cell's text that its table does not take.
@@ -111,6 +115,7 @@ private:
     void ShowParts();     // the tables, numbers and card of selected_
     void ShowNumbers();
     void FindPrevious();
+    void FindNoaa();      // the summary kept beside the log for selected_, and its matches
     void ShowDisk();
     QTableView* MakeTable(const char* name, QAbstractItemModel* model);
     // The entry row and the expected groups of the card shown.
@@ -135,6 +140,8 @@ private:
     TObservingLog& log_;
     std::int64_t selectedId_ = 0;
     std::optional<orvel::LoggedObservation> selected_, previous_;
+    std::optional<orvel::RegionSummary> summary_;  // NOAA's, valid nearest the selected card
+    std::vector<orvel::NoaaMatch> noaa_;           // its regions matched to the card's groups
     std::vector<Deletion> deletions_;
     bool reloading_ = false;
     bool newCard_ = false;       // selected_ is a card not stored yet

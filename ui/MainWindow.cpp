@@ -1,6 +1,7 @@
 // Construction of the main window: its controls at their places, the menu,
 // and the wiring of every event to its handler.
 #include "ui/MainWindow.h"
+#include "ui/ReadoutAccess.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -216,7 +217,10 @@ void TOrvelForm::CreateControls() {
     ObsLongLabel->setBuddy(ObserverLongBox);
     DiskDiam2Label->setBuddy(DiamBox);
     UTCaption->setBuddy(TimePicker);
-    // The readouts by what they show, with their captions' hints.
+    // The readouts by what they show: a screen reader reads each as its
+    // meaning and its value ("Solar right ascension: 18h 14.0m"), the name
+    // renewed whenever the value changes (ShowReadout), with the meaning
+    // alone as the description.
     const std::pair<QLabel*, const char*> readouts[] = {
         {RALabel, "Solar right ascension"},
         {DecLabel, "Solar declination"},
@@ -231,7 +235,7 @@ void TOrvelForm::CreateControls() {
         {LongLabel, "Sunspot heliographic longitude"},
         {AreaLabel, "Sunspot area (millionths)"},
     };
-    for (const auto& [label, name] : readouts) label->setAccessibleName(name);
+    for (const auto& [label, name] : readouts) SetReadoutMeaning(label, QString::fromUtf8(name));
     Image->setAccessibleName("Disk diagram");
     Image->setAccessibleDescription(
         "The projected disk in the card's orientation, with the solar equator, the central meridian, "

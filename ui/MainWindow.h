@@ -47,7 +47,7 @@ public:
     // The observing log's menu. LogPlace is where the items that work on a
     // card of the log go, after the log window's item.
     QAction *RecordSpot = nullptr, *NewGroup = nullptr, *N6 = nullptr, *ObservationLog = nullptr,
-            *PrintCard = nullptr, *LongSeries = nullptr, *LogPlace = nullptr, *CurrentGroupItem = nullptr;
+            *PrintCard = nullptr, *LongSeries = nullptr, *MeasureImage = nullptr, *LogPlace = nullptr, *CurrentGroupItem = nullptr;
     // Whole cards of no groups at the pickers' UT, and the observer's profile.
     QAction *RecordSpotless = nullptr, *RecordCounted = nullptr, *ObserverProfile = nullptr;
 
@@ -168,6 +168,7 @@ public slots:
     void RecordSpotClick();
     void NewGroupClick();
     void ObservationLogClick();
+    void MeasureImageClick();
     void PrintCardClick();
     void LongSeriesClick();
     void RecordSpotlessClick();

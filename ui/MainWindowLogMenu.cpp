@@ -16,7 +16,10 @@
 #include "ephemeris/DataFile.h"
 #include "foundation/AtomicFile.h"
 #include "cards/CardRequest.h"
+#include "log/RegionSummaryFolder.h"
+#include "science/NoaaRegions.h"
 #include "ui/CardPreview.h"
+#include "ui/ImageWindow.h"
 #include "ui/LogWindow.h"
 #include "ui/SeriesWindow.h"
 #include "ui/MainWindow.h"
@@ -63,6 +66,7 @@ void TOrvelForm::CreateLogMenu() {
                           &TOrvelForm::ObservationLogClick);
     PrintCard = item("PrintCard", "Print &Card...", QKeySequence(), &TOrvelForm::PrintCardClick);
     LongSeries = item("LongSeries", "Long &Series...", QKeySequence(), &TOrvelForm::LongSeriesClick);
+    MeasureImage = item("MeasureImage", "Measure &Image...", QKeySequence(), &TOrvelForm::MeasureImageClick);
     ObserverProfile = item("ObserverProfile", "Observer &Profile...", QKeySequence(),
                            &TOrvelForm::ObserverProfileClick);
     // Items that work on a card of the log are inserted before this mark.
@@ -237,6 +241,14 @@ void TOrvelForm::PrintCardClick() {
         if (auto file = Log->File(); file)
             if (const auto before = orvel::CardBefore(**file, card.Instant))
                 request.Expected = orvel::ExpectedMarks(orvel::ExpectedGroups(*before, card.Instant, card.Card, Years));
+    // The day's NOAA regions where they will stand, from the summaries kept beside the log.
+    if (auto file = Log->File()) {
+        auto summary = orvel::SummaryNearest((*file)->Path(), request.Instant);
+        if (summary && *summary) {
+            request.Regions = orvel::NoaaCardRegions(**summary, request.Instant, request.Sun, request.Card, Years);
+            request.RegionsNote = orvel::NoaaRegionsNote(**summary, request.Instant);
+        }
+    }
     auto* preview = new orvel::CardPreview(request, this);
     preview->setObjectName("CardPreview");
     preview->setAttribute(Qt::WA_DeleteOnClose);
@@ -244,6 +256,8 @@ void TOrvelForm::PrintCardClick() {
 }
 
 void TOrvelForm::LongSeriesClick() { ShowSeriesWindow(this); }
+
+void TOrvelForm::MeasureImageClick() { ShowImageWindow(*Log, CardAtPickers(), this); }
 
 bool TOrvelForm::OfferAlmanacDataFile(int year) {
     if (year < FirstAlmanacYear || year > LastAlmanacYear || OfferedAlmanacYears.count(year)) return false;

@@ -7,6 +7,7 @@
 
 #include "ui/DiskDiagram.h"
 #include "ui/MainWindow.h"
+#include "ui/ReadoutAccess.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ constexpr double OffDisk = -999.0;
 void SetCaption(QLabel* label, const std::string& text) {
     label->setText(QString::fromStdString(text));
     label->resize(label->sizeHint().width(), label->height());
+    NameReadout(label);
 }
 
 }  // namespace
@@ -101,7 +103,8 @@ void TOrvelForm::ShowSpotArea() {
                                            "so its area is uncertain")
                                      : QString();
     AreaLabel->setToolTip(warning);
-    AreaLabel->setAccessibleDescription(warning);
+    const QString meaning = AreaLabel->property(ReadoutMeaning).toString();
+    AreaLabel->setAccessibleDescription(warning.isEmpty() ? meaning : meaning + QStringLiteral(". ") + warning);
     SetCaption(AreaLabel, area.text);
 }
 

@@ -40,8 +40,9 @@ TProfileDialog::TProfileDialog(const orvel::ObserverProfile& profile, const orve
     ObserverBox = new QLineEdit(QString::fromStdString(profile.Observer));
     ObserverBox->setObjectName("ProfileObserver");
     ObserverBox->setToolTip(QStringLiteral("Your code as the networks know it, such as an AAVSO solar code"));
-    StationBox = new QLineEdit(profile.UsspsStation ? QString::number(*profile.UsspsStation) : QString());
+    StationBox = new QLineEdit(QString::fromStdString(profile.UsspsStation));
     StationBox->setObjectName("ProfileStation");
+    StationBox->setMaxLength(5);
     StationBox->setToolTip(QStringLiteral("The five-figure station number of the USSPS reports"));
     FactorBox = new QLineEdit(profile.PersonalFactor
                                   ? QString::fromStdString(orvel::PlainDecimalText(*profile.PersonalFactor))
@@ -88,16 +89,11 @@ std::optional<orvel::ObserverProfile> TProfileDialog::Edited(QString& why) const
         return std::nullopt;
     }
     const QString station = StationBox->text().trimmed();
-    p.UsspsStation.reset();
-    if (!station.isEmpty()) {
-        bool ok = false;
-        const int n = station.toInt(&ok);
-        if (!ok || n < 1 || n > 99999) {
-            why = QStringLiteral("The USSPS station is a whole number, 1 to 99999, or empty.");
-            return std::nullopt;
-        }
-        p.UsspsStation = n;
+    if (!station.isEmpty() && !orvel::IsUsspsStation(station.toStdString())) {
+        why = QStringLiteral("The USSPS station indicator is five figures, such as 31405, or empty.");
+        return std::nullopt;
     }
+    p.UsspsStation = station.toStdString();
     const std::string k = FactorBox->text().trimmed().toStdString();
     p.PersonalFactor.reset();
     if (!k.empty()) {

@@ -61,6 +61,11 @@ TReportDialog::TReportDialog(TObservingLog& log, const orvel::UTInstant& around,
     Observer->setObjectName("ReportObserver");
     Observer->setPlaceholderText("for observations without one");
     Observer->setAccessibleName("Observer code");
+    Station = new QLineEdit;
+    Station->setObjectName("ReportStation");
+    Station->setPlaceholderText("five figures, for ussps");
+    Station->setMaxLength(5);
+    Station->setAccessibleName("USSPS station indicator");
     Problem = new QLabel;
     Problem->setObjectName("ReportProblem");
     Problem->setWordWrap(true);
@@ -77,8 +82,10 @@ TReportDialog::TReportDialog(TObservingLog& log, const orvel::UTInstant& around,
     form->addRow(ByMonth, Month);
     form->addRow(ByDays, days);
     form->addRow("&Observer code", Observer);
+    form->addRow("S&tation (USSPS)", Station);
     qobject_cast<QLabel*>(form->labelForField(Kind))->setBuddy(Kind);
     qobject_cast<QLabel*>(form->labelForField(Observer))->setBuddy(Observer);
+    qobject_cast<QLabel*>(form->labelForField(Station))->setBuddy(Station);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
     buttons->setObjectName("ReportButtons");
@@ -98,6 +105,9 @@ TReportDialog::TReportDialog(TObservingLog& log, const orvel::UTInstant& around,
     };
     connect(ByMonth, &QRadioButton::toggled, this, enable);
     enable();
+    const auto stationFor = [this] { Station->setEnabled(Kind->currentText() == QLatin1String("ussps")); };
+    connect(Kind, &QComboBox::currentTextChanged, this, stationFor);
+    stationFor();
     setMinimumWidth(420);
 }
 
@@ -130,14 +140,16 @@ void TReportDialog::Save() {
         Problem->setText(QString::fromStdString(problem));
         return;
     }
+    if (*kind.Value == orvel::ReportKind::Ussps) options.Station = Station->text().trimmed().toStdString();
+    // The checks first, so that what the report cannot carry (a day without
+    // its seeing, for the AAVSO's) is named among them.
+    if (!ConfirmChecks(*observations, *kind.Value == orvel::ReportKind::Aavso)) {
+        Problem->setText("Not saved: the checks found something to look at first.");
+        return;
+    }
     const auto text = orvel::MakeReport(*kind.Value, *observations, p, options);
     if (!text) {
         Problem->setText(QString::fromStdString(text.Error));
-        return;
-    }
-
-    if (!ConfirmChecks(*observations)) {
-        Problem->setText("Not saved: the checks found something to look at first.");
         return;
     }
 
@@ -168,8 +180,8 @@ void TReportDialog::Save() {
     accept();
 }
 
-bool TReportDialog::ConfirmChecks(const std::vector<orvel::LoggedObservation>& cards) {
-    const std::vector<orvel::ReportCheck> checks = orvel::CheckBeforeReport(cards);
+bool TReportDialog::ConfirmChecks(const std::vector<orvel::LoggedObservation>& cards, bool seeingNeeded) {
+    const std::vector<orvel::ReportCheck> checks = orvel::CheckBeforeReport(cards, seeingNeeded);
     if (checks.empty()) return true;
     QDialog dialog(this);
     dialog.setObjectName("ReportChecksDialog");

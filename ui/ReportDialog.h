@@ -27,6 +27,7 @@ public:
     QComboBox* Kind = nullptr;
     QRadioButton *ByMonth = nullptr, *ByDays = nullptr;
     QLineEdit *Month = nullptr, *From = nullptr, *To = nullptr, *Observer = nullptr;
+    QLineEdit* Station = nullptr;  // the USSPS station indicator
     QLabel* Problem = nullptr;  // why the last Save wrote nothing
     QString SavedPath;          // the file last written
 
@@ -38,6 +39,7 @@ public slots:
 
 private:
     // True to go on: no findings, or the user chose to save anyway.
-    bool ConfirmChecks(const std::vector<orvel::LoggedObservation>& cards);
+    // `seeingNeeded` for a report that carries every day's seeing.
+    bool ConfirmChecks(const std::vector<orvel::LoggedObservation>& cards, bool seeingNeeded);
     TObservingLog& log_;
 };

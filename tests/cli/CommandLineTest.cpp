@@ -107,7 +107,7 @@ TEST(CommandLine, MistypedWordsGetTheNearestValidOne) {
         {"datafile 2027 -p x.txt", "orvel-cli datafile: unknown option '-p'"},
         {"help instnat", "orvel-cli help: unknown command 'instnat'; did you mean 'instant'?"},
         {"log lst", "orvel-cli log: unknown action 'lst'; did you mean 'list'?"},
-        {"log --date 2024-01-01", "orvel-cli log: no action given; one of add, import, show, list, remove"},
+        {"log --date 2024-01-01", "orvel-cli log: no action given; one of add, import, show, list, remove, set, noaa"},
         {"help log shwo", "orvel-cli help: unknown action 'shwo' of log; did you mean 'show'?"},
         {"log show --dtae 2024-01-01", "orvel-cli log show: unknown option '--dtae'; did you mean '--date'?"},
         {"report baa --mnoth 2024-03", "orvel-cli report: unknown option '--mnoth'; did you mean '--month'?"},

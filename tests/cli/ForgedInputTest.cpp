@@ -33,7 +33,7 @@ std::string Bytes(const std::string& printfFormat) { return "\"$(printf '" + pri
 TEST(ObserverCodes, AreRefusedWhereverTheyAreEntered) {
     const orveltest::TempWorkDir dir;
     dir.Write("card.csv", OneCard);
-    ASSERT_EQ(RunCli("log import card.csv --observer ABC").status, 0);
+    ASSERT_EQ(RunCli("log import card.csv --observer ABC --seeing G").status, 0);  // the AAVSO's report needs the seeing
     const std::string rule = "is not one: a code has at most 8 letters and digits (A to Z, a to z, 0 to 9)";
     struct Case {
         std::string args;
@@ -114,13 +114,13 @@ TEST(Counts, BeyondAnyRealSunAreRefusedAtTheirLine) {
     std::string atBounds = header;
     for (int g = 1; g <= 99; ++g) atBounds += "2024-03-10,09:15," + std::to_string(g) + ",1,1,1," + (g == 1 ? "900" : "1") + "\n";
     dir.Write("drawing.csv", atBounds);
-    ASSERT_EQ(RunCli("log import drawing.csv --observer ABC").status, 0);
+    ASSERT_EQ(RunCli("log import drawing.csv --observer ABC --seeing G").status, 0);
     const auto aavso = RunCli("report aavso --month 2024-03");
     ASSERT_EQ(aavso.status, 0) << aavso.err;
-    EXPECT_NE(aavso.out.find("\n 10   - 0915  99  998 1988"), std::string::npos) << aavso.out;
+    EXPECT_NE(aavso.out.find("\n 10   G 0915  99  998 1988"), std::string::npos) << aavso.out;
     const auto baa = RunCli("report baa --month 2024-03");
     ASSERT_EQ(baa.status, 0) << baa.err;
-    EXPECT_NE(baa.out.find(" 998 1988\n"), std::string::npos) << baa.out;
+    EXPECT_NE(baa.out.find(" 998 1988   0\n"), std::string::npos) << baa.out;  // Q 0: no group has a class
 }
 
 // A drawing of a million groups is refused at the line of its hundredth,

@@ -175,7 +175,7 @@ TEST(LogCommand, RefusalsLeaveTheFileAsItWas) {
         {"log add --log notes.txt --date 2024-01-01 --group 1", "orvel-cli log add: "},
         {"log list --log notes.txt", "orvel-cli log list: "},
         {"log add --date 2024-01-01", "orvel-cli log add: --group is required"},
-        {"log add --date 2024-01-01 --group 1 --seeing X", "orvel-cli log add: bad --seeing X (E, G, F, P or 1 to 5)"},
+        {"log add --date 2024-01-01 --group 1 --seeing X", "orvel-cli log add: bad --seeing 'X': The seeing is one of E, G, F, P, or 1 (best) to 5."},
         {"log remove star 3", "orvel-cli log remove: bad kind star (spot, group or observation)"},
         {"log show", "orvel-cli log show: --date is required"},
         {"log remove spot 3", "orvel-cli log remove: there is no log orvellog.sqlite"},

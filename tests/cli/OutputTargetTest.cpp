@@ -50,7 +50,7 @@ void ExpectRefusedInOneLine(const orveltest::CliResult& r, const std::string& sa
 TEST(OutputTarget, NeverTheLogByAnyName) {
     const orveltest::TempWorkDir dir;
     dir.Write("march.csv", March);
-    ASSERT_EQ(RunCli("log import march.csv --observer ABC").status, 0);
+    ASSERT_EQ(RunCli("log import march.csv --observer ABC --seeing G").status, 0);  // the AAVSO's report needs the seeing
     std::filesystem::create_symlink("orvellog.sqlite", "link.sqlite");
     std::filesystem::create_hard_link("orvellog.sqlite", "hard.sqlite");
     std::filesystem::create_directory("sub");

@@ -76,6 +76,24 @@ TEST(ProfileCommand, LogAddTakesTheObserversOwnValues) {
     EXPECT_EQ(aavso.out.substr(0, 21), "Solar data from: ZRH\n");
 }
 
+// The USSPS message names the profile's station; --station wins.
+TEST(ProfileCommand, TheUsspsReportTakesTheProfilesStation) {
+    const orveltest::TempWorkDir dir;
+    orvel::ObserverProfile p = Mine();
+    p.UsspsStation = "01234";
+    ASSERT_TRUE(orvel::WriteObserverProfile(orvel::ObserverProfilePath(), p));
+    ASSERT_EQ(RunCli("log add --date 2003-10-28 --time 09:15 --group 1 --x 10 --y 20 --squares 4").status, 0);
+    const auto profiles = RunCli("report ussps --month 2003-10");
+    ASSERT_EQ(profiles.status, 0) << profiles.err;
+    EXPECT_EQ(profiles.out.substr(0, 12), "USSPS 01234 ");
+    const auto given = RunCli("report ussps --month 2003-10 --station 31405");
+    ASSERT_EQ(given.status, 0) << given.err;
+    EXPECT_EQ(given.out.substr(0, 12), "USSPS 31405 ");
+    const auto none = RunCli("report ussps --month 2003-10 --no-profile");
+    ASSERT_EQ(none.status, 0) << none.err;
+    EXPECT_EQ(none.out.substr(0, 12), "USSPS ///// ");
+}
+
 TEST(ProfileCommand, WithoutOneTheDefaultsServeAndABadOneIsRefused) {
     const orveltest::TempWorkDir dir;
     const auto none = RunCli("instant --date 2003-10-28 --json --verbose");

@@ -35,7 +35,7 @@ std::string Expected(orvel::ReportKind kind, const orvel::ReportPeriod& period) 
         EXPECT_TRUE(month) << month.Error().Message;
         all.insert(all.end(), month->begin(), month->end());
     }
-    const auto text = orvel::MakeReport(kind, all, period, {"XYZ"});
+    const auto text = orvel::MakeReport(kind, all, period, {"XYZ", ""});
     EXPECT_TRUE(text) << text.Error;
     return text.Value.value_or("");
 }

@@ -99,7 +99,7 @@ TEST(LogSchema, AFailedStepLeavesTheVersionBefore) {
     const TempWorkDir dir;
     YearTables years;
     {
-        LogFile log = MustOpen();
+        LogFile log = MustOpen(DefaultLogFileName, {.Schema = std::span(VersionOneStep(), 1)});
         ASSERT_LOG_OK(log.AddObservation(SampleObservation(), years));
     }
     const std::map<std::string, std::string> before = FolderBytes();

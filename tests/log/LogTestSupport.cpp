@@ -121,6 +121,21 @@ void ExpectSameRecord(const Observation& a, const Observation& b, bool ids) {
     ExpectBits(a.PersonalFactor, b.PersonalFactor, "personal factor");
     EXPECT_EQ(a.Notes, b.Notes);
     EXPECT_EQ(a.Counted, b.Counted);
+    ASSERT_EQ(a.Image.has_value(), b.Image.has_value());
+    if (a.Image) {
+        const ImageSource &x = *a.Image, &y = *b.Image;
+        EXPECT_EQ(x.Name, y.Name);
+        EXPECT_EQ(x.Kind, y.Kind);
+        EXPECT_EQ(x.WidthPx, y.WidthPx);
+        EXPECT_EQ(x.HeightPx, y.HeightPx);
+        ExpectBits(x.CentreXPx, y.CentreXPx, "limb x");
+        ExpectBits(x.CentreYPx, y.CentreYPx, "limb y");
+        ExpectBits(x.RadiusPx, y.RadiusPx, "limb radius");
+        ExpectBits(x.NorthAngleDeg, y.NorthAngleDeg, "north angle");
+        EXPECT_EQ(x.Mirror, y.Mirror);
+        ExpectBits(x.FitRmsPx, y.FitRmsPx, "limb rms");
+        EXPECT_EQ(x.LimbPoints, y.LimbPoints);
+    }
     ASSERT_EQ(a.Groups.size(), b.Groups.size());
     for (std::size_t i = 0; i < a.Groups.size(); ++i) {
         const Group &x = a.Groups[i], &y = b.Groups[i];

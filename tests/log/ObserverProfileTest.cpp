@@ -22,7 +22,7 @@ TEST(ObserverProfile, WritesAndReadsBackEveryField) {
     const orveltest::TempWorkDir dir;
     ObserverProfile p;
     p.Observer = "ZRH2";
-    p.UsspsStation = 12345;
+    p.UsspsStation = "01234";  // a leading 0 is a figure
     p.Site = {47.376888, -0.1};
     p.Card = {6 * 25.4, DiameterUnit::Inches, -1, -1, GridSize::TwentyFifthInch};
     p.PersonalFactor = 0.63;
@@ -51,7 +51,7 @@ TEST(ObserverProfile, RefusesByLineWhatIsNotAProfile) {
         {"observer = A B\n", "line 1: bad observer 'A B' (letters and digits, at most 8)"},
         {"disk_diameter_mm = 0\n", "line 1: bad disk_diameter_mm '0' (mm, above 0)"},
         {"flip = 1\n", "line 1: bad flip '1' (yes or no)"},
-        {"ussps_station = 123456\n", "line 1: bad ussps_station '123456' (a whole number, 1 to 99999)"},
+        {"ussps_station = 123456\n", "line 1: bad ussps_station '123456' (five figures, such as 31405)"},
         {"k = -1\n", "line 1: bad k '-1' (a number above 0, or empty)"},
         {"colour = red\n", "line 1: unknown key 'colour'"},
         {"observer\n", "line 1: no '=' between a key and its value"},

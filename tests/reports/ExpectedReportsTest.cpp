@@ -76,12 +76,13 @@ TEST_F(MarchReports, RunOfDaysHoldsBothEnds) {
     const Outcome<std::string> r = MakeReport(ReportKind::Aavso, Log(), run, {});
     ASSERT_TRUE(r) << r.Error;
     const std::vector<std::string> lines = Lines(*r.Value);
-    ASSERT_GE(lines.size(), 6u);
+    ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(lines[1], "For the month of: MAR 2024");
-    EXPECT_EQ(lines[4].substr(0, 3), "  5");
-    EXPECT_EQ(lines[5].substr(0, 3), "  9");
-    EXPECT_EQ(lines[6], "");
-    EXPECT_NE(r.Value->find("Note: the days from 2024-03-05 to 2024-03-09 only\n"), std::string::npos);
+    // The notes before the table, and the table's days last: nothing comes between its rows.
+    EXPECT_EQ(lines[lines.size() - 2].substr(0, 3), "  5");
+    EXPECT_EQ(lines[lines.size() - 1].substr(0, 3), "  9");
+    EXPECT_EQ(lines[lines.size() - 3].substr(0, 7), "Day See");
+    EXPECT_NE(r.Value->find("# Note: the days from 2024-03-05 to 2024-03-09 only\n"), std::string::npos);
 
     const Outcome<std::string> baa = MakeReport(ReportKind::Baa, Log(), run, {});
     ASSERT_TRUE(baa) << baa.Error;
@@ -110,10 +111,10 @@ TEST_F(MarchReports, WriteTheStoredFigures) {
     EXPECT_NE(aavso.Value->find("  3   G 0830   7   40  110"), std::string::npos) << *aavso.Value;
     const Outcome<std::string> groups = MakeReport(ReportKind::Groups, log, day, {});
     ASSERT_TRUE(groups) << groups.Error;
-    EXPECT_NE(groups.Value->find("13590 S05W26   152  1234"), std::string::npos) << *groups.Value;
+    EXPECT_NE(groups.Value->find("3590 S05W26   152  1234"), std::string::npos) << *groups.Value;
     const Outcome<std::string> ussps = MakeReport(ReportKind::Ussps, log, day, {});
     ASSERT_TRUE(ussps) << ussps.Error;
-    EXPECT_NE(ussps.Value->find("03085 11042\n01123 32605"), std::string::npos) << *ussps.Value;
+    EXPECT_NE(ussps.Value->find("03085 11042\n01123 32605 22303\n"), std::string::npos) << *ussps.Value;
 }
 
 // Figures that do not match the record's groups are refused, not read past.

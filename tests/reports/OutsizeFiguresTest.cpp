@@ -63,9 +63,10 @@ TEST(OutsizeFigures, AGroupKeepsItsPlaceAndShowsNoArea) {
         const char* name;
         double diameter;  // mm, as the box takes it
         std::vector<SpotMeasure> spots;
+        const char *extent, *count;  // LL and NN as NOAA writes them: 01 for one spot
     } cases[] = {
-        {"an area that is infinite", 1e-300, {{0.0, 0.0, 5.0}}},
-        {"areas whose sum is infinite", 1e-150, {{0.0, 0.0, 200.0}, {0.0, 0.0, 200.0}}},
+        {"an area that is infinite", 1e-300, {{0.0, 0.0, 5.0}}, "01", "01"},
+        {"areas whose sum is infinite", 1e-150, {{0.0, 0.0, 200.0}, {0.0, 0.0, 200.0}}, "00", "02"},
     };
     const orveltest::TempWorkDir dir;
     const Outcome<ReportPeriod> march = ParsePeriod("2024-03");
@@ -90,9 +91,10 @@ TEST(OutsizeFigures, AGroupKeepsItsPlaceAndShowsNoArea) {
         std::vector<std::string> fields = Words(groupLines[0]);
         ASSERT_EQ(fields.size(), 11u) << groupLines[0];
         EXPECT_TRUE(fields[4] == "S07E00" || fields[4] == "S07W00") << groupLines[0];
-        EXPECT_TRUE(IsWhole(fields[5]) && IsWhole(fields[10])) << groupLines[0];
-        fields[4] = fields[5] = fields[10] = "#";
-        const std::vector<std::string> expected{"2024-03-03", "08:30", "1", "-", "#", "#", "-", "C", "Cso", "0", "#"};
+        EXPECT_TRUE(IsWhole(fields[5])) << groupLines[0];
+        fields[4] = fields[5] = "#";
+        const std::vector<std::string> expected{"2024-03-03", "08:30", "1", "-", "#", "#", "-", "Cso", c.extent, c.count,
+                                                "C"};
         EXPECT_EQ(fields, expected) << groupLines[0];
 
         const Outcome<std::string> ussps = MakeReport(ReportKind::Ussps, log, *march.Value, {});
@@ -128,7 +130,7 @@ TEST(OutsizeFigures, StoredFiguresThatAreNoNumberOrPastAnyDegrees) {
     };
     const auto usspsGroup = [&](const LoggedObservation& o) {
         const Outcome<std::string> ussps = MakeReport(ReportKind::Ussps, std::vector<LoggedObservation>{o},
-                                                      *march.Value, {"ORVL"});
+                                                      *march.Value, {"ORVL", ""});
         const std::vector<std::string> lines = ussps ? FigureLines(*ussps.Value) : std::vector<std::string>{};
         return lines.size() >= 2 ? lines[1] : (ussps ? *ussps.Value : ussps.Error);
     };
@@ -148,7 +150,7 @@ TEST(OutsizeFigures, StoredFiguresThatAreNoNumberOrPastAnyDegrees) {
         {"CMD", [](GroupFigures& f, double v) { f.Cmd = v; }, 4, 6, 5},
         {"Carrington longitude", [](GroupFigures& f, double v) { f.CarringtonLong = v; }, 5, 0, 0},
         {"area", [](GroupFigures& f, double v) { f.Area = v; }, 6, 2, 3},
-        {"longitudinal extent", [](GroupFigures& f, double v) { f.LongExtent = v; }, 9, 0, 0},
+        {"longitudinal extent", [](GroupFigures& f, double v) { f.LongExtent = v; }, 8, 0, 0},
     };
     for (const auto& c : cases) {
         for (const double value : {nan, 1e300, -std::numeric_limits<double>::infinity()}) {

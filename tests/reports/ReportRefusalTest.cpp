@@ -123,12 +123,14 @@ TEST(MakeReport, RefusesAMonthlyFormOverTwoMonths) {
     for (ReportKind kind : {ReportKind::Ussps, ReportKind::Groups, ReportKind::Csv, ReportKind::Json}) {
         const Outcome<std::string> r = MakeReport(kind, log, twoMonths, {});
         ASSERT_TRUE(r) << ReportKindName(kind) << ": " << r.Error;
-        EXPECT_NE(r.Value->find(kind == ReportKind::Ussps ? "USSPS ORVL 40229" : "2024-02-29"), std::string::npos);
+        EXPECT_NE(r.Value->find(kind == ReportKind::Ussps ? "USSPS ///// 40229 " : "2024-02-29"), std::string::npos);
     }
 }
 
-// An observation of no code takes the options' code; the forms that name
-// the observer on every line refuse when neither gives one.
+// An observation of no code takes the options' code; the AAVSO's form,
+// which names the observer on every line, refuses when neither gives one,
+// and writes codes in capitals. The USSPS message names the station by its
+// own five figures, never the observer's code.
 TEST(MakeReport, TakesTheObserverCodeFromTheOptionsWhenTheObservationHasNone) {
     const orveltest::TempWorkDir dir;
     const std::vector<LoggedObservation> log = {orveltest::SimpleObservation(2024, 3, 5, 9, 30, 'G', "")};
@@ -137,29 +139,30 @@ TEST(MakeReport, TakesTheObserverCodeFromTheOptionsWhenTheObservationHasNone) {
     EXPECT_EQ(MakeReport(ReportKind::Aavso, log, march, {}).Error,
               "the aavso report needs an observer code: the observation of 2024-03-05 09:30 carries none, and none "
               "was given");
-    EXPECT_EQ(MakeReport(ReportKind::Ussps, log, march, {}).Error,
-              "the ussps report needs an observer code for its station: the observation of 2024-03-05 09:30 carries "
-              "none, and none was given");
-    for (ReportKind kind : {ReportKind::Baa, ReportKind::Groups, ReportKind::Csv, ReportKind::Json})
+    for (ReportKind kind : {ReportKind::Ussps, ReportKind::Baa, ReportKind::Groups, ReportKind::Csv, ReportKind::Json})
         EXPECT_TRUE(MakeReport(kind, log, march, {})) << ReportKindName(kind);
+    EXPECT_EQ(MakeReport(ReportKind::Ussps, log, march, {"XYZW", "XYZW"}).Error,
+              "the ussps station indicator is five figures, such as 31405, not 'XYZW'");
+    const Outcome<std::string> unset = MakeReport(ReportKind::Ussps, log, march, {});
+    EXPECT_EQ(unset.Value->substr(0, 24), "USSPS ///// 40305 0930/\n");
+    EXPECT_NE(unset.Value->find("no station indicator was set, so IIIII is /////"), std::string::npos);
+    const Outcome<std::string> station = MakeReport(ReportKind::Ussps, log, march, {"", "31405"});
+    EXPECT_EQ(station.Value->substr(0, 24), "USSPS 31405 40305 0930/\n");
 
-    const ReportOptions options{"XYZW"};
-    const Outcome<std::string> aavso = MakeReport(ReportKind::Aavso, log, march, options);
+    const Outcome<std::string> aavso = MakeReport(ReportKind::Aavso, log, march, {"xyzw", ""});
     ASSERT_TRUE(aavso) << aavso.Error;
     EXPECT_EQ(aavso.Value->substr(0, 22), "Solar data from: XYZW\n");
     // The one spot near the disk centre is south: B0 is -7 degrees in March.
     EXPECT_NE(aavso.Value->find("  5   G 0930   1    1   11   0   1    0    1  XYZW\n"), std::string::npos)
         << *aavso.Value;
-    const Outcome<std::string> ussps = MakeReport(ReportKind::Ussps, log, march, options);
-    ASSERT_TRUE(ussps) << ussps.Error;
-    EXPECT_EQ(ussps.Value->substr(0, 17), "USSPS XYZW 40305\n");
 
     // The observation's own code comes first; several codes are noted.
+    const ReportOptions options{"XYZW", ""};
     const std::vector<LoggedObservation> two = {log[0], orveltest::SimpleObservation(2024, 3, 6, 9, 0, 'G', "ABCD")};
     const Outcome<std::string> both = MakeReport(ReportKind::Aavso, two, march, options);
     ASSERT_TRUE(both) << both.Error;
     EXPECT_NE(both.Value->find("  ABCD\n"), std::string::npos) << *both.Value;
-    EXPECT_NE(both.Value->find("Note: the observations are of 2 observers: XYZW ABCD\n"), std::string::npos)
+    EXPECT_NE(both.Value->find("# Note: the observations are of 2 observers: XYZW ABCD\n"), std::string::npos)
         << *both.Value;
 }
 

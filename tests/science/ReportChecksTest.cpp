@@ -89,7 +89,7 @@ TEST_F(ReportChecks, EachFaultNamesItsDayAndGroup) {
               (std::vector<std::string>{"2001-06-01 group 1: latitude 52.5\u00b0 is above 50\u00b0"}));
     const auto larger = MessagesOf(checks, ReportCheckKind::LargerThanClass);
     ASSERT_EQ(larger.size(), 1u);
-    EXPECT_EQ(larger[0].rfind("2001-06-02 group 1: Zurich D needs an extent below 10\u00b0; measured 12.", 0), 0u)
+    EXPECT_EQ(larger[0].rfind("2001-06-02 group 1: Zurich D needs an extent of 10\u00b0 or less; measured 12.", 0), 0u)
         << larger[0];
     EXPECT_EQ(MessagesOf(checks, ReportCheckKind::CardsDisagree),
               (std::vector<std::string>{"2001-06-03: the cards of 08:00 and 11:30 disagree: g 1 against 2; s 2 "

@@ -18,7 +18,7 @@ using namespace orvel;
 // Howard, 30 deg, 5 days: sin^2 = 0.25, sin^4 = 0.0625;
 //   w = 2.894 - 0.107 - 0.023125 = 2.763875 urad/s = 13.682163 deg/day;
 //   (13.682163 - 14.184397) * 5 = -2.51117 deg.
-// Snodgrass, 15 deg, 7 days: sin 15 = 0.258819, sin^2 = 0.066987, sin^4 = 0.004487;
+// Snodgrass-Doppler, 15 deg, 7 days: sin 15 = 0.258819, sin^2 = 0.066987, sin^4 = 0.004487;
 //   w = 2.972 - 0.032422 - 0.001620 = 2.937958 urad/s = 14.543937 deg/day;
 //   (14.543937 - 14.184397) * 7 = +2.51678 deg.
 // Allen, 20 deg, 3 days: sin 20 = 0.342020, sin^2 = 0.116978;
@@ -34,7 +34,7 @@ struct DriftCase {
 TEST(Rotation, DriftMatchesTheHandWorkedValues) {
     const DriftCase cases[] = {
         {RotationRate::Howard, 0.0, 10.0, 1.41931},   {RotationRate::Howard, 30.0, 5.0, -2.51117},
-        {RotationRate::Snodgrass, 15.0, 7.0, 2.51678}, {RotationRate::Allen, 20.0, 3.0, -0.28599},
+        {RotationRate::SnodgrassDoppler, 15.0, 7.0, 2.51678}, {RotationRate::Allen, 20.0, 3.0, -0.28599},
         {RotationRate::Howard, -40.0, 27.2753, -28.5347},
     };
     for (const DriftCase& c : cases) {
@@ -43,10 +43,62 @@ TEST(Rotation, DriftMatchesTheHandWorkedValues) {
     }
     // The hemispheres turn alike.
     EXPECT_DOUBLE_EQ(SiderealRate(RotationRate::Snodgrass, 25.0), SiderealRate(RotationRate::Snodgrass, -25.0));
+    EXPECT_EQ(RotationRateNamed("snodgrass-doppler"), RotationRate::SnodgrassDoppler);
+}
+
+// SunPy's sunpy.physics.differential_rotation.diff_rot(duration, latitude,
+// rot_type) gives the sidereal turn (A + B sin^2 + C sin^4) * duration, with
+// howard [2.894, -0.428, -0.370] urad/s, snodgrass [2.851, -0.343, -0.474]
+// urad/s and allen [14.44, -3.0, 0] deg/day. Worked by hand, 1 urad/s =
+// 4.950355 deg/day, sin^2 15 = 0.066987, sin^4 15 = 0.004487, sin^2 30 =
+// 0.25, sin^4 30 = 0.0625, sin^2 45 = 0.5, sin^4 45 = 0.25:
+//   howard     0: 2.894000 urad/s = 14.326328 deg/day
+//             15: 2.894 - 0.028671 - 0.001660 = 2.863669 = 14.176180
+//             30: 2.894 - 0.107 - 0.023125    = 2.763875 = 13.682163
+//             45: 2.894 - 0.214 - 0.0925      = 2.587500 = 12.809044
+//   snodgrass  0: 2.851000 urad/s = 14.113463 deg/day
+//             15: 2.851 - 0.022977 - 0.002127 = 2.825896 = 13.989191
+//             30: 2.851 - 0.08575 - 0.029625  = 2.735625 = 13.542316
+//             45: 2.851 - 0.1715 - 0.1185     = 2.561000 = 12.677860
+//   allen      0: 14.44; 15: 14.44 - 0.200962 = 14.239038;
+//             30: 14.44 - 0.75 = 13.69; 45: 14.44 - 1.5 = 12.94 deg/day
+// times 1, 5 and 10 days.
+TEST(Rotation, TurnsAsSunPysDiffRot) {
+    struct Case {
+        RotationRate rate;
+        double latitude;
+        double turn[3];  // degrees after 1, 5 and 10 days
+    };
+    const Case cases[] = {
+        {RotationRate::Howard, 0, {14.3263, 71.6316, 143.2633}},
+        {RotationRate::Howard, 15, {14.1762, 70.8809, 141.7618}},
+        {RotationRate::Howard, 30, {13.6822, 68.4108, 136.8216}},
+        {RotationRate::Howard, 45, {12.8090, 64.0452, 128.0904}},
+        {RotationRate::Snodgrass, 0, {14.1135, 70.5673, 141.1346}},
+        {RotationRate::Snodgrass, 15, {13.9892, 69.9460, 139.8919}},
+        {RotationRate::Snodgrass, 30, {13.5423, 67.7116, 135.4232}},
+        {RotationRate::Snodgrass, 45, {12.6779, 63.3893, 126.7786}},
+        {RotationRate::Allen, 0, {14.4400, 72.2000, 144.4000}},
+        {RotationRate::Allen, 15, {14.2390, 71.1952, 142.3904}},
+        {RotationRate::Allen, 30, {13.6900, 68.4500, 136.9000}},
+        {RotationRate::Allen, 45, {12.9400, 64.7000, 129.4000}},
+    };
+    const double days[] = {1, 5, 10};
+    for (const Case& c : cases) {
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(SiderealRate(c.rate, c.latitude) * days[i], c.turn[i], 1e-4)
+                << RotationRateName(c.rate) << " at " << c.latitude << " over " << days[i] << " days";
+            // The drift in the Carrington frame is the same turn less the frame's.
+            EXPECT_NEAR(CarringtonDrift(c.rate, c.latitude, days[i]),
+                        c.turn[i] - 360.0 / 25.38 * days[i], 1e-4);
+        }
+    }
+    // The Doppler fit is the faster one, 6 degrees ahead at the equator after 10 days.
+    EXPECT_NEAR(SiderealRate(RotationRate::SnodgrassDoppler, 0) * 10 - 141.1346, 5.9900, 1e-3);
 }
 
 TEST(Rotation, RateNamesRoundTripAndHowardIsTheDefault) {
-    for (RotationRate r : {RotationRate::Howard, RotationRate::Snodgrass, RotationRate::Allen}) {
+    for (RotationRate r : RotationRates) {
         EXPECT_EQ(RotationRateNamed(RotationRateName(r)), r);
     }
     EXPECT_FALSE(RotationRateNamed("Howard"));

@@ -150,7 +150,7 @@ TEST_F(ScienceCommands, ARangeWithNoCardIsStatusTwo) {
         {"track --from 2001-06-01", "orvel-cli track: --to YYYY-MM-DD is required"},
         {"track --from 2001-06-01 --to 2001-06-31", "orvel-cli track: bad --to '2001-06-31' (YYYY-MM-DD)"},
         {"track --from 2001-06-01 --to 2001-06-30 --rate howrd",
-         "orvel-cli track: unknown --rate 'howrd'; one of howard, snodgrass, allen; did you mean 'howard'?"},
+         "orvel-cli track: unknown --rate 'howrd'; one of howard, snodgrass, snodgrass-doppler, allen; did you mean 'howard'?"},
         {"butterfly --from 2001-06-01 --to 2001-06-30", "orvel-cli butterfly: -o FILE.svg, FILE.pdf or FILE.png is required"},
         {"butterfly --from 2001-06-01 --to 2001-06-30 -o b.svg --axis rotation",
          "orvel-cli butterfly: unknown --axis 'rotation'; years or rotations; did you mean 'rotations'?"},
@@ -203,7 +203,7 @@ TEST_F(ScienceCommands, LogShowFlagsAClassTheCardContradicts) {
     }
     const auto r = RunCli("log show --date 2001-06-20");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("Class check: group 4: Zurich D needs an extent below 10\u00b0; measured 12.0\u00b0\n"),
+    EXPECT_NE(r.out.find("Class check: group 4: Zurich D needs an extent of 10\u00b0 or less; measured 12.0\u00b0\n"),
               std::string::npos)
         << r.out;
     EXPECT_EQ(r.out.find("group 5:"), std::string::npos) << r.out;

@@ -240,4 +240,86 @@ TEST_F(FiveDays, PredictsACardsGroupsAtALaterInstant) {
     EXPECT_TRUE(range->empty());
 }
 
+// NOAA 10486, the great region of October 2003, at S17W75 in the summary of
+// 4 November (valid at 00:00 UT), came back round the east limb as NOAA
+// 10508 at S17E75 in that of 20 November. Its Carrington longitude, from the
+// ephemeris at 4 November 00:00 (L0 208.92), is 283.9; on the card of 5
+// November it is predicted at W88, on the disk but at the limb; behind the
+// limb for two weeks, it is predicted at E88 on 19 November, E75 on the
+// 20th, E62 on the 21st and E49 on the 22nd. The cards are daily at 00:00,
+// with no other group on them.
+struct Halloween2003 : ::testing::Test {
+    orveltest::TempWorkDir dir;
+    YearTables years;
+    const ObserverSite site{51.5, -0.1};
+    const CardSetup card{150.0, DiameterUnit::Millimetres, 1, 1, GridSize::Millimetre};
+
+    // One group of two spots a degree either side of latitude and CMD.
+    Observation Card(int month, int day, std::optional<int> noaa, double cmd) {
+        const UTInstant t{2003, month, day, 0, 0, 0};
+        const SolarFigures sun = ComputeInstant(years, t, site.Latitude, site.Longitude);
+        Observation o;
+        o.Instant = t;
+        o.Site = site;
+        o.Card = card;
+        if (!noaa) return o;
+        Group g;
+        g.Number = 1;
+        g.NoaaRegion = noaa;
+        for (double d : {-1.0, 1.0}) {
+            const CardPoint xy = CardPointOf(PlaceOnDisk(-17.0, sun.L0 + cmd + d, sun), card.DiskDiameter, 1, 1);
+            g.Spots.push_back({0, {xy.X, xy.Y, 6}});
+        }
+        o.Groups.push_back(g);
+        return o;
+    }
+
+    // 10486 on 2 to 4 November, then cards with no group until `back`,
+    // from which 10508 is on every card at its place.
+    std::vector<LoggedObservation> Run(int back, int last) {
+        const double lon = ComputeInstant(years, {2003, 11, 4, 0, 0, 0}, 0, 0).L0 + 75.0;
+        LogResult<LogFile> log = LogFile::Open();
+        EXPECT_TRUE(log) << log.Error().Message;
+        for (int day = 2; day <= last; ++day) {
+            const double l0 = ComputeInstant(years, {2003, 11, day, 0, 0, 0}, 0, 0).L0;
+            const double cmd = LongitudeDifference(lon, l0);
+            std::optional<int> noaa;
+            if (day <= 4) noaa = 10486;
+            if (day >= back) noaa = 10508;
+            LogResult<LoggedObservation> added = log->AddObservation(Card(11, day, noaa, cmd), years);
+            EXPECT_TRUE(added) << added.Error().Message;
+        }
+        LogResult<std::vector<LoggedObservation>> all = log->LoadDays({2003, 11, 1}, {2003, 11, 30});
+        EXPECT_TRUE(all) << all.Error().Message;
+        return *all;
+    }
+};
+
+TEST_F(Halloween2003, AGroupAtTheWestLimbRotatesOffAndIsMetOnItsReturn) {
+    const std::vector<Track> tracks = TrackGroups(Run(20, 21));
+    ASSERT_EQ(tracks.size(), 1u);
+    const Track& t = tracks[0];
+    EXPECT_EQ(DaysSeen(t), (std::vector<int>{2, 3, 4, 20, 21}));
+    EXPECT_EQ(Marks(t), (std::vector<M>{M::New, M::Seen, M::Seen, M::RotatedOff, M::Returned, M::Seen}));
+    EXPECT_EQ(EventDays(t), (std::vector<int>{2, 3, 4, 5, 20, 21}));
+    EXPECT_EQ(t.NoaaRegions(), (std::vector<int>{10486, 10508}));
+    // On 5 November it is predicted on the disk, at the limb.
+    ASSERT_TRUE(t.Events[3].Predicted);
+    EXPECT_TRUE(t.Events[3].Predicted->OnDisk);
+    EXPECT_NEAR(t.Events[3].Predicted->Cmd, 88.1, 0.3);
+    // No card on the way round marks it overdue: at E88 and E75 it is not yet due.
+    for (const TrackEvent& e : t.Events) EXPECT_NE(e.Mark, M::ShouldHaveReturned);
+}
+
+TEST_F(Halloween2003, ShouldHaveReturnedOnlyWellInsideTheDisk) {
+    // 10508 not on the cards of 19 to 22 November.
+    const std::vector<Track> tracks = TrackGroups(Run(23, 22));
+    ASSERT_EQ(tracks.size(), 1u);
+    const Track& t = tracks[0];
+    EXPECT_EQ(Marks(t), (std::vector<M>{M::New, M::Seen, M::Seen, M::RotatedOff, M::ShouldHaveReturned}));
+    EXPECT_EQ(t.Events.back().Instant.UTDay, 22);
+    ASSERT_TRUE(t.Events.back().Predicted);
+    EXPECT_NEAR(t.Events.back().Predicted->Cmd, -48.6, 0.5);
+}
+
 }  // namespace

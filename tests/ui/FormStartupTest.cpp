@@ -149,8 +149,8 @@ TEST_F(StartupTest, ARedAreaSaysWhyInWords) {
     EXPECT_TRUE(form->AreaLabel->toolTip().isEmpty());
     Retype(form->XCoordBox, "66");
     EXPECT_NE(form->AreaLabel->toolTip().indexOf("60\u00B0 or more"), -1);
-    EXPECT_EQ(form->AreaLabel->accessibleDescription(), form->AreaLabel->toolTip());
-    EXPECT_EQ(form->AreaLabel->accessibleName(), "Sunspot area (millionths)");
+    EXPECT_EQ(form->AreaLabel->accessibleDescription(), "Sunspot area (millionths). " + form->AreaLabel->toolTip());
+    EXPECT_EQ(form->AreaLabel->accessibleName(), "Sunspot area (millionths): " + form->AreaLabel->text().simplified());
     EXPECT_FALSE(form->Image->accessibleName().isEmpty());
 }
 

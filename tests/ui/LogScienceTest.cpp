@@ -131,7 +131,7 @@ TEST_F(LogScienceTest, AContradictedClassIsFlaggedWithItsReasonAndKeptAsGiven) {
         {2, "F", "", None, ""},
         {2, "F", "Axx", BothCells, "too long for unipolar; Zurich and McIntosh disagree"},
         {2, "C", "Dso", BothCells, "Zurich and McIntosh disagree"},
-        {0, "B", "", ZurichCell, "too short for bipolar"},           // two spots 4 mm apart: under 3 degrees
+        {0, "B", "", None, ""},  // two spots 4 mm apart, under 3 degrees: NOAA classes such groups B too
         {3, "A", "Axx", None, ""},
     };
     for (const Case& c : cases) {

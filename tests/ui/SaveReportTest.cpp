@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "log/LogFile.h"
+#include "log/ObserverProfile.h"
 #include "reports/Reports.h"
 #include "ui/FormFixture.h"
 #include "ui/LogWindow.h"
@@ -30,6 +31,7 @@ protected:
         // Two days of October 2003, in both hemispheres.
         Record(QDate(2003, 10, 28), {{"20", "30", "12"}, {"-40", "-25", "20"}});
         Record(QDate(2003, 10, 29), {{"30", "28", "10"}, {"-30", "-26", "18"}, {"5", "-50", "3"}});
+        NoteSeeing();
         Choose(form->ObservationLog);
         QApplication::setActiveWindow(form->LogWindow);
     }
@@ -50,6 +52,17 @@ protected:
         }
     }
 
+    // The seeing G on every card of October so far, as the AAVSO's report needs it.
+    void NoteSeeing() {
+        auto log = orvel::LogFile::Open();
+        ASSERT_TRUE(log) << log.Error().Message;
+        orvel::YearTables years;
+        auto month = log->LoadMonth(2003, 10);
+        ASSERT_TRUE(month);
+        for (const orvel::LoggedObservation& o : *month)
+            ASSERT_TRUE(log->ChangeObservation(o.Record.Id, [](orvel::Observation& r) { r.Seeing = 'G'; }, years));
+    }
+
     struct Request {
         const char* kind;
         const char* month;  // or nullptr for the days from..to
@@ -59,7 +72,7 @@ protected:
     };
     // The dialog filled in as typed, Save pressed, and the file dialog
     // given `file`; the dialog's complaint when it wrote nothing.
-    QString Save(const Request& r, const std::string& file) {
+    QString Save(const Request& r, const std::string& file, const char* station = nullptr) {
         QString problem;
         ModalAnswerer answerer([&](QWidget* modal) {
             if (modal->objectName() == "ReportChecksDialog") {
@@ -97,6 +110,8 @@ protected:
                 retype(dialog->Observer, r.observer.c_str());
             else
                 dialog->Observer->setText(QString::fromStdString(r.observer));
+            EXPECT_EQ(dialog->Station->isEnabled(), std::string(r.kind) == "ussps") << r.kind;
+            if (station) retype(dialog->Station, station);
             dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save)->click();
             problem = dialog->Problem->text();
             if (dialog->isVisible()) dialog->reject();
@@ -154,6 +169,7 @@ TEST_F(SaveReportTest, ARefusedRequestSaysWhyAndWritesNothing) {
 // file is asked for, Cancel writes nothing, Save Anyway writes the report.
 TEST_F(SaveReportTest, TheChecksOfTheCardsAreShownBeforeTheReportIsSaved) {
     Record(QDate(2003, 10, 30), {{"5", "70", "3"}, {"-20", "10", "6"}});
+    NoteSeeing();
     for (const bool anyway : {false, true}) {
         QStringList shown;
         onChecks = [&](QDialog* checks) {
@@ -217,6 +233,45 @@ TEST_F(SaveReportTest, AStoredWThatIsNot10gPlusSIsShown) {
     EXPECT_FALSE(Save({"csv", "2003-10"}, "w.csv").isEmpty());
     EXPECT_EQ(shown, QStringList{"2003-10-29: W is 99 but 10 g + s is 33 (g 3, s 3)"});
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "w.csv"));
+}
+
+// A day without its seeing: the AAVSO's report cannot carry it, so the
+// checks name it before the file is asked for, and Save Anyway is refused
+// with the reason; a report that does not carry the seeing is not held up.
+TEST_F(SaveReportTest, ADayWithoutItsSeeingIsNamedBeforeTheAavsoReport) {
+    Record(QDate(2003, 10, 31), {{"-20", "10", "6"}});
+    QStringList shown;
+    onChecks = [&](QDialog* checks) {
+        auto* list = checks->findChild<QListWidget*>("ReportChecksList");
+        for (int i = 0; i < list->count(); ++i) shown << list->item(i)->text();
+        QTest::mouseClick(checks->findChild<QPushButton*>("SaveAnyway"), Qt::LeftButton);
+    };
+    const QString problem = Save({"aavso", "2003-10"}, "seeing.txt");
+    ASSERT_EQ(shown.size(), 1) << shown.join('|').toStdString();
+    EXPECT_TRUE(shown.front().startsWith("2003-10-31 09:15: no seeing noted")) << shown.front().toStdString();
+    EXPECT_TRUE(problem.startsWith("the aavso report needs the seeing of every day: the observation of 2003-10-31 09:15 "
+                                   "has none"))
+        << problem.toStdString();
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "seeing.txt"));
+    onChecks = nullptr;
+    EXPECT_EQ(Save({"baa", "2003-10"}, "baa.txt"), "");
+}
+
+// The USSPS message names the station by the figures typed in its box.
+TEST_F(SaveReportTest, TheUsspsStationIsItsOwnSetting) {
+    EXPECT_EQ(Save({"ussps", "2003-10"}, "ussps.txt", "31405"), "");
+    EXPECT_EQ(dir.Read("ussps.txt").substr(0, 24), "USSPS 31405 31028 0915/\n");
+    EXPECT_NE(Save({"ussps", "2003-10"}, "bad.txt", "XYZ"), "");
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "bad.txt"));
+}
+
+// The observer profile's station is in the box to begin with.
+TEST_F(SaveReportTest, TheUsspsStationStartsAsTheProfiles) {
+    orvel::ObserverProfile profile;
+    profile.UsspsStation = "01234";
+    ASSERT_TRUE(orvel::WriteObserverProfile(orvel::ObserverProfilePath(), profile));
+    EXPECT_EQ(Save({"ussps", "2003-10"}, "ussps.txt"), "");
+    EXPECT_EQ(dir.Read("ussps.txt").substr(0, 12), "USSPS 01234 ");
 }
 
 // The report neither carries a code the networks would misread (a line

@@ -151,7 +151,7 @@ TEST_F(WholeCardsWindowTest, TheObserverProfileIsTheOneTheCommandLineReads) {
     const orvel::ProfileRead read = orvel::ReadObserverProfile(orvel::ObserverProfilePath());
     ASSERT_EQ(read.What, orvel::ProfileRead::Status::Read) << read.Problem;
     EXPECT_EQ(read.Profile.Observer, "ZRH");
-    EXPECT_EQ(read.Profile.UsspsStation, 12345);
+    EXPECT_EQ(read.Profile.UsspsStation, "12345");
     EXPECT_EQ(read.Profile.PersonalFactor, 0.6);
     EXPECT_EQ(read.Profile.Site.Latitude, 47.25);
     EXPECT_EQ(read.Profile.Card.DiskDiameter, form->DiskDiameter);

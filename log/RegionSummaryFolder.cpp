@@ -1,0 +1,120 @@
+#include "log/RegionSummaryFolder.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "foundation/AtomicFile.h"
+#include "foundation/Calendar.h"
+#include "foundation/FileRead.h"
+
+namespace orvel {
+
+namespace {
+
+constexpr const char* FolderName = "srs";
+
+double JulianDayOf(const UTInstant& t) {
+    return JulianDay(t.UTYear, t.UTMonth, t.UTDay, t.UTHour, t.UTMinute, t.UTSecond);
+}
+
+// The date `days` days after `t` (before, when negative).
+UTInstant DayAfter(UTInstant t, int days) {
+    t.UTDay += days;
+    while (t.UTDay > MonthLength(t.UTYear, t.UTMonth)) {
+        t.UTDay -= MonthLength(t.UTYear, t.UTMonth);
+        if (++t.UTMonth > 12) {
+            t.UTMonth = 1;
+            ++t.UTYear;
+        }
+    }
+    while (t.UTDay < 1) {
+        if (--t.UTMonth < 1) {
+            t.UTMonth = 12;
+            --t.UTYear;
+        }
+        t.UTDay += MonthLength(t.UTYear, t.UTMonth);
+    }
+    return t;
+}
+
+LogError Unreadable(const std::string& path, const FileBytes& f) {
+    switch (f.Status) {
+        case FileStatus::Missing: return {LogErrorKind::NotFound, "there is no file " + path};
+        case FileStatus::NotRegular: return {LogErrorKind::NotALog, path + " is not a regular file"};
+        case FileStatus::TooLarge: return {LogErrorKind::NotALog, path + " is too large for a Solar Region Summary"};
+        default: return {LogErrorKind::Failed, "cannot read " + path + ": " + SystemReason(f.Error)};
+    }
+}
+
+}  // namespace
+
+std::string RegionSummaryFolder(const std::string& logPath) {
+    const std::filesystem::path parent = std::filesystem::path(logPath).parent_path();
+    return parent.empty() ? std::string(FolderName) : (parent / FolderName).string();
+}
+
+std::string RegionSummaryFileName(const UTInstant& issued) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%04d%02d%02dSRS.txt", static_cast<int>(issued.UTYear),
+                  static_cast<int>(issued.UTMonth), static_cast<int>(issued.UTDay));
+    return name;
+}
+
+LogResult<SummaryToKeep> ReadSummaryFile(const std::string& path) {
+    FileBytes f = ReadSmallFile(path, MaxRegionSummaryBytes);
+    if (f.Status != FileStatus::Read) return Unreadable(path, f);
+    SrsRead r = ReadRegionSummary(f.Bytes);
+    if (!r) {
+        std::string where = r.Error.Line > 0 ? ", line " + std::to_string(r.Error.Line) : std::string();
+        return LogError{LogErrorKind::NotALog, path + where + ": " + r.Error.Message};
+    }
+    return SummaryToKeep{path, std::move(*r.Summary), std::move(f.Bytes)};
+}
+
+LogResult<SummaryKept> KeepSummary(const std::string& logPath, const SummaryToKeep& summary) {
+    const std::string folder = RegionSummaryFolder(logPath);
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return LogError{LogErrorKind::Failed, "cannot make the folder " + folder + ": " + ec.message()};
+    SummaryKept kept;
+    kept.Path = (std::filesystem::path(folder) / RegionSummaryFileName(summary.Summary.Issued)).string();
+    const FileBytes old = ReadSmallFile(kept.Path, MaxRegionSummaryBytes);
+    if (old.Status != FileStatus::Missing) {
+        kept.Replaced = true;
+        if (old.Status == FileStatus::Read && old.Bytes == summary.Bytes) {
+            kept.Same = true;
+            return kept;
+        }
+    }
+    const WriteResult w = WriteFileAtomically(kept.Path, summary.Bytes);
+    if (!w) return LogError{LogErrorKind::Failed, "cannot write " + kept.Path + ": " + SystemReason(w.Error)};
+    return kept;
+}
+
+LogResult<std::optional<RegionSummary>> SummaryNearest(const std::string& logPath, const UTInstant& t,
+                                                       double withinDays) {
+    const std::string folder = RegionSummaryFolder(logPath);
+    std::optional<RegionSummary> best;
+    double bestDays = withinDays;
+    // A summary issued on day D is valid at D's 00:00 UT; look a few days round.
+    const int reach = static_cast<int>(std::ceil(withinDays)) + 1;
+    for (int d = -reach; d <= reach; ++d) {
+        const UTInstant day = DayAfter({t.UTYear, t.UTMonth, t.UTDay, 0, 0, 0}, d);
+        const std::string path = (std::filesystem::path(folder) / RegionSummaryFileName(day)).string();
+        const FileBytes f = ReadSmallFile(path, MaxRegionSummaryBytes);
+        if (f.Status == FileStatus::Missing) continue;
+        if (f.Status != FileStatus::Read) return Unreadable(path, f);
+        SrsRead r = ReadRegionSummary(f.Bytes);
+        if (!r) return LogError{LogErrorKind::Damaged, path + " is no longer a Solar Region Summary: " + r.Error.Message};
+        const double days = std::fabs(JulianDayOf(r.Summary->ValidAt) - JulianDayOf(t));
+        if (days <= bestDays) {
+            bestDays = days;
+            best = std::move(*r.Summary);
+        }
+    }
+    return best;
+}
+
+}  // namespace orvel

@@ -1,0 +1,2 @@
+// Must not compile: the image layer reads and measures without Qt.
+#include <QImage>
