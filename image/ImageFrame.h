@@ -15,10 +15,6 @@ namespace orvel {
 // A 3 x 3 matrix, row by row, on homogeneous points (x, y, 1).
 using Homography = std::array<double, 9>;
 
-struct CardPoint {
-    double X = 0.0, Y = 0.0;  // mm from the disk centre, x to the right, y up
-};
-
 struct ImageFrame {
     Homography ToCard{1, 0, 0, 0, 1, 0, 0, 0, 1};
     Homography ToPixel{1, 0, 0, 0, 1, 0, 0, 0, 1};

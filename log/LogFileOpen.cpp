@@ -63,7 +63,7 @@ std::string ForeignReason(const std::string& path, const std::string& name) {
     LogResult<sqlite::Database> db =
         sqlite::Database::Open(path, SQLITE_OPEN_READONLY, name, "immutable=1");
     if (!db) return other;
-    LogResult<std::string> missing = MissingSchema(*db, 0);
+    LogResult<std::string> missing = MissingSchema(*db, false);
     return missing && !missing->empty() ? *missing : other;
 }
 
@@ -287,9 +287,8 @@ LogResult<Checked> CheckLog(const std::string& path, const std::string& name, in
     if (!version) return version.Error();
     if (*version <= 0) return db->Damaged("it has no log version");
     if (*version > programVersion) return NewerLog(name, *version, programVersion);
-    // The columns of the file's own version, so that a log the steps would
-    // bring up is refused before a step writes to it.
-    LogResult<std::string> missing = MissingSchema(*db, static_cast<int>(*version));
+    // The columns are those of the program's version only once brought up to it.
+    LogResult<std::string> missing = MissingSchema(*db, *version == programVersion);
     if (!missing) return missing.Error();
     if (!missing->empty()) return db->Damaged(*missing);
     return Checked{std::move(*db), static_cast<int>(*version)};
@@ -400,9 +399,6 @@ LogResult<LogFile> LogFile::Open(const std::string& path, const LogOpenOptions& 
     if (version < programVersion) {
         LogResult<LogDone> migrated = MigrateLog(*db, steps);
         if (!migrated) return migrated.Error();
-        LogResult<std::string> missing = MissingSchema(*db, programVersion);
-        if (!missing) return missing.Error();
-        if (!missing->empty()) return db->Damaged(*missing);
     }
     return LogFile(path, std::make_unique<sqlite::Database>(std::move(*db)), true, std::move(notices));
 } catch (const std::exception& e) {

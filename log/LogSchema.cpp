@@ -141,6 +141,20 @@ LogResult<int> UserVersion(sqlite::Database& db) {
     return static_cast<int>(st.Integer(0).value_or(0));
 }
 
+// The columns a step after the first adds to a table of version 1, by the
+// version that adds them: a file of an earlier version lacks them (as one a
+// program given only the older steps writes, which the tests do).
+struct AddedColumn {
+    int Version = 0;
+    std::string_view Table, Column;
+};
+constexpr AddedColumn LaterColumns[] = {
+    {3, "observation", "counted_north_groups"},
+    {3, "observation", "counted_north_spots"},
+    {3, "observation", "counted_south_groups"},
+    {3, "observation", "counted_south_spots"},
+};
+
 // The columns of `table`, or none when there is no such table.
 LogResult<std::vector<std::string>> ColumnsOf(sqlite::Database& db, std::string_view table) {
     sqlite::Statement st = db.Prepare("SELECT name FROM pragma_table_info(?1)");
@@ -160,11 +174,12 @@ std::span<const SchemaStep> LogSchemaSteps() { return ProgramSteps; }
 int SchemaVersionOf(std::span<const SchemaStep> steps) { return steps.empty() ? 0 : steps.back().Version; }
 
 LogResult<LogDone> MigrateLog(sqlite::Database& db, std::span<const SchemaStep> steps) {
+    LogResult<sqlite::Transaction> t = sqlite::Transaction::Begin(db, sqlite::Transaction::Kind::Write);
+    if (!t) return t.Error();
+    LogResult<int> version = UserVersion(db);
+    if (!version) return version.Error();
+    bool ran = false;
     for (const SchemaStep& step : steps) {
-        LogResult<sqlite::Transaction> t = sqlite::Transaction::Begin(db, sqlite::Transaction::Kind::Write);
-        if (!t) return t.Error();
-        LogResult<int> version = UserVersion(db);
-        if (!version) return version.Error();
         if (*version >= step.Version) continue;  // had it already, or another program just ran it
         if (*version != step.Version - 1)
             return db.Damaged("its log version " + std::to_string(*version) + " has no step to version " +
@@ -173,17 +188,25 @@ LogResult<LogDone> MigrateLog(sqlite::Database& db, std::span<const SchemaStep> 
             LogResult<LogDone> marked = db.Execute("PRAGMA application_id = " + std::to_string(LogApplicationId));
             if (!marked) return marked.Error();
         }
-        LogResult<LogDone> ran = db.Execute(std::string(step.Sql));
-        if (!ran) return ran.Error();
-        LogResult<LogDone> versioned = db.Execute("PRAGMA user_version = " + std::to_string(step.Version));
-        if (!versioned) return versioned.Error();
-        LogResult<LogDone> committed = t->Commit();
-        if (!committed) return committed.Error();
+        LogResult<LogDone> done = db.Execute(std::string(step.Sql));
+        if (!done) return done.Error();
+        *version = step.Version;
+        ran = true;
     }
-    return LogDone{};
+    if (!ran) return LogDone{};
+    LogResult<LogDone> versioned = db.Execute("PRAGMA user_version = " + std::to_string(*version));
+    if (!versioned) return versioned.Error();
+    // A file whose tables an older version never had whole is refused before
+    // anything of this program is committed to it.
+    LogResult<std::string> missing = MissingSchema(db, true);
+    if (!missing) return missing.Error();
+    if (!missing->empty()) return db.Damaged(*missing);
+    return t->Commit();
 }
 
-LogResult<std::string> MissingSchema(sqlite::Database& db, int version) {
+LogResult<std::string> MissingSchema(sqlite::Database& db, bool columns) {
+    LogResult<int> version = UserVersion(db);
+    if (!version) return version.Error();
     struct Table {
         std::string_view Name;
         std::span<const std::string_view> Columns;
@@ -197,7 +220,7 @@ LogResult<std::string> MissingSchema(sqlite::Database& db, int version) {
         LogResult<std::vector<std::string>> have = ColumnsOf(db, table.Name);
         if (!have) return have.Error();
         if (have->empty()) return "it has no " + std::string(table.Name) + " table";
-        if (version <= 0) continue;
+        if (!columns) continue;
         const auto has = [&](std::string_view name) {
             for (const std::string& c : *have)
                 if (c == name) return true;
@@ -206,7 +229,7 @@ LogResult<std::string> MissingSchema(sqlite::Database& db, int version) {
         if (!has("id")) return "its " + std::string(table.Name) + " table has no id column";
         const auto later = [&](std::string_view column) {
             for (const AddedColumn& c : LaterColumns)
-                if (c.Table == table.Name && c.Column == column) return c.Version > version;
+                if (c.Table == table.Name && c.Column == column) return c.Version > *version;
             return false;
         };
         for (std::string_view column : table.Columns)

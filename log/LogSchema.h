@@ -30,11 +30,12 @@ std::span<const SchemaStep> LogSchemaSteps();
 // The version the steps lead to.
 int SchemaVersionOf(std::span<const SchemaStep> steps);
 
-// Runs each step the file has not had, each in one transaction that also
-// sets user_version (and application_id, on the first), so that a failed or
-// interrupted step leaves the file at the version before it. Safe when
-// another program migrates the same file at the same time: each step looks
-// at the version again once it holds the write lock.
+// Runs the steps the file has not had, all in one transaction that also
+// sets user_version (and application_id, on a new file) and then checks that
+// the tables are whole (MissingSchema): a failed or interrupted step, or a
+// file whose tables turn out damaged, is left as it was. Safe when another
+// program migrates the same file at the same time: the version is read once
+// the write lock is held.
 LogResult<LogDone> MigrateLog(sqlite::Database& db, std::span<const SchemaStep> steps);
 
 // The columns the program reads and writes, after each table's id, in the
@@ -46,7 +47,7 @@ inline constexpr std::array<std::string_view, 42> ObservationColumns{
     "observer", "seeing", "personal_factor", "notes",                                         //
     "sun_ra", "sun_dec", "b0", "l0", "p", "diam_minutes", "diam_seconds", "cr_number",        //
     "sun_altitude", "sun_azimuth", "row_source",                                              //
-    "g", "f", "r", "g_north", "g_south", "f_north", "f_south", "r_north", "r_south", "k_r",                //
+    "g", "f", "r", "g_north", "g_south", "f_north", "f_south", "r_north", "r_south", "k_r",  //
     "counted_north_groups", "counted_north_spots", "counted_south_groups", "counted_south_spots"};
 inline constexpr std::array<std::string_view, 17> GroupColumns{
     "observation_id", "seq", "number", "noaa_region", "zurich", "mcintosh", "counted_spots", "hand_hemisphere",
@@ -59,25 +60,12 @@ inline constexpr std::array<std::string_view, 12> ImageColumns{
 inline constexpr std::array<std::string_view, 12> SpotColumns{
     "group_id", "seq", "x_mm", "y_mm", "squares", "on_disk", "rho", "latitude", "longitude", "area", "cmd", "quadrant"};
 
-// The columns a step after the first adds, by the version that adds them:
-// a log of an earlier version lacks them until it is brought up.
-struct AddedColumn {
-    int Version = 0;
-    std::string_view Table, Column;
-};
-inline constexpr std::array<AddedColumn, 4> LaterColumns{{
-    {3, "observation", "counted_north_groups"},
-    {3, "observation", "counted_north_spots"},
-    {3, "observation", "counted_south_groups"},
-    {3, "observation", "counted_south_spots"},
-}};
-
 // What is missing from the tables the program reads and writes, as the
 // reason a file is not a log ("it has no observation table"); empty when
-// nothing is. Each table must have the program's columns as of log
-// version `version` (those a later version added are allowed), so that a
-// log that the steps would bring up is refused before one of them writes
-// to it; with a version of 0, only the tables are looked for.
-LogResult<std::string> MissingSchema(sqlite::Database& db, int version);
+// nothing is. With `columns`, each table must have the program's columns
+// (those a step after the file's own version adds are allowed); without,
+// only the tables are
+// looked for, as in a log that a migration has yet to bring up.
+LogResult<std::string> MissingSchema(sqlite::Database& db, bool columns);
 
 }  // namespace orvel

@@ -29,6 +29,11 @@ struct CardSetup {
     GridSize Grid = GridSize::Millimetre;
 };
 
+// A place on the card: mm from the disk centre, x to the right, y up.
+struct CardPoint {
+    double X = 0.0, Y = 0.0;
+};
+
 // A spot as measured on the card.
 struct SpotMeasure {
     double X = 0.0;        // mm from the disk centre, to the right

@@ -37,6 +37,7 @@
 #include <string_view>
 
 #include "ephemeris/SolarInstant.h"
+#include "reduction/CardReduction.h"
 
 namespace orvel {
 
@@ -93,9 +94,6 @@ struct ApparentPlace {
 ApparentPlace PlaceOnDisk(double latitude, double carringtonLong, const SolarFigures& sun);
 
 // The card's x and y (mm) of a place on the disk, for the card's orientation.
-struct CardPoint {
-    double X = 0.0, Y = 0.0;
-};
 CardPoint CardPointOf(const ApparentPlace& place, double diskDiameter, int flipSign, int mirrorSign);
 
 struct Prediction {

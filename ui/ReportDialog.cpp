@@ -105,8 +105,8 @@ TReportDialog::TReportDialog(TObservingLog& log, const orvel::UTInstant& around,
     };
     connect(ByMonth, &QRadioButton::toggled, this, enable);
     enable();
-    const auto stationFor = [this] { Station->setEnabled(Kind->currentText() == QLatin1String("ussps")); };
-    connect(Kind, &QComboBox::currentTextChanged, this, stationFor);
+    const auto stationFor = [this] { Station->setEnabled(Kind->currentData().toString() == QLatin1String("ussps")); };
+    connect(Kind, &QComboBox::currentIndexChanged, this, stationFor);
     stationFor();
     setMinimumWidth(420);
 }

@@ -38,7 +38,8 @@ TEST(ProfileCommand, LogAddTakesTheObserversOwnValues) {
     const std::string path = orvel::ObserverProfilePath();
     ASSERT_TRUE(orvel::WriteObserverProfile(path, Mine()));
 
-    const auto added = RunCli("log add --date 2003-10-28 --time 10:30 --group 1 --x 10 --y 20 --squares 4 --verbose");
+    const auto added =
+        RunCli("log add --date 2003-10-28 --time 10:30 --group 1 --x 10 --y 20 --squares 4 --seeing G --verbose");
     ASSERT_EQ(added.status, 0) << added.err;
     EXPECT_EQ(added.err, "orvel-cli log add: profile " + path +
                              ": observer ZRH, latitude 47.25, longitude 8.5 (east positive), disk 6.00 in, flipped, "
@@ -54,7 +55,7 @@ TEST(ProfileCommand, LogAddTakesTheObserversOwnValues) {
 
     // An option given wins, --no-flip over the profile's flip too.
     const auto mine = RunCli("log add --date 2003-10-29 --time 10:30 --group 1 --x 10 --y 20 --lat -33.5 "
-                             "--observer SYD --disk 125 --unit mm --no-flip");
+                             "--observer SYD --disk 125 --unit mm --no-flip --seeing G");
     ASSERT_EQ(mine.status, 0) << mine.err;
     EXPECT_EQ(mine.err, "");
     const json other = Observation("2003-10-29");

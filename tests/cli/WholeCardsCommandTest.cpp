@@ -58,7 +58,10 @@ TEST(WholeCards, LogAddRecordsASpotlessDayAndACountedCard) {
     // The reports count both as observing days.
     const auto baa = RunCli("report baa --month 2003-10");
     ASSERT_EQ(baa.status, 0) << baa.err;
-    EXPECT_NE(baa.out.find(" 28 10:30   G   0   0   0   0   0   0    0\n"), std::string::npos) << baa.out;
+    EXPECT_NE(baa.out.find(" 28 10:30   2   0   0   0   0   0   0    0   0\n"), std::string::npos) << baa.out;
+    // A counted card has no groups to class: no Q, and none in the mean.
+    EXPECT_NE(baa.out.find(" 29 09:30   -   3   1   4  11   2  13   53   -\n"), std::string::npos) << baa.out;
+    EXPECT_NE(baa.out.find("Mean Q" + std::string(24, ' ') + "0.00\n"), std::string::npos) << baa.out;
     EXPECT_NE(baa.out.find("Observing days: 3\n"), std::string::npos) << baa.out;
     EXPECT_NE(baa.out.find("Note: counted, not measured (g and f given by hemisphere, no groups), 2 cards: "
                            "2003-10-29 09:30, 2003-10-30 09:30\n"),

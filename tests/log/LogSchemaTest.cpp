@@ -99,7 +99,7 @@ TEST(LogSchema, AFailedStepLeavesTheVersionBefore) {
     const TempWorkDir dir;
     YearTables years;
     {
-        LogFile log = MustOpen(DefaultLogFileName, {.Schema = std::span(VersionOneStep(), 1)});
+        LogFile log = MustOpen();
         ASSERT_LOG_OK(log.AddObservation(SampleObservation(), years));
     }
     const std::map<std::string, std::string> before = FolderBytes();
@@ -118,6 +118,23 @@ TEST(LogSchema, AFailedStepLeavesTheVersionBefore) {
     EXPECT_EQ(reader.Error().Message,
               "orvellog.sqlite is of log version " + std::to_string(Later - 1) + " and must be brought up to version " +
                   std::to_string(Later) + " first: open it once for writing");
+}
+
+// An older log whose tables are not whole (a column dropped by another
+// program) is refused as damaged when it is brought up, and nothing of the
+// new version is left in it (a fuzzer's finding).
+TEST(LogSchema, AnOlderLogWithADamagedTableIsLeftAsItWas) {
+    const TempWorkDir dir;
+    { LogFile log = MustOpen(DefaultLogFileName, {.Schema = std::span(VersionOneStep(), 1)}); }
+    RawExec(DefaultLogFileName, "ALTER TABLE observation DROP COLUMN site_latitude");
+    const std::map<std::string, std::string> before = FolderBytes();
+    LogResult<LogFile> opened = LogFile::Open(DefaultLogFileName);
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.Error().Kind, LogErrorKind::Damaged);
+    EXPECT_EQ(opened.Error().Message,
+              "orvellog.sqlite is damaged: its observation table has no site_latitude column");
+    EXPECT_EQ(FolderBytes(), before);
+    EXPECT_EQ(Version(), 1);
 }
 
 // Rows as the first version of the program wrote them, in its own SQL, open

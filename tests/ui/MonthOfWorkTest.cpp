@@ -202,8 +202,8 @@ TEST_F(MonthOfWorkTest, TheWindowAndTheCommandLineGiveTheSameReports) {
     const CliResult baa = RunCli("report baa --month 2003-03");
     EXPECT_NE(baa.out.find("Observing days: 8\n"), std::string::npos) << baa.out;
     EXPECT_NE(baa.out.find("Observer: ORVL\n"), std::string::npos) << baa.out;
-    EXPECT_NE(baa.out.find("  5 09:00   F   0   0   0   0   0   0    0\n"), std::string::npos) << baa.out;
-    EXPECT_NE(baa.out.find("  7 11:15   P   2   1   3   5   2   7   37\n"), std::string::npos) << baa.out;
+    EXPECT_NE(baa.out.find("  5 09:00   3   0   0   0   0   0   0    0   0\n"), std::string::npos) << baa.out;
+    EXPECT_NE(baa.out.find("  7 11:15   4   2   1   3   5   2   7   37   -\n"), std::string::npos) << baa.out;
     const CliResult means = RunCli("means --from 2003-03-01 --to 2003-03-31");
     EXPECT_EQ(means.out, RunCli("means --from 2003-03-01 --to 2003-03-31 --log cli/orvellog.sqlite").out);
     const CliResult check = RunCli("check --month 2003-03");
