@@ -380,6 +380,16 @@ CLI::Option* AddText(CLI::App* command, const char* name, std::optional<std::str
         ->type_name(type);
 }
 
+// A choice of two flags, one against the other (--flip and --no-flip):
+// `to` is true or false when one is given, unset when neither is, and
+// both at once are refused.
+void AddEitherFlag(CLI::App* command, const char* yes, const char* no, std::optional<bool>& to, const char* yesHelp,
+                   const char* noHelp) {
+    CLI::Option* a = command->add_flag_callback(yes, [&to] { to = true; }, yesHelp)->disable_flag_override();
+    CLI::Option* b = command->add_flag_callback(no, [&to] { to = false; }, noHelp)->disable_flag_override();
+    a->excludes(b);
+}
+
 void AddProfileOptions(CLI::App* command, CardOptionTexts& c);
 
 // The card's options; each not given takes the observer profile's value.
@@ -394,16 +404,12 @@ void AddCardOptions(CLI::App* command, CardOptionTexts& c, bool orientation = tr
             "the 1 by 1 mm grid or the 1/25 by 1/25 in grid (default mm)");
     // Each default above is the observer profile's value where there is one.
     if (orientation) {
-        command
-            ->add_flag_function(
-                "--flip,!--no-flip", [&c](std::int64_t n) { c.Flip = n > 0; },
-                "the top of the card is south, or (--no-flip) north; the\nprofile's, else north, when neither is given")
-            ->disable_flag_override();
-        command
-            ->add_flag_function(
-                "--mirror,!--no-mirror", [&c](std::int64_t n) { c.Mirror = n > 0; },
-                "east is on the left of the card, or (--no-mirror) on the\nright; the profile's, else right")
-            ->disable_flag_override();
+        AddEitherFlag(command, "--flip", "--no-flip", c.Flip,
+                      "the top of the card is south (default the profile's,\nelse north)",
+                      "the top of the card is north, whatever the profile says");
+        AddEitherFlag(command, "--mirror", "--no-mirror", c.Mirror,
+                      "east is on the left of the card (default the profile's,\nelse right)",
+                      "east is on the right of the card, whatever the profile\nsays");
     }
     AddProfileOptions(command, c);
 }
@@ -712,12 +718,10 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     AddText(predictCommand, "--rate", predict.Rate, "NAME", rateHelp);
     AddText(predictCommand, "--disk", predict.Card.Disk, "D", "the card's disk diameter in --unit (default the day's card's)");
     AddText(predictCommand, "--unit", predict.Card.Unit, "mm|in", "unit of --disk (default mm)");
-    predictCommand->add_flag_function(
-        "--flip,!--no-flip", [&predict](std::int64_t n) { predict.Card.Flip = n > 0; },
-        "south at the top of the card, or (--no-flip) north; default\nthe day's card's")->disable_flag_override();
-    predictCommand->add_flag_function(
-        "--mirror,!--no-mirror", [&predict](std::int64_t n) { predict.Card.Mirror = n > 0; },
-        "east on the left, or (--no-mirror) on the right; default\nthe day's card's")->disable_flag_override();
+    AddEitherFlag(predictCommand, "--flip", "--no-flip", predict.Card.Flip,
+                  "south at the top of the card (default the day's card's)", "north at the top of the card");
+    AddEitherFlag(predictCommand, "--mirror", "--no-mirror", predict.Card.Mirror,
+                  "east on the left of the card (default the day's card's)", "east on the right of the card");
     addLogOption(predictCommand, predict.Log);
     AddOutputOptions(predictCommand, predict.Out, true, "one JSON object per group and line; see below",
                      "a header, then a row per group; see below");

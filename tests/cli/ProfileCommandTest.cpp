@@ -4,6 +4,7 @@
 // that cannot be read is refused by name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -75,6 +76,17 @@ TEST(ProfileCommand, LogAddTakesTheObserversOwnValues) {
     const auto aavso = RunCli("report aavso --month 2003-10");
     ASSERT_EQ(aavso.status, 0) << aavso.err;
     EXPECT_EQ(aavso.out.substr(0, 21), "Solar data from: ZRH\n");
+}
+
+// --flip and --no-flip (and --mirror and --no-mirror) cannot both be given.
+TEST(ProfileCommand, AFlagAndItsNegationTogetherAreRefused) {
+    const orveltest::TempWorkDir dir;
+    for (const char* both : {"--flip --no-flip", "--no-mirror --mirror"}) {
+        const auto r = RunCli(std::string("instant --date 2003-10-28 ") + both);
+        EXPECT_EQ(r.status, 2) << both;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
 }
 
 // The USSPS message names the profile's station; --station wins.
