@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "cards/CardFile.h"
+#include "almanac/AlmanacRows.h"
 #include "cli/ArgumentText.h"
 #include "cli/Commands.h"
 #include "cli/DataFileWarnings.h"
@@ -54,7 +55,7 @@ orvel::Outcome<orvel::CardRequest> BlankCard(const CardArgs& a, std::ostream& er
     orvel::CardSetup card = profile.Card;
     if (!ReadInstantOptions(a.Date, a.Time, t, error) || !ReadCardOptions(a.Card, site, card, error))
         return orvel::OutputError{orvel::OutputProblem::Usage, error};
-    orvel::YearTables years;
+    orvel::YearTables years(orvel::AlmanacRows());
     orvel::CardRequest request = orvel::BlankCardRequest(t, site, card, a.Observer.value_or(profile.Observer), years);
     if (a.Expected) {
         const std::string path = a.Log.value_or(orvel::DefaultLogFileName);
@@ -101,7 +102,7 @@ int CardCommand(const CardArgs& args, std::ostream& err) {
             return UsageError(err, Name,
                               "no NOAA summary kept within 2 days of the card's time beside " + logPath +
                                   " (orvel-cli srs import FILE)");
-        orvel::YearTables years;
+        orvel::YearTables years(orvel::AlmanacRows());
         request.Regions = orvel::NoaaCardRegions(**summary, t, request.Sun, request.Card, years);
         request.RegionsNote = orvel::NoaaRegionsNote(**summary, t);
     }

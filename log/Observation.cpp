@@ -45,6 +45,13 @@ std::string CountProblem(const char* hemisphere, const HemisphereCount& c) {
 
 }  // namespace
 
+int SeeingRank(std::optional<char> seeing) {
+    if (seeing)
+        for (const SeeingRankOf& r : SeeingRanks)
+            if (r.Seeing == *seeing) return r.Rank;
+    return NoSeeingRank;
+}
+
 std::string ObservationProblem(const Observation& o) {
     const UTInstant& t = o.Instant;
     if (t.UTMonth < 1 || t.UTMonth > 12 || t.UTDay < 1 || t.UTDay > MonthLength(t.UTYear, t.UTMonth))

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ struct ButterflyFrame {
     double Latitude = 50.0;                                   // the top edge; the bottom is its negative
 };
 
-ButterflyFrame ButterflyFrameOf(const std::vector<ButterflyPoint>& points, const ButterflyOptions& options);
+ButterflyFrame ButterflyFrameOf(std::span<const ButterflyPoint> points, const ButterflyOptions& options);
 
 // The time axis's ends for the days from `first` to `last`, in the axis's
 // unit: from the first day's 0h UT to the end of the last, so that a month
@@ -41,6 +42,6 @@ TimeSpan ButterflyPeriod(const LogDate& first, const LogDate& last, TimeAxis axi
 // The page point of a time (the axis's unit) and a latitude.
 PagePoint ButterflyPlace(const ButterflyFrame& frame, double time, double latitude);
 
-Drawing ButterflyDrawing(const std::vector<ButterflyPoint>& points, const ButterflyOptions& options = {});
+Drawing ButterflyDrawing(std::span<const ButterflyPoint> points, const ButterflyOptions& options = {});
 
 }  // namespace orvel

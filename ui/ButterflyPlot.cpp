@@ -42,15 +42,15 @@ TButterflyPlot::TButterflyPlot(QWidget* parent) : QWidget(parent) {
     ResetView();
 }
 
-void TButterflyPlot::SetPoints(std::vector<ButterflyPoint> points) {
-    points_ = std::move(points);
+void TButterflyPlot::SetPoints(std::span<const ButterflyPoint> points) {
+    points_ = points;
     years_.reset();
     rotations_.reset();
     ResetView();
 }
 
-void TButterflyPlot::SetPoints(std::vector<ButterflyPoint> points, TimeSpan years, TimeSpan rotations) {
-    points_ = std::move(points);
+void TButterflyPlot::SetPoints(std::span<const ButterflyPoint> points, TimeSpan years, TimeSpan rotations) {
+    points_ = points;
     years_ = years;
     rotations_ = rotations;
     ResetView();

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "science/ButterflyChart.h"
@@ -29,11 +30,13 @@ public:
     explicit TButterflyPlot(QWidget* parent = nullptr);
 
     // New points (or a new axis) show the whole view: the period given,
-    // on each axis, or the points' own whole years or rotations.
-    void SetPoints(std::vector<orvel::ButterflyPoint> points);
-    void SetPoints(std::vector<orvel::ButterflyPoint> points, orvel::TimeSpan years, orvel::TimeSpan rotations);
+    // on each axis, or the points' own whole years or rotations. The points
+    // are the caller's, and must outlive their showing here: fifty years'
+    // worth are kept once, by the window that read them.
+    void SetPoints(std::span<const orvel::ButterflyPoint> points);
+    void SetPoints(std::span<const orvel::ButterflyPoint> points, orvel::TimeSpan years, orvel::TimeSpan rotations);
     void SetAxis(orvel::TimeAxis axis);
-    const std::vector<orvel::ButterflyPoint>& Points() const { return points_; }
+    std::span<const orvel::ButterflyPoint> Points() const { return points_; }
     orvel::TimeAxis Axis() const { return axis_; }
 
     // The visible spans: time in the axis's unit, latitude in degrees.
@@ -94,7 +97,7 @@ private:
     // ScreenPoint for a plot area worked out once (it measures the font).
     QPointF PlaceIn(const QRectF& area, double time, double latitude) const;
 
-    std::vector<orvel::ButterflyPoint> points_;
+    std::span<const orvel::ButterflyPoint> points_;
     orvel::TimeAxis axis_ = orvel::TimeAxis::Years;
     orvel::ButterflyFrame whole_;
     std::optional<orvel::TimeSpan> years_, rotations_;  // the period asked for

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "almanac/AlmanacRows.h"
 #include "log/Observation.h"
 #include "log/ObserverProfile.h"
 #include "reduction/CardReduction.h"
@@ -119,8 +120,9 @@ public:
     std::string ProfilePath;
     std::string ProfileProblem;  // why the file on disk could not be read, or empty
 
-    // The loaded year tables, kept between instants.
-    orvel::YearTables Years;
+    // The loaded year tables, kept between instants; a data file's year ends
+    // in the almanac's row of the next day, not the formulas'.
+    orvel::YearTables Years{orvel::AlmanacRows()};
     const orvel::EphemerisYear& YearTable();  // the loaded year's table
 
     // ---- Computing and showing steps -----------------------------------------

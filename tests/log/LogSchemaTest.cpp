@@ -12,24 +12,20 @@ using namespace orveltest;
 
 namespace {
 
-// The steps of version 1 as the first program wrote them, and a step after
-// the program's own as a later program might add one.
+// The steps of version 1 as the first program wrote them, and a second
+// step as a later program might add one.
 const SchemaStep* VersionOneStep() { return &LogSchemaSteps()[0]; }
 
-const int Later = SchemaVersionOf(LogSchemaSteps()) + 1;
+const SchemaStep WithWeather[] = {
+    *VersionOneStep(),
+    {2, "ALTER TABLE observation ADD COLUMN cloud_cover REAL; "
+        "CREATE INDEX observation_observer ON observation (observer);"},
+};
 
-std::vector<SchemaStep> ProgramStepsAnd(std::string_view sql) {
-    std::vector<SchemaStep> steps(LogSchemaSteps().begin(), LogSchemaSteps().end());
-    steps.push_back({Later, sql});
-    return steps;
-}
-
-const std::vector<SchemaStep> WithWeather = ProgramStepsAnd(
-    "ALTER TABLE observation ADD COLUMN cloud_cover REAL; "
-    "CREATE INDEX observation_observer ON observation (observer);");
-
-const std::vector<SchemaStep> WithFailingStep = ProgramStepsAnd(
-    "ALTER TABLE observation ADD COLUMN cloud_cover REAL; ALTER TABLE no_such_table ADD COLUMN x REAL;");
+const SchemaStep WithFailingStep[] = {
+    *VersionOneStep(),
+    {2, "ALTER TABLE observation ADD COLUMN cloud_cover REAL; ALTER TABLE no_such_table ADD COLUMN x REAL;"},
+};
 
 std::int64_t Version() { return RawInteger(DefaultLogFileName, "PRAGMA user_version"); }
 
@@ -54,26 +50,16 @@ TEST(LogSchema, MigratesAVersionOneLog) {
     YearTables years;
     LoggedObservation stored;
     {
-        LogFile log = MustOpen("today.sqlite");
+        LogFile log = MustOpen(DefaultLogFileName, {.Schema = std::span(VersionOneStep(), 1)});
         LogResult<LoggedObservation> added = log.AddObservation(SampleObservation(), years);
         ASSERT_LOG_OK(added);
         stored = *added;
     }
-    // The same rows in a log of version 1, in the columns it had.
-    { LogFile log = MustOpen(DefaultLogFileName, {.Schema = std::span(VersionOneStep(), 1)}); }
-    std::string copy = "ATTACH 'today.sqlite' AS today;";
-    for (const char* table : {"observation", "sunspot_group", "spot"}) {
-        const std::string columns = RawText(
-            DefaultLogFileName, std::string("SELECT group_concat(name) FROM pragma_table_info('") + table + "')");
-        copy += std::string("INSERT INTO ") + table + " (" + columns + ") SELECT " + columns + " FROM today." + table +
-                ";";
-    }
-    RawExec(DefaultLogFileName, copy);
     ASSERT_EQ(Version(), 1);
 
     {
         LogFile log = MustOpen(DefaultLogFileName, {.Schema = WithWeather});
-        EXPECT_EQ(Version(), Later);
+        EXPECT_EQ(Version(), 2);
         LogResult<LoggedObservation> loaded = log.LoadObservation(stored.Record.Id);
         ASSERT_LOG_OK(loaded);
         ExpectSameLogged(*loaded, stored);
@@ -99,7 +85,7 @@ TEST(LogSchema, AFailedStepLeavesTheVersionBefore) {
     const TempWorkDir dir;
     YearTables years;
     {
-        LogFile log = MustOpen();
+        LogFile log = MustOpen(DefaultLogFileName, {.Schema = std::span(VersionOneStep(), 1)});
         ASSERT_LOG_OK(log.AddObservation(SampleObservation(), years));
     }
     const std::map<std::string, std::string> before = FolderBytes();
@@ -107,17 +93,20 @@ TEST(LogSchema, AFailedStepLeavesTheVersionBefore) {
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.Error().Message, "orvellog.sqlite: no such table: no_such_table");
     EXPECT_EQ(FolderBytes(), before);
-    EXPECT_EQ(Version(), Later - 1);
+    EXPECT_EQ(Version(), 1);
     EXPECT_EQ(RawInteger(DefaultLogFileName, "SELECT count(*) FROM pragma_table_info('observation') "
                                              "WHERE name = 'cloud_cover'"),
               0);
-    // A reader of the later version is told to open it for writing first.
+    // A reader of version 2 brings it up before it reads, and says so.
     LogResult<LogFile> reader =
         LogFile::Open(DefaultLogFileName, {.Access = LogAccess::ReadOnly, .Schema = WithWeather});
-    ASSERT_FALSE(reader);
-    EXPECT_EQ(reader.Error().Message,
-              "orvellog.sqlite is of log version " + std::to_string(Later - 1) + " and must be brought up to version " +
-                  std::to_string(Later) + " first: open it once for writing");
+    ASSERT_LOG_OK(reader);
+    EXPECT_EQ(Version(), 2);
+    ASSERT_FALSE(reader->Notices().empty());
+    EXPECT_EQ(reader->Notices().back(), "orvellog.sqlite was brought up from log version 1 to 2");
+    LogResult<std::vector<LoggedObservation>> june = reader->LoadMonth(2001, 6);
+    ASSERT_LOG_OK(june);
+    EXPECT_EQ(june->size(), 1u);
 }
 
 // An older log whose tables are not whole (a column dropped by another
@@ -127,6 +116,9 @@ TEST(LogSchema, AnOlderLogWithADamagedTableIsLeftAsItWas) {
     const TempWorkDir dir;
     { LogFile log = MustOpen(DefaultLogFileName, {.Schema = std::span(VersionOneStep(), 1)}); }
     RawExec(DefaultLogFileName, "ALTER TABLE observation DROP COLUMN site_latitude");
+    // Out of WAL mode, as another program may leave it: the writer would put
+    // it back in WAL mode, which is a change too.
+    RawExec(DefaultLogFileName, "PRAGMA journal_mode = DELETE");
     const std::map<std::string, std::string> before = FolderBytes();
     LogResult<LogFile> opened = LogFile::Open(DefaultLogFileName);
     ASSERT_FALSE(opened);
@@ -135,6 +127,22 @@ TEST(LogSchema, AnOlderLogWithADamagedTableIsLeftAsItWas) {
               "orvellog.sqlite is damaged: its observation table has no site_latitude column");
     EXPECT_EQ(FolderBytes(), before);
     EXPECT_EQ(Version(), 1);
+}
+
+// A log of version 1 that lacks a column of its version is refused before
+// the step to version 2 writes to it: the file stays as it was (found by
+// the fuzzer of the log's opening).
+TEST(LogSchema, AnOlderLogRefusedIsLeftAtItsVersion) {
+    const TempWorkDir dir;
+    { LogFile log = MustOpen(DefaultLogFileName, {.Schema = std::span(VersionOneStep(), 1)}); }
+    RawExec(DefaultLogFileName, "ALTER TABLE sunspot_group DROP COLUMN cmd");
+    const std::map<std::string, std::string> before = FolderBytes();
+    LogResult<LogFile> log = LogFile::Open(DefaultLogFileName);
+    ASSERT_FALSE(log);
+    EXPECT_EQ(log.Error().Kind, LogErrorKind::Damaged);
+    EXPECT_EQ(log.Error().Message, "orvellog.sqlite is damaged: its sunspot_group table has no cmd column");
+    EXPECT_EQ(Version(), 1);
+    ExpectFolderUntouched(before, true);
 }
 
 // Rows as the first version of the program wrote them, in its own SQL, open
@@ -172,20 +180,4 @@ TEST(LogSchema, RowsWrittenByVersionOneLoad) {
     EXPECT_EQ(lo.Figures.Spots[0][0].Reduced.Position->SpotLat, 12.0);
     EXPECT_EQ(lo.Figures.Spots[0][0].Quadrant, Quadrant::NE);
     EXPECT_EQ(lo.Figures.Spots[0][0].Reduced.LatLabel, LatText(lo.Figures.Spots[0][0].Reduced.Position));
-}
-
-// A log of version 1 that lacks a column of its version is refused before
-// the step to version 2 writes to it: the file stays as it was (found by
-// the fuzzer of the log's opening).
-TEST(LogSchema, AnOlderLogRefusedIsLeftAtItsVersion) {
-    const TempWorkDir dir;
-    { LogFile log = MustOpen(DefaultLogFileName, {.Schema = std::span(VersionOneStep(), 1)}); }
-    RawExec(DefaultLogFileName, "ALTER TABLE sunspot_group DROP COLUMN seq");
-    const std::map<std::string, std::string> before = FolderBytes();
-    LogResult<LogFile> log = LogFile::Open(DefaultLogFileName);
-    ASSERT_FALSE(log);
-    EXPECT_EQ(log.Error().Kind, LogErrorKind::Damaged);
-    EXPECT_EQ(log.Error().Message, "orvellog.sqlite is damaged: its sunspot_group table has no seq column");
-    EXPECT_EQ(Version(), 1);
-    ExpectFolderUntouched(before, true);
 }
