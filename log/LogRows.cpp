@@ -883,7 +883,6 @@ LogResult<std::vector<ObservationSummary>> ListObservations(sqlite::Database& db
     sqlite::Statement st = db.Prepare(
         "SELECT " + ColumnList("o", std::span(SummaryColumns).first(std::size(SummaryColumns) - 1)) +
         (*counted ? ", o.counted_north_groups" : ", NULL") +
-        ", EXISTS (SELECT 1 FROM sunspot_group g WHERE g.observation_id = o.id)"
         " FROM observation o WHERE (o.ut_year, o.ut_month, o.ut_day) >= (?1, ?2, ?3)"
         " AND (o.ut_year, o.ut_month, o.ut_day) <= (?4, ?5, ?6)"
         " ORDER BY o.ut_year DESC, o.ut_month DESC, o.ut_day DESC, o.ut_hour DESC, o.ut_minute DESC,"
@@ -910,8 +909,8 @@ LogResult<std::vector<ObservationSummary>> ListObservations(sqlite::Database& db
         n.kR = r.OptionalReal();
         const bool countedCard = r.OptionalInt().has_value();
         r.Required();
-        const bool groups = r.Integer() != 0;
-        s.Kind = countedCard ? CardKind::Counted : groups ? CardKind::Measured : CardKind::Spotless;
+        // g counts every group of a measured card, so a card of none has g = 0.
+        s.Kind = countedCard ? CardKind::Counted : n.g > 0 ? CardKind::Measured : CardKind::Spotless;
         if (!r.Ok()) return db.Damaged(r.Problem());
         // What a listing shows is held to the rules a whole load applies.
         Observation o;
