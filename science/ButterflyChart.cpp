@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/Calendar.h"
+
 namespace orvel {
 
 namespace {
@@ -99,6 +101,22 @@ ButterflyFrame ButterflyFrameOf(std::span<const ButterflyPoint> points, const Bu
     // At least 40 degrees either side; more, in tens, for a group beyond.
     f.Latitude = std::max(40.0, std::ceil(most / 10.0) * 10.0);
     return f;
+}
+
+TimeSpan ButterflyPeriod(const LogDate& first, const LogDate& last, TimeAxis axis, YearTables& years) {
+    const UTInstant from{first.Year, first.Month, first.Day, 0, 0, 0};
+    UTInstant to{last.Year, last.Month, last.Day, 0, 0, 0};
+    // The end of the last day: the next day's 0h.
+    if (++to.UTDay > MonthLength(to.UTYear, to.UTMonth)) {
+        to.UTDay = 1;
+        if (++to.UTMonth > 12) {
+            to.UTMonth = 1;
+            ++to.UTYear;
+        }
+    }
+    if (axis == TimeAxis::Years) return {DecimalYear(from), DecimalYear(to)};
+    // The rotation number and L0 do not depend on where the observer stands.
+    return {DecimalRotation(ComputeInstant(years, from, 0.0, 0.0)), DecimalRotation(ComputeInstant(years, to, 0.0, 0.0))};
 }
 
 PagePoint ButterflyPlace(const ButterflyFrame& f, double time, double latitude) {

@@ -64,7 +64,7 @@ void AppendTrackEventFields(const Track& track, const TrackEvent& e, FieldList& 
     }
 }
 
-void AppendPredictionFields(const GroupPrediction& p, const UTInstant& to, FieldList& out) {
+void AppendPredictionFields(const GroupPrediction& p, const UTInstant& to, const CardSetup& card, FieldList& out) {
     out.push_back({"group", std::int64_t{p.GroupNumber}});
     out.push_back({"NoaaRegion", OptionalInt(p.NoaaRegion)});
     out.push_back({"Latitude", p.Latitude});
@@ -79,6 +79,9 @@ void AppendPredictionFields(const GroupPrediction& p, const UTInstant& to, Field
     out.push_back({"OnDisk", p.At.Place.OnDisk});
     out.push_back({"DiskX", p.At.Place.OnDisk ? FieldValue(p.At.Place.X) : Null()});
     out.push_back({"DiskY", p.At.Place.OnDisk ? FieldValue(p.At.Place.Y) : Null()});
+    const CardPoint mm = CardPointOf(p.At.Place, card.DiskDiameter, card.FlipSign, card.MirrorSign);
+    out.push_back({"CardX", p.At.Place.OnDisk ? FieldValue(mm.X) : Null()});
+    out.push_back({"CardY", p.At.Place.OnDisk ? FieldValue(mm.Y) : Null()});
     out.push_back({"L0", p.At.Sun.L0});
     out.push_back({"B0", p.At.Sun.B0});
     out.push_back({"P", p.At.Sun.P});
