@@ -344,3 +344,77 @@ TEST_P(SectionOnEngine, AnObserverChangesOnlyTheirOwnObservations) {
     LogFile asA = MustOpen(As(a));
     ASSERT_LOG_OK(asA.ChangeObservation(id, [](Observation& o) { o.Notes = "checked, thanks"; }, years));
 }
+
+// The section commands as an observer and a coordinator run them: each
+// observer's log submitted with orvel-cli, then the factors and the index
+// as CSV, the same on both engines; a month sent again replaces it.
+TEST(SectionCommands, SubmitThenFactorsAndIndexOnBothEngines) {
+    const TempWorkDir dir;
+    const SmallSection s{"SA", "SB", "SC"};
+    ASSERT_NO_FATAL_FAILURE(WriteOwnLogs(s));
+    std::unique_ptr<ServerDatabase> server;
+    std::vector<std::string> sections = {"section.sqlite"};
+    if (TestServer()) {
+        server = std::make_unique<ServerDatabase>();
+        sections.push_back(server->Address());
+    }
+    std::vector<std::string> k, index;
+    for (const std::string& section : sections) {
+        const std::string at = " --section '" + section + "'";
+        for (const std::string* code : {&s.A, &s.B, &s.C}) {
+            const CliResult sent = RunCli("section submit " + *code + ".sqlite --observer " + *code + at);
+            ASSERT_EQ(sent.status, 0) << sent.err;
+            EXPECT_EQ(sent.out.rfind("Sent " + std::string(code == &s.A ? "12" : "6") + " observations", 0), 0u)
+                << sent.out;
+        }
+        const CliResult again = RunCli("section submit SA.sqlite --observer SA --month 2014-02" + at);
+        ASSERT_EQ(again.status, 0) << again.err;
+        EXPECT_NE(again.out.find("in place of the 12 it held"), std::string::npos) << again.out;
+        const CliResult factors = RunCli("section k --from 2014-02-01 --to 2014-02-28 --min-days 5 --csv" + at);
+        ASSERT_EQ(factors.status, 0) << factors.err;
+        k.push_back(factors.out);
+        const CliResult month = RunCli("section index --month 2014-02 --min-days 5 --csv" + at);
+        ASSERT_EQ(month.status, 0) << month.err;
+        index.push_back(month.out);
+        // The section is a log like any other.
+        const CliResult listed = RunCli("log list --from 2014-02-01 --to 2014-02-28 --log '" + section + "'");
+        ASSERT_EQ(listed.status, 0) << listed.err;
+        EXPECT_NE(listed.out.find("SC"), std::string::npos) << listed.out;
+    }
+    // kB = 7/12 over 5 common days; the 1st's index 7/6·44.
+    EXPECT_NE(k[0].find("\nSB,5,0.583333333333"), std::string::npos) << k[0];
+    EXPECT_NE(index[0].find("\n2014-02-01,3,,,,51.333333333333"), std::string::npos) << index[0];
+    if (sections.size() == 2) {
+        EXPECT_EQ(k[1], k[0]);
+        EXPECT_EQ(index[1], index[0]);
+    }
+}
+
+// A server that does not answer, and one that refuses the login: one line
+// each without the password, status 1 and 2, the observer's log as it was.
+TEST(SectionCommands, AServerDownOrARefusedLoginIsOneLine) {
+    SKIP_WITHOUT_SERVER(store::Engine::Postgres);
+    const TempWorkDir dir;
+    const SmallSection s{"SA", "SB", "SC"};
+    ASSERT_NO_FATAL_FAILURE(WriteOwnLogs(s));
+    ServerDatabase server;
+    server.MakeOwner("coordinator", "Coord-pw");
+    const auto before = FolderBytes();
+    const std::string down =
+        "postgresql://sa:Hidden-pw@/section?host=" + dir.Path().string() + "/nowhere&port=5999&connect_timeout=10";
+    const std::string refused = WithUser(server.Address(), server.Name() + "_coordinator", "Wrong-pw");
+    const std::pair<std::string, int> cases[] = {{down, 1}, {refused, 2}};
+    for (const auto& [address, status] : cases) {
+        const CliResult r = RunCli("section submit SA.sqlite --observer SA --section '" + address + "'");
+        EXPECT_EQ(r.status, status) << r.err;
+        EXPECT_EQ(r.out, "");
+        ASSERT_FALSE(r.err.empty());
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+        EXPECT_EQ(r.err.find("-pw"), std::string::npos) << r.err;
+    }
+    // Reading the observer's log leaves SQLite's companions beside it, no more.
+    auto after = FolderBytes();
+    after.erase("SA.sqlite-wal");
+    after.erase("SA.sqlite-shm");
+    EXPECT_EQ(after, before);
+}
