@@ -919,7 +919,10 @@ LogResult<std::vector<ObservationSummary>> ListObservations(store::Connection& d
     store::Statement st = db.Prepare(
         "SELECT " + ColumnList("o", std::span(SummaryColumns).first(std::size(SummaryColumns) - 1)) +
         (*counted ? ", o.counted_north_groups" : ", NULL") +
-        " FROM observation o WHERE (o.ut_year, o.ut_month, o.ut_day) >= (?1, ?2, ?3)"
+        // The year's bounds for a server's planner, as in LogSeries.cpp.
+        " FROM observation o WHERE " +
+        std::string(db.Kind() == store::Engine::Postgres ? "o.ut_year >= ?1 AND o.ut_year <= ?4 AND " : "") +
+        "(o.ut_year, o.ut_month, o.ut_day) >= (?1, ?2, ?3)"
         " AND (o.ut_year, o.ut_month, o.ut_day) <= (?4, ?5, ?6)"
         " ORDER BY o.ut_year DESC, o.ut_month DESC, o.ut_day DESC, o.ut_hour DESC, o.ut_minute DESC,"
         " o.ut_second DESC, o.id DESC");
@@ -1102,7 +1105,8 @@ LogResult<std::size_t> InsertStoredObservations(store::Connection& db, const std
 LogResult<std::size_t> DeleteObserversDays(store::Connection& db, const std::string& observer, const LogDate& first,
                                            const LogDate& last) {
     store::Statement st = db.Prepare(
-        "DELETE FROM observation WHERE observer = ?1 AND (ut_year, ut_month, ut_day) >= (?2, ?3, ?4)"
+        "DELETE FROM observation WHERE observer = ?1 AND ut_year >= ?2 AND ut_year <= ?5"
+        " AND (ut_year, ut_month, ut_day) >= (?2, ?3, ?4)"
         " AND (ut_year, ut_month, ut_day) <= (?5, ?6, ?7)");
     if (!st) return db.Failed();
     st.BindText(1, observer);

@@ -14,6 +14,14 @@ namespace {
 // The days from ?1-?2-?3 to ?4-?5-?6 of the observations `o`.
 constexpr std::string_view InPeriod =
     "(o.ut_year, o.ut_month, o.ut_day) >= (?1, ?2, ?3) AND (o.ut_year, o.ut_month, o.ut_day) <= (?4, ?5, ?6)";
+// The same, with the bounds on the year alone said again for a server's
+// planner, which cannot tell from a row comparison how few rows it keeps:
+// without them it read a 5-million-row section whole for a year of it.
+// SQLite's plans stay as they were.
+std::string InPeriodOn(const store::Connection& db) {
+    return (db.Kind() == store::Engine::Postgres ? "o.ut_year >= ?1 AND o.ut_year <= ?4 AND " : "") +
+           std::string(InPeriod);
+}
 constexpr std::string_view InstantOrder = "o.ut_year, o.ut_month, o.ut_day, o.ut_hour, o.ut_minute, o.ut_second";
 
 void BindPeriod(store::Statement& st, const LogDate& first, const LogDate& last) {
@@ -65,12 +73,12 @@ std::string StoredAsTheLogStores() {
 // only on days of several observations. Each month gives its sums, its
 // last day, and how many of its days' observations hold a value the log
 // would not store; the cards passed over are not used, and not looked at.
-std::string SumsSql() {
+std::string SumsSql(const store::Connection& db) {
     const std::string rankO = RankOf("o"), rankB = RankOf("b");
     std::string sql = "SELECT o.ut_year, o.ut_month, COUNT(*)";
     for (const Summed& n : Numbers) sql += ", SUM(o." + std::string(n.Column) + ")";
     sql += ", MAX(o.ut_day), SUM(CASE WHEN " + StoredAsTheLogStores() + " THEN 0 ELSE 1 END)";
-    return sql + " FROM observation o WHERE " + std::string(InPeriod) +
+    return sql + " FROM observation o WHERE " + InPeriodOn(db) +
            " AND NOT EXISTS (SELECT 1 FROM observation b"
            " WHERE b.ut_year = o.ut_year AND b.ut_month = o.ut_month AND b.ut_day = o.ut_day AND b.id <> o.id"
            " AND (" + rankB + " < " + rankO + " OR (" + rankB + " = " + rankO +
@@ -105,7 +113,7 @@ LogError DamageOf(store::Connection& db, const logrows::Selection& which, const 
 
 LogResult<std::vector<ObservingDaySums>> SumObservingDays(store::Connection& db, const LogDate& first,
                                                           const LogDate& last, SumsBy by) {
-    store::Statement st = db.Prepare(SumsSql());
+    store::Statement st = db.Prepare(SumsSql(db));
     if (!st) return db.Failed();
     BindPeriod(st, first, last);
     std::vector<ObservingDaySums> out;
@@ -155,16 +163,16 @@ LogResult<std::vector<ObservingDaySums>> SumObservingDays(store::Connection& db,
 }
 
 // The groups with a place of the period's observations.
-constexpr std::string_view PlacedGroups =
-    " FROM observation o JOIN sunspot_group g ON g.observation_id = o.id WHERE "
-    "(o.ut_year, o.ut_month, o.ut_day) >= (?1, ?2, ?3) AND (o.ut_year, o.ut_month, o.ut_day) <= (?4, ?5, ?6) "
-    "AND g.latitude IS NOT NULL";
+std::string PlacedGroups(const store::Connection& db) {
+    return " FROM observation o JOIN sunspot_group g ON g.observation_id = o.id WHERE " + InPeriodOn(db) +
+           " AND g.latitude IS NOT NULL";
+}
 
 LogResult<LogDone> ForEachGroupPlace(store::Connection& db, const LogDate& first, const LogDate& last,
                                      const std::function<void(const GroupPlace&)>& take) {
     store::Statement st = db.Prepare(
         "SELECT o.id, o.ut_year, o.ut_month, o.ut_day, o.ut_hour, o.ut_minute, o.ut_second, o.cr_number, o.l0,"
-        " g.number, g.latitude, g.area" + std::string(PlacedGroups) + " ORDER BY " + std::string(InstantOrder) +
+        " g.number, g.latitude, g.area" + PlacedGroups(db) + " ORDER BY " + std::string(InstantOrder) +
         ", g.seq");
     if (!st) return db.Failed();
     BindPeriod(st, first, last);
@@ -209,7 +217,7 @@ LogResult<LogDone> ForEachGroupPlace(store::Connection& db, const LogDate& first
 }
 
 LogResult<std::int64_t> CountGroupPlaces(store::Connection& db, const LogDate& first, const LogDate& last) {
-    store::Statement st = db.Prepare("SELECT COUNT(*)" + std::string(PlacedGroups));
+    store::Statement st = db.Prepare("SELECT COUNT(*)" + PlacedGroups(db));
     if (!st) return db.Failed();
     BindPeriod(st, first, last);
     if (st.Next() != store::Step::Row) return db.Failed();
@@ -219,7 +227,7 @@ LogResult<std::int64_t> CountGroupPlaces(store::Connection& db, const LogDate& f
 LogResult<LogExtent> Extent(store::Connection& db, const LogDate& first, const LogDate& last) {
     LogExtent e;
     {
-        store::Statement st = db.Prepare("SELECT COUNT(*) FROM observation o WHERE " + std::string(InPeriod));
+        store::Statement st = db.Prepare("SELECT COUNT(*) FROM observation o WHERE " + InPeriodOn(db));
         if (!st) return db.Failed();
         BindPeriod(st, first, last);
         if (st.Next() != store::Step::Row) return db.Failed();
@@ -234,7 +242,7 @@ LogResult<LogExtent> Extent(store::Connection& db, const LogDate& first, const L
                 order += (order.empty() ? "" : ", ") + std::string(c) + " DESC";
         }
         store::Statement st = db.Prepare("SELECT " + std::string(InstantOrder) + " FROM observation o WHERE " +
-                                          std::string(InPeriod) + " ORDER BY " + order + " LIMIT 1");
+                                          InPeriodOn(db) + " ORDER BY " + order + " LIMIT 1");
         if (!st) return db.Failed();
         BindPeriod(st, first, last);
         if (st.Next() != store::Step::Row) return db.Failed();
@@ -252,7 +260,7 @@ LogResult<LogExtent> Extent(store::Connection& db, const LogDate& first, const L
 LogResult<std::vector<ObserverCount>> Counts(store::Connection& db, const LogDate& first, const LogDate& last) {
     store::Statement st = db.Prepare(
         "SELECT o.id, o.observer, o.ut_year, o.ut_month, o.ut_day, o.ut_hour, o.ut_minute, o.ut_second, o.seeing,"
-        " o.r, o.r_north, o.r_south FROM observation o WHERE " + std::string(InPeriod));
+        " o.r, o.r_north, o.r_south FROM observation o WHERE " + InPeriodOn(db));
     if (!st) return db.Failed();
     BindPeriod(st, first, last);
     std::vector<ObserverCount> out;

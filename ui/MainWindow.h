@@ -51,6 +51,7 @@ public:
             *PrintCard = nullptr, *LongSeries = nullptr, *MeasureImage = nullptr, *LogPlace = nullptr, *CurrentGroupItem = nullptr;
     // Whole cards of no groups at the pickers' UT, and the observer's profile.
     QAction *RecordSpotless = nullptr, *RecordCounted = nullptr, *ObserverProfile = nullptr;
+    QAction* OpenSectionLog = nullptr;
 
     QFrame* TopPanel = nullptr;
     QGroupBox *GroupBox1 = nullptr, *GroupBox2 = nullptr, *GroupBox3 = nullptr, *GroupBox4 = nullptr,
@@ -110,6 +111,10 @@ public:
     // in the observation at CurrentGroupInstant (0 before one is chosen).
     TObservingLog* Log = nullptr;
     TLogWindow* LogWindow = nullptr;
+    // Log > Section Log: the profile's section log, read only, in a log
+    // window of its own; opened anew when the profile names another.
+    TObservingLog* SectionLog = nullptr;
+    TLogWindow* SectionLogWindow = nullptr;
     int CurrentGroup = 0;
     orvel::UTInstant CurrentGroupInstant;
 
@@ -176,6 +181,7 @@ public slots:
     void RecordSpotlessClick();
     void RecordCountedClick();
     void ObserverProfileClick();
+    void SectionLogClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
