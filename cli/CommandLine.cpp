@@ -387,7 +387,8 @@ constexpr const char* SectionObserverUsage = "usage: orvel-cli section observer 
 constexpr const char* SectionObserverText =
     "Makes the observer's role on the section's server (the coordinator's login,\n"
     "with the right to make roles), named by the code in lower case, or sets its\n"
-    "password anew, and lets it connect to the database. The password is read\n"
+    "password anew, and lets it connect to the database; makes the section's log\n"
+    "first when the database holds none yet. The password is read\n"
     "from standard input's first line (asked for without echo at a terminal),\n"
     "never from the command line, and goes to the server as a SCRAM verifier.";
 

@@ -342,6 +342,12 @@ int Observer(const Context& c) {
     if (!orvel::IsServerLog(*c.Args.Section))
         return c.Usage(orvel::LogName(*c.Args.Section) +
                        " is a file: a section's observers log in as their own roles on a server (postgresql://...)");
+    // The coordinator's first use makes the log, so that the observers
+    // given roles find it there to send to.
+    {
+        orvel::LogResult<orvel::LogFile> log = OpenSection(c, orvel::LogAccess::ReadWrite);
+        if (!log) return c.Failure(log.Error());
+    }
     const std::string role = orvel::RoleOfObserver(code);
     const std::optional<std::string> password = ReadPassword("Password for the new role " + role + ": ", c.Err);
     if (!password || password->empty()) return c.Usage("no password given for the role " + role);

@@ -6,9 +6,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
 
 #include "log/LogStore.h"
 #include "log/LogTestSupport.h"
+#include "log/SectionRoles.h"
 #include "log/StoreTestSupport.h"
 #include "section/SectionLog.h"
 
@@ -417,4 +419,47 @@ TEST(SectionCommands, AServerDownOrARefusedLoginIsOneLine) {
     after.erase("SA.sqlite-wal");
     after.erase("SA.sqlite-shm");
     EXPECT_EQ(after, before);
+}
+
+// A coordinator's first use of an empty database: section observer makes
+// the log and the observer's role, whose password comes from standard
+// input; the observer then sends as that role, and only their own code.
+TEST(SectionCommands, TheCoordinatorSetsUpAnObserverWhoThenSends) {
+    SKIP_WITHOUT_SERVER(store::Engine::Postgres);
+    const TempWorkDir dir;
+    const std::string code = UniqueObserverCode('S');
+    const SmallSection s{code, "SB", "SC"};
+    ASSERT_NO_FATAL_FAILURE(WriteOwnLogs(s));
+    ServerDatabase server;
+    const std::string owner = server.MakeOwner("coord", "Coord-pw");
+    // As the README makes the coordinator: one who may make roles.
+    ASSERT_TRUE(ServerAdmin()->Execute("ALTER ROLE " + owner + " CREATEROLE"));
+    const std::string coordinator = WithUser(server.Address(), owner, "Coord-pw");
+    const std::string role = RoleOfObserver(code);
+    {
+        std::ofstream("password.txt") << "Observer-pw\n";
+    }
+    const CliResult made = RunCli("section observer " + code + " --section '" + coordinator + "' < password.txt");
+    // Dropped after the test, as the test's own roles are.
+    struct DropRole {
+        std::string Name;
+        bool Made;
+        ~DropRole() {
+            if (!Made) return;
+            const LogResult<LogDone> dropped =
+                ServerAdmin()->Execute("DROP OWNED BY " + Name + "; DROP ROLE IF EXISTS " + Name);
+            EXPECT_TRUE(dropped) << dropped.Error().Message;
+        }
+    } drop{role, made.status == 0};
+    ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_NE(made.out.find("Made the role " + role), std::string::npos) << made.out;
+    EXPECT_EQ(made.out.find("pw"), std::string::npos) << made.out;
+    const std::string asObserver = WithUser(server.Address(), role, "Observer-pw");
+    const CliResult sent = RunCli("section submit " + code + ".sqlite --observer " + code + " --section '" + asObserver + "'");
+    ASSERT_EQ(sent.status, 0) << sent.err;
+    EXPECT_EQ(sent.out.rfind("Sent 12 observations", 0), 0u) << sent.out;
+    const CliResult forged = RunCli("section submit SB.sqlite --observer SB --section '" + asObserver + "'");
+    EXPECT_EQ(forged.status, 2) << forged.err;
+    EXPECT_NE(forged.err.find("row-level security"), std::string::npos) << forged.err;
+    EXPECT_EQ(forged.err.find("Observer-pw"), std::string::npos) << forged.err;
 }
