@@ -95,4 +95,71 @@ SectionFactors FactorsOf(std::span<const ObserverDay> counts, Reference referenc
                                          : FactorsOfTheSection(counts, options);
 }
 
+namespace {
+
+bool InDays(const CalendarDay& d, const LogDate& first, const LogDate& last) {
+    return std::tie(d.Year, d.Month, d.Day) >= std::tie(first.Year, first.Month, first.Day) &&
+           std::tie(d.Year, d.Month, d.Day) <= std::tie(last.Year, last.Month, last.Day);
+}
+
+// The counts of the days from `first` to `last`, in the order they came.
+std::vector<ObserverDay> DaysIn(std::span<const ObserverDay> counts, const LogDate& first, const LogDate& last) {
+    std::vector<ObserverDay> out;
+    for (const ObserverDay& c : counts)
+        if (InDays(c.Day, first, last)) out.push_back(c);
+    return out;
+}
+
+}  // namespace
+
+LogResult<std::vector<IndexAgainstOwn>> SectionIndexAgainstOwn(LogFile& section, LogFile& own,
+                                                               const std::string& observer, const Month& first,
+                                                               const Month& last, Reference reference,
+                                                               std::span<const SilsoDay> silso,
+                                                               const FactorOptions& options) {
+    std::vector<Month> months;
+    for (Month m = first; std::tie(m.Year, m.Month) <= std::tie(last.Year, last.Month);) {
+        months.push_back(m);
+        if (++m.Month > 12) {
+            m.Month = 1;
+            ++m.Year;
+        }
+    }
+    std::vector<IndexAgainstOwn> out;
+    if (months.empty()) return out;
+
+    // The section's counts are read once, from the first month's factor
+    // period on; each month then takes its own twelve months from them, as
+    // `section index` would read them.
+    LogDate from, unused;
+    FactorPeriodFor(first, from, unused);
+    const LogDate to = LastDayOf(last);
+    LogResult<std::vector<ObserverDay>> counts = ReadObserverDays(section, from, to);
+    if (!counts) return counts.Error();
+    if (const std::string problem = CountsProblem(*counts); !problem.empty())
+        return LogError{LogErrorKind::Damaged, section.Path() + " holds counts the section cannot take: " + problem};
+
+    LogResult<std::vector<ObserverDay>> ownDays = ReadObserverDays(own, FirstDayOf(first), to);
+    if (!ownDays) return ownDays.Error();
+
+    for (const Month& m : months) {
+        IndexAgainstOwn row;
+        LogDate factorsFrom, factorsTo;
+        FactorPeriodFor(m, factorsFrom, factorsTo);
+        const std::vector<ObserverDay> year = DaysIn(*counts, factorsFrom, factorsTo);
+        const SectionFactors factors = FactorsOf(year, reference, silso, options);
+        const std::vector<ObserverDay> month = DaysIn(*counts, FirstDayOf(m), LastDayOf(m));
+        row.Section = MonthlySectionIndex(DailySectionIndex(month, factors.Factors), m.Year, m.Month);
+
+        // ReadObserverDays gives an observer's days in the order of the days.
+        std::vector<double> r;
+        for (const ObserverDay& d : *ownDays)
+            if (d.Observer == observer && d.Day.Year == m.Year && d.Day.Month == m.Month) r.push_back(d.R);
+        row.OwnDays = static_cast<int>(r.size());
+        if (!r.empty()) row.OwnR = MeanAndSpreadOf(r).Mean;
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
 }  // namespace orvel::section

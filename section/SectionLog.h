@@ -66,4 +66,28 @@ void FactorPeriodFor(const Month& month, LogDate& first, LogDate& last);
 LogDate FirstDayOf(const Month& month);
 LogDate LastDayOf(const Month& month);
 
+// One month of the section's index beside one observer's own R.
+struct IndexAgainstOwn {
+    // The section's index of the month as `section index` gives it: the
+    // factors over the twelve months up to it (FactorPeriodFor), the mean of
+    // its daily index; no Total in a month without an index.
+    MonthlyIndex Section;
+    // The observer's own mean R over their days of the month in their own
+    // log, each day's count chosen as the section chooses it; none in a
+    // month without one.
+    int OwnDays = 0;
+    std::optional<double> OwnR;
+};
+
+// Every month from `first` to `last`, both included, in order: the
+// section's index against the own R of `observer`, whose own log is `own`.
+// Only the observer's own observations count: a card in `own` under
+// another code, or none, is left out. The section's counts must be ones
+// CountsProblem takes; a section that holds others is refused as damaged.
+LogResult<std::vector<IndexAgainstOwn>> SectionIndexAgainstOwn(LogFile& section, LogFile& own,
+                                                               const std::string& observer, const Month& first,
+                                                               const Month& last, Reference reference = Reference::Section,
+                                                               std::span<const SilsoDay> silso = {},
+                                                               const FactorOptions& options = {});
+
 }  // namespace orvel::section

@@ -285,7 +285,7 @@ void TOrvelForm::PrintCardClick() {
     preview->show();
 }
 
-void TOrvelForm::LongSeriesClick() { ShowSeriesWindow(this); }
+void TOrvelForm::LongSeriesClick() { ShowSeriesWindow(this, Profile.Section, Profile.Observer); }
 
 void TOrvelForm::MeasureImageClick() { ShowImageWindow(*Log, CardAtPickers(), this); }
 

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
@@ -20,9 +21,11 @@
 #include "almanac/AlmanacRows.h"
 #include "cards/DrawingRenderer.h"
 #include "log/LogFile.h"
+#include "log/ObserverProfile.h"
 #include "science/ButterflyChart.h"
 #include "science/Series.h"
 #include "ui/ButterflyPlot.h"
+#include "ui/SectionSeriesPlot.h"
 #include "ui/SeriesMeans.h"
 
 using namespace orvel;
@@ -54,7 +57,8 @@ QDateEdit* MakeDateEdit(const char* name, QWidget* parent) {
 
 }  // namespace
 
-TSeriesWindow::TSeriesWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+TSeriesWindow::TSeriesWindow(QWidget* parent, const std::string& section, const std::string& observer)
+    : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("SeriesWindow"));
     setWindowTitle(tr("Long Series"));
 
@@ -69,9 +73,11 @@ TSeriesWindow::TSeriesWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     Tabs->setObjectName(QStringLiteral("seriesTabs"));
     Tabs->addTab(MakeButterflyTab(), tr("&Butterfly diagram"));
     Tabs->addTab(MakeMeansTab(), tr("&Means"));
+    Tabs->addTab(MakeSectionTab(), tr("&Section index"));
     layout->addWidget(Tabs, 1);
 
     resize(940, 640);
+    SetSection(section, observer);
     Reload();
 }
 
@@ -170,6 +176,116 @@ QWidget* TSeriesWindow::MakeMeansTab() {
     return tab;
 }
 
+QWidget* TSeriesWindow::MakeSectionTab() {
+    auto* tab = new QWidget;
+    tab->setObjectName(QStringLiteral("sectionTab"));
+    auto* layout = new QVBoxLayout(tab);
+
+    auto* row = new QHBoxLayout;
+    SectionAddress = new QLineEdit(tab);
+    SectionAddress->setObjectName(QStringLiteral("sectionAddress"));
+    SectionAddress->setPlaceholderText(tr("a file, or postgresql://user@host/database"));
+    auto* addressLabel = new QLabel(tr("Section &log:"), tab);
+    addressLabel->setBuddy(SectionAddress);
+    SectionFrom = MakeDateEdit("sectionFrom", tab);
+    SectionTo = MakeDateEdit("sectionTo", tab);
+    for (QDateEdit* d : {SectionFrom, SectionTo}) {
+        d->setDisplayFormat(QStringLiteral("yyyy-MM"));
+        d->setMinimumWidth(d->sizeHint().width());
+    }
+    auto* fromLabel = new QLabel(tr("Fro&m"), tab);
+    fromLabel->setBuddy(SectionFrom);
+    auto* toLabel = new QLabel(tr("T&o"), tab);
+    toLabel->setBuddy(SectionTo);
+    for (QLabel* l : {addressLabel, fromLabel, toLabel}) l->setMinimumWidth(l->sizeHint().width() + 3);
+    row->addWidget(addressLabel);
+    row->addWidget(SectionAddress, 1);
+    row->addSpacing(16);
+    row->addWidget(fromLabel);
+    row->addWidget(SectionFrom);
+    row->addSpacing(8);
+    row->addWidget(toLabel);
+    row->addWidget(SectionTo);
+    layout->addLayout(row);
+
+    SectionStatus = new QLabel(tab);
+    SectionStatus->setObjectName(QStringLiteral("sectionStatus"));
+    SectionStatus->setWordWrap(true);
+    SectionStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(SectionStatus);
+    SectionPlot = new TSectionPlot(tab);
+    layout->addWidget(SectionPlot, 1);
+
+    connect(SectionAddress, &QLineEdit::returnPressed, this, [this] { ShowSection(); });
+    connect(SectionFrom, &QDateEdit::dateChanged, this, [this] { ShowSection(); });
+    connect(SectionTo, &QDateEdit::dateChanged, this, [this] { ShowSection(); });
+    return tab;
+}
+
+void TSeriesWindow::SetSection(const std::string& address, const std::string& observer) {
+    observer_ = observer;
+    SectionAddress->setText(QString::fromStdString(address));
+}
+
+void TSeriesWindow::ShowSection() {
+    SectionPlot->SetMonths({}, QString::fromStdString(observer_));
+    const std::string address = SectionAddress->text().trimmed().toStdString();
+    if (address.empty()) {
+        SectionStatus->setText(tr("No section log: give one here, or in Log > Observer Profile."));
+        return;
+    }
+    if (const std::string problem = SectionAddressProblem(address); !problem.empty()) {
+        SectionStatus->setText(tr("Not opened: %1").arg(QString::fromStdString(problem)));
+        return;
+    }
+    if (cardCount_ == 0) {
+        SectionStatus->setText(tr("The section's index is set against your own log, which has no observations yet."));
+        return;
+    }
+    if (SectionFrom->date() > SectionTo->date()) {
+        SectionStatus->setText(tr("The first month is after the last."));
+        return;
+    }
+    LogOpenOptions read;
+    read.Access = LogAccess::ReadOnly;
+    LogResult<LogFile> section = LogFile::Open(address, read);
+    if (!section) {
+        SectionStatus->setText(
+            tr("The section log cannot be opened: %1").arg(QString::fromStdString(section.Error().Message)));
+        return;
+    }
+    LogResult<LogFile> own = LogFile::Open(DefaultLogFileName, read);
+    if (!own) {
+        SectionStatus->setText(tr("The log cannot be read: %1").arg(QString::fromStdString(own.Error().Message)));
+        return;
+    }
+    const section::Month first{SectionFrom->date().year(), SectionFrom->date().month()};
+    const section::Month last{SectionTo->date().year(), SectionTo->date().month()};
+    LogResult<std::vector<section::IndexAgainstOwn>> months =
+        section::SectionIndexAgainstOwn(*section, *own, observer_, first, last);
+    if (!months) {
+        SectionStatus->setText(
+            tr("The section log cannot be read: %1").arg(QString::fromStdString(months.Error().Message)));
+        return;
+    }
+    int indexed = 0, withOwn = 0;
+    for (const section::IndexAgainstOwn& m : *months) {
+        indexed += m.Section.Total ? 1 : 0;
+        withOwn += m.OwnR ? 1 : 0;
+    }
+    const QString name = QString::fromStdString(LogName(section->Path()));
+    const QString shown = QString::number(months->size());
+    if (observer_.empty())
+        SectionStatus->setText(tr("%1: the index in %2 of %3 months; the observer profile has no observer code, so "
+                                  "none of your own R is shown.")
+                                   .arg(name, QString::number(indexed), shown));
+    else
+        SectionStatus->setText(tr("%1: the index in %2 of %3 months, against %4's own R in %5.")
+                                   .arg(name, QString::number(indexed), shown, QString::fromStdString(observer_),
+                                        QString::number(withOwn)));
+    SectionPlot->SetMonths(std::move(*months), QString::fromStdString(observer_));
+}
+
 void TSeriesWindow::Reload() {
     Plot->SetPoints({});  // it shows the points kept here, which go now
     cardCount_ = 0;
@@ -234,8 +350,20 @@ void TSeriesWindow::Reload() {
         ToDate->setDate(last);
     }
     ExportButton->setEnabled(any);
+    // The section's months span the log's too.
+    for (QDateEdit* edit : {SectionFrom, SectionTo}) {
+        const QSignalBlocker quiet(edit);
+        edit->setDateRange(QDate(first.year(), first.month(), 1), last);
+        edit->setEnabled(any);
+    }
+    {
+        const QSignalBlocker quietFrom(SectionFrom), quietTo(SectionTo);
+        SectionFrom->setDate(QDate(first.year(), first.month(), 1));
+        SectionTo->setDate(last);
+    }
     ShowMeans();
     ShowButterfly();
+    ShowSection();
 }
 
 void TSeriesWindow::ShowButterfly() {
@@ -345,12 +473,13 @@ bool TSeriesWindow::ExportTo(const QString& chosen) {
     return true;
 }
 
-TSeriesWindow* ShowSeriesWindow(QWidget* parent) {
+TSeriesWindow* ShowSeriesWindow(QWidget* parent, const std::string& section, const std::string& observer) {
     TSeriesWindow* window = parent ? parent->findChild<TSeriesWindow*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
     if (window) {
+        window->SetSection(section, observer);
         window->Reload();
     } else {
-        window = new TSeriesWindow(parent);
+        window = new TSeriesWindow(parent, section, observer);
         window->setAttribute(Qt::WA_DeleteOnClose);
     }
     window->show();

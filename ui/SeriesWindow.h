@@ -1,12 +1,15 @@
 // The long-series window: the butterfly diagram of a range of the log, to
-// zoom into and to export through the cards' drawing path, and the monthly
-// and yearly means with the 13-month smoothed R, in a table and a plot. Not
-// modal; it reads the log in the working directory and never writes it.
+// zoom into and to export through the cards' drawing path, the monthly
+// and yearly means with the 13-month smoothed R, in a table and a plot, and
+// the section's monthly index against the observer's own R. Not modal; it
+// reads the log in the working directory, and the section's log, and never
+// writes either.
 #pragma once
 
 #include <QDate>
 #include <QString>
 #include <QWidget>
+#include <string>
 #include <vector>
 
 #include "science/Series.h"
@@ -16,18 +19,22 @@ class QComboBox;
 class QDateEdit;
 class QFileDialog;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QTableView;
 class TButterflyPlot;
 class TMeansModel;
 class TMeansPlot;
+class TSectionPlot;
 
 class TSeriesWindow : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TSeriesWindow(QWidget* parent = nullptr);
+    // `section` and `observer`: the profile's section log and observer code.
+    explicit TSeriesWindow(QWidget* parent = nullptr, const std::string& section = {},
+                           const std::string& observer = {});
 
     // Reads the log again: the dates go back to the whole of it.
     void Reload();
@@ -50,6 +57,16 @@ public:
     QTableView* MeansTable = nullptr;
     TMeansModel* MeansModel = nullptr;
     TMeansPlot* MeansPlot = nullptr;
+    // The section's index against the observer's own R: the section's log
+    // (the profile's, or one typed), the months, what was read, the plot.
+    QLineEdit* SectionAddress = nullptr;
+    QDateEdit *SectionFrom = nullptr, *SectionTo = nullptr;
+    QLabel* SectionStatus = nullptr;
+    TSectionPlot* SectionPlot = nullptr;
+
+    // The profile's section log and observer code, the address box taking
+    // the log; Reload reads them.
+    void SetSection(const std::string& address, const std::string& observer);
 
 public slots:
     // The file dialog of the Export... button, opened without blocking.
@@ -58,8 +75,10 @@ public slots:
 private:
     QWidget* MakeButterflyTab();
     QWidget* MakeMeansTab();
+    QWidget* MakeSectionTab();
     void ShowButterfly();
     void ShowMeans();
+    void ShowSection();
     void FitMeansTable();
     void SayPoints();
 
@@ -69,10 +88,12 @@ private:
     QDate first_, last_;
     std::vector<orvel::ButterflyPoint> points_;
     std::vector<orvel::PeriodMean> monthly_, yearly_;
+    std::string observer_;  // the profile's code
     QFileDialog* exportDialog_ = nullptr;
     QString exportFilter_;
 };
 
 // Opens the long-series window over `parent` (the Log menu's "Long
-// Series..."), or brings the open one forward with the log read again.
-TSeriesWindow* ShowSeriesWindow(QWidget* parent);
+// Series..."), or brings the open one forward with the log read again;
+// `section` and `observer` are the profile's section log and code.
+TSeriesWindow* ShowSeriesWindow(QWidget* parent, const std::string& section = {}, const std::string& observer = {});

@@ -184,6 +184,58 @@ TEST_P(SectionOnEngine, FactorsAndIndexOfASmallSectionByHand) {
     }
 }
 
+// The long series' two monthly series of a period: the section's index of
+// each month (its factors over the twelve months up to it) beside A's own
+// mean R. A's days are 44m for m = 1 to 5 and the spotless 6th (the worse
+// cards passed over): 110 in February, and the index kA times that,
+// 7/6 · 110 = 385/3. January and March have neither; a card in A's log
+// under another's code is not A's. With the default 30 common days no one
+// has a k, and the index is none while A's R stays.
+TEST_P(SectionOnEngine, TheIndexAgainstAnObserversOwnRByMonth) {
+    ASSERT_NO_FATAL_FAILURE(Submit());
+    const std::string& a = section_.A;
+    {
+        YearTables years;
+        LogFile own = MustOpen(a + ".sqlite");
+        ASSERT_LOG_OK(own.AddObservation(Card(section_.B, 7, 10, 9, 9), years));
+    }
+    LogFile section = MustOpen(As(a), {.Access = LogAccess::ReadOnly});
+    LogFile own = MustOpen(a + ".sqlite", {.Access = LogAccess::ReadOnly});
+    for (const int minimum : {5, 30}) {
+        LogResult<std::vector<IndexAgainstOwn>> months =
+            SectionIndexAgainstOwn(section, own, a, {2014, 1}, {2014, 3}, Reference::Section, {},
+                                   {.MinimumDays = minimum});
+        ASSERT_LOG_OK(months);
+        ASSERT_EQ(months->size(), 3u);
+        for (int i = 0; i < 3; ++i) {
+            const IndexAgainstOwn& m = (*months)[i];
+            EXPECT_EQ(m.Section.Year, 2014);
+            EXPECT_EQ(m.Section.Month, i + 1);
+            const bool february = i == 1;
+            EXPECT_EQ(m.OwnDays, february ? 6 : 0);
+            EXPECT_EQ(m.OwnR.has_value(), february);
+            if (m.OwnR) {
+                EXPECT_NEAR(*m.OwnR, 110.0, 1e-12);
+            }
+            const bool indexed = february && minimum == 5;
+            EXPECT_EQ(m.Section.Days, indexed ? 6 : 0) << minimum;
+            ASSERT_EQ(m.Section.Total.has_value(), indexed) << minimum;
+            if (indexed) {
+                EXPECT_NEAR(m.Section.Total->Mean, 385.0 / 3.0, 1e-9);
+            }
+        }
+    }
+    // An observer the own log does not hold: the index alone.
+    LogResult<std::vector<IndexAgainstOwn>> other =
+        SectionIndexAgainstOwn(section, own, section_.C, {2014, 2}, {2014, 2}, Reference::Section, {},
+                               {.MinimumDays = 5});
+    ASSERT_LOG_OK(other);
+    ASSERT_EQ(other->size(), 1u);
+    EXPECT_FALSE(other->front().OwnR);
+    ASSERT_TRUE(other->front().Section.Total);
+    EXPECT_NEAR(other->front().Section.Total->Mean, 385.0 / 3.0, 1e-9);
+}
+
 // Sending a month again replaces what the section held of it: a card the
 // observer has since removed goes, none is doubled, and another observer's
 // month and the observer's other months stay as they were.
