@@ -203,10 +203,11 @@ TEST_F(SectionSeriesWindowTest, ASectionThatCannotBeOpenedIsOneLine) {
     EXPECT_NE(Status(window).find("the observer profile has no observer code"), std::string::npos) << Status(window);
 }
 
-// The same section on the throwaway server, named by the profile.
+// The same section on the throwaway server, named by the profile; a role
+// whose login is refused (no password for it in ~/.pgpass) is one line.
 TEST_F(SectionSeriesWindowTest, TheSectionOnAServer) {
     if (!TestServer()) GTEST_SKIP() << "ORVEL_TEST_PG is not set: no PostgreSQL server to test on";
-    const ServerDatabase server;
+    ServerDatabase server;
     ASSERT_NO_FATAL_FAILURE(WriteSection(server.Address()));
     ASSERT_NO_FATAL_FAILURE(WriteOwnLog());
     ASSERT_NO_FATAL_FAILURE(SetProfile(server.Address()));
@@ -215,6 +216,15 @@ TEST_F(SectionSeriesWindowTest, TheSectionOnAServer) {
     EXPECT_NE(Status(window).find("the index in 3 of 3 months, against AAA's own R in 3."), std::string::npos)
         << Status(window);
     EXPECT_EQ(window->SectionPlot->accessibleDescription().toStdString(), AllThreeMonths);
+
+    const std::string role = server.MakeObserverRole("AAA", "AAA's secret");
+    Retype(window->SectionAddress, QString::fromStdString(WithUser(server.Address(), role, "")));
+    QTest::keyClick(window->SectionAddress, Qt::Key_Return);
+    const std::string said = Status(window);
+    EXPECT_EQ(said.rfind("The section log cannot be opened: ", 0), 0u) << said;
+    EXPECT_EQ(said.find('\n'), std::string::npos) << said;
+    EXPECT_TRUE(window->SectionPlot->Months().empty());
+    EXPECT_EQ(window->MeansModel->rowCount(), 3);
 }
 
 }  // namespace
