@@ -275,7 +275,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<Observation> records;
     const int count = in.ConsumeIntegralInRange<int>(1, 5);
     for (int i = 0; i < count; ++i) records.push_back(DecodeObservation(in));
-    const ReportOptions options{Text(in, 8)};
+    const ReportOptions options{Text(in, 8), ""};
 
     // One log for the run, emptied for each input: making a new file each
     // time would take most of the run.
