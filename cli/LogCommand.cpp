@@ -51,13 +51,6 @@ struct Context {
     std::string LogPath() const { return Args.File.value_or(orvel::DefaultLogFileName); }
 };
 
-std::string InstantText(const orvel::UTInstant& t) {
-    char date[10], time[8];
-    DateText(t, date);
-    TimeText(t, time);
-    return std::string(date, sizeof date) + " " + std::string(time, sizeof time) + " UT";
-}
-
 std::string NumbersText(const orvel::SunspotNumbers& n) {
     return "g " + std::to_string(n.g) + ", f " + std::to_string(n.f) + ", R " + std::to_string(n.R) + " (north R " +
            std::to_string(n.RN) + ", south R " + std::to_string(n.RS) + ")";

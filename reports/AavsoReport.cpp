@@ -79,7 +79,7 @@ Outcome<std::string> AavsoReport(const ObservationList& inPeriod, const ReportPe
     const std::vector<DayChoice> days = ChooseOnePerDay(inPeriod);
     const ObservationList used = TakenOf(days);
     for (const LoggedObservation* o : used) {
-        const std::string when = DateText(DateOf(o->Record.Instant)) + " " + ClockText(o->Record.Instant);
+        const std::string when = DateClockText(o->Record.Instant);
         if (ObserverOf(o->Record, options).empty())
             return Outcome<std::string>::Refused("the aavso report needs an observer code: the observation of " +
                                                  when + " carries none, and none was given");

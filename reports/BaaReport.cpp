@@ -97,7 +97,7 @@ Outcome<std::string> BaaReport(const ObservationList& inPeriod, const ReportPeri
         const QualityNumber quality = QualityOf(o->Record);
         q += quality.Q;
         if (quality.Unclassified > 0)
-            unclassified.push_back(DateText(DateOf(o->Record.Instant)) + ": Q leaves out " +
+            unclassified.push_back(DateText(o->Record.Instant.Date()) + ": Q leaves out " +
                                    std::to_string(quality.Unclassified) +
                                    (quality.Unclassified == 1 ? " group" : " groups") + " without a Zurich class");
         const SunspotNumbers& n = o->Figures.Numbers;

@@ -27,12 +27,6 @@ bool ReportPeriod::IsWholeMonth() const {
     return WithinOneMonth() && First.Day == 1 && Last.Day == MonthLength(Last.Year, Last.Month);
 }
 
-std::string DateText(const CalendarDate& d) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.Year, d.Month, d.Day);
-    return buf;
-}
-
 std::string ReportPeriod::Text() const {
     if (IsWholeMonth()) return DateText(First).substr(0, 7);
     if (First == Last) return DateText(First);

@@ -6,14 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/Instant.h"
 #include "reports/Outcome.h"
 
 namespace orvel {
-
-struct CalendarDate {
-    int Year = 0, Month = 0, Day = 0;
-    friend auto operator<=>(const CalendarDate&, const CalendarDate&) = default;
-};
 
 // The years a period may name: the Gregorian calendar's, as orvel-cli's dates.
 inline constexpr int FirstReportYear = 1601;
@@ -40,8 +36,5 @@ Outcome<ReportPeriod> ParsePeriod(std::string_view text);
 // (so "2024-01" to "2024-03" is the first quarter). Refused when it ends
 // before it begins.
 Outcome<ReportPeriod> ParsePeriodBetween(std::string_view from, std::string_view to);
-
-// "2024-03-05".
-std::string DateText(const CalendarDate& d);
 
 }  // namespace orvel

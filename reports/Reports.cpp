@@ -32,8 +32,8 @@ Outcome<std::string> MakeReport(ReportKind kind, std::span<const LoggedObservati
     for (const LoggedObservation* o : in)
         if (!FiguresMatchRecord(*o))
             return Outcome<std::string>::Refused("the stored figures of the observation of " +
-                                                 DateText(DateOf(o->Record.Instant)) + " " +
-                                                 ClockText(o->Record.Instant) + " do not match its groups and spots");
+                                                 DateClockText(o->Record.Instant) +
+                                                 " do not match its groups and spots");
     switch (kind) {
         case ReportKind::Aavso: return AavsoReport(in, period, options);
         case ReportKind::Baa: return BaaReport(in, period, options);

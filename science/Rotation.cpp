@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "foundation/Angles.h"
-#include "foundation/Calendar.h"
 #include "sunspot/CentralMeridian.h"
 
 namespace orvel {
@@ -49,18 +48,12 @@ double CarringtonDrift(RotationRate rate, double latitude, double days) {
 }
 
 namespace {
-double JulianDayOf(const UTInstant& t) {
-    return JulianDay(t.UTYear, t.UTMonth, t.UTDay, t.UTHour, t.UTMinute, t.UTSecond);
-}
-
 double Wrap360(double a) {
     double r = std::fmod(a, 360.0);
     if (r < 0) r += 360.0;
     return r >= 360.0 ? 0.0 : r;
 }
 }  // namespace
-
-double DaysBetween(const UTInstant& from, const UTInstant& to) { return JulianDayOf(to) - JulianDayOf(from); }
 
 double LongitudeDifference(double a, double b) {
     double d = std::fmod(a - b, 360.0);

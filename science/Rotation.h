@@ -69,9 +69,6 @@ double SiderealRate(RotationRate rate, double latitude);
 // (negative when it is slower than the Carrington frame).
 double CarringtonDrift(RotationRate rate, double latitude, double days);
 
-// Days from `from` to `to`, negative when `to` is earlier.
-double DaysBetween(const UTInstant& from, const UTInstant& to);
-
 // The difference a - b of two longitudes, degrees in (-180, 180].
 double LongitudeDifference(double a, double b);
 

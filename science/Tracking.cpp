@@ -4,7 +4,6 @@
 #include <cmath>
 #include <numeric>
 
-#include "foundation/Calendar.h"
 
 namespace orvel {
 
@@ -40,10 +39,6 @@ struct Candidate {
     Prediction prediction;
 };
 
-double JulianDayOf(const UTInstant& t) {
-    return JulianDay(t.UTYear, t.UTMonth, t.UTDay, t.UTHour, t.UTMinute, t.UTSecond);
-}
-
 }  // namespace
 
 const char* TrackMarkName(TrackMark mark) {
@@ -70,7 +65,7 @@ std::vector<Track> TrackGroups(const std::vector<LoggedObservation>& cards, cons
     std::vector<std::size_t> order(cards.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::vector<double> jd(cards.size());
-    for (std::size_t i = 0; i < cards.size(); ++i) jd[i] = JulianDayOf(cards[i].Record.Instant);
+    for (std::size_t i = 0; i < cards.size(); ++i) jd[i] = cards[i].Record.Instant.JulianDay();
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return jd[a] < jd[b]; });
 
     std::vector<Track> tracks;
