@@ -21,7 +21,7 @@ void TOrvelForm::FormCreate() {
     const orvel::StoredSettings stored = orvel::ReadSettingsFile();
     FlipSign = stored.FlipSign;
     MirrorSign = stored.MirrorSign;
-    DateStyle = stored.DateStyle;
+    DateStyle = stored.Style == orvel::DateStyle::Long ? 'l' : 's';
     ShortLayout = stored.ShortLayout;
     LongLayout = stored.LongLayout;
     ObserverLat = stored.ObserverLat;
@@ -115,7 +115,7 @@ void TOrvelForm::FormClose() {
     s.DiamUnit = DiamUnit;
     s.DiskDiameter = DiskDiameter;
     s.MmPerInch = MmPerInch;
-    s.DateStyle = DateStyle;
+    s.Style = DateStyle == 'l' ? orvel::DateStyle::Long : orvel::DateStyle::Short;
     s.ShortLayout = ShortLayout;
     s.LongLayout = LongLayout;
     s.Grid = Grid;
