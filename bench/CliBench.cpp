@@ -1,7 +1,8 @@
 // orvel-cli's streaming commands in one process, from CSV text in memory to
 // a sink that drops the output: `instant -` over instants of a few years,
-// and reduce over drawings of a few days, with the reading of reduce's rows
-// alone beside it, to compare the parsing with the reduction.
+// and reduce over drawings of a few days, each on one thread and on the
+// threads the commands take (wall-clock time), with the reading of reduce's
+// rows alone beside it, to compare the parsing with the reduction.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -66,6 +67,12 @@ std::string Drawings(int rows) {
 
 constexpr int Rows = 200000;
 
+// The second argument: 0 on the caller's thread alone, 1 on the threads the
+// commands take (cli/OrderedWork.h).
+std::size_t Threads(const benchmark::State& state) {
+    return state.range(1) ? orvelcli::StreamingThreads() : 0;
+}
+
 void InstantRows(benchmark::State& state) {
     const auto format = static_cast<orvelcli::Format>(state.range(0));
     const std::string text = Instants(Rows);
@@ -75,16 +82,18 @@ void InstantRows(benchmark::State& state) {
         std::size_t at = 0;
         orvel::CsvReader in = ReaderOf(text, at);
         DropSink sink;
-        const orvelcli::RowsOutcome r = orvelcli::WriteInstantRows(in, defaults, format, false, sink, years, nullptr);
+        const orvelcli::RowsOutcome r =
+            orvelcli::WriteInstantRows(in, defaults, format, false, sink, years, nullptr, Threads(state));
         if (r.What != orvelcli::RowsOutcome::Kind::Done) state.SkipWithError("instant rows failed");
         benchmark::DoNotOptimize(sink.bytes);
     }
     state.SetItemsProcessed(state.iterations() * Rows);
 }
 BENCHMARK(InstantRows)
-    ->Arg(static_cast<int>(orvelcli::Format::Csv))
-    ->Arg(static_cast<int>(orvelcli::Format::Json))
-    ->Unit(benchmark::kMillisecond);
+    ->ArgsProduct({{static_cast<int>(orvelcli::Format::Csv), static_cast<int>(orvelcli::Format::Json)}, {0, 1}})
+    ->ArgNames({"format", "threaded"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void ReduceRows(benchmark::State& state) {
     const auto format = static_cast<orvelcli::Format>(state.range(0));
@@ -98,16 +107,17 @@ void ReduceRows(benchmark::State& state) {
         orvel::CsvReader in = ReaderOf(text, at);
         DropSink sink;
         const orvelcli::RowsOutcome r =
-            orvelcli::WriteReducedDrawing(in, site, card, format, sink, years, nullptr);
+            orvelcli::WriteReducedDrawing(in, site, card, format, sink, years, nullptr, Threads(state));
         if (r.What != orvelcli::RowsOutcome::Kind::Done) state.SkipWithError(r.Error.Text().c_str());
         benchmark::DoNotOptimize(sink.bytes);
     }
     state.SetItemsProcessed(state.iterations() * Rows);
 }
 BENCHMARK(ReduceRows)
-    ->Arg(static_cast<int>(orvelcli::Format::Csv))
-    ->Arg(static_cast<int>(orvelcli::Format::Json))
-    ->Unit(benchmark::kMillisecond);
+    ->ArgsProduct({{static_cast<int>(orvelcli::Format::Csv), static_cast<int>(orvelcli::Format::Json)}, {0, 1}})
+    ->ArgNames({"format", "threaded"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The reading alone: CSV fields to dates, groups and measures.
 void ReduceParsingAlone(benchmark::State& state) {

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "cards/CardFile.h"
+#include "almanac/AlmanacRows.h"
 #include "cli/ArgumentText.h"
 #include "cli/Commands.h"
 #include "cli/DataFileWarnings.h"
@@ -48,7 +49,7 @@ orvel::Outcome<orvel::CardRequest> BlankCard(const CardArgs& a, std::ostream& er
     std::string error;
     if (!ReadInstantOptions(a.Date, a.Time, t, error) || !ReadCardOptions(a.Card, site, card, error))
         return orvel::OutputError{orvel::OutputProblem::Usage, error};
-    orvel::YearTables years;
+    orvel::YearTables years(orvel::AlmanacRows());
     orvel::CardRequest request = orvel::BlankCardRequest(t, site, card, a.Observer.value_or(""), years);
     DataFileWarnings(err).NoteHeld(years);
     return request;
@@ -80,7 +81,7 @@ int CardCommand(const CardArgs& args, std::ostream& err) {
             return UsageError(err, Name,
                               "no NOAA summary kept within 2 days of the card's time beside " + logPath +
                                   " (orvel-cli srs import FILE)");
-        orvel::YearTables years;
+        orvel::YearTables years(orvel::AlmanacRows());
         request.Regions = orvel::NoaaCardRegions(**summary, t, request.Sun, request.Card, years);
         request.RegionsNote = orvel::NoaaRegionsNote(**summary, t);
     }

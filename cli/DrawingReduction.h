@@ -6,6 +6,7 @@
 
 #include "cli/Commands.h"
 #include "cli/DataFileWarnings.h"
+#include "cli/OrderedWork.h"
 #include "cli/Output.h"
 #include "cli/RowsOutcome.h"
 #include "log/Observation.h"
@@ -14,8 +15,11 @@ namespace orvelcli {
 
 // The observer and the card hold for every observation. Stops at the first
 // problem of the input; what was written to `out` by then is for the
-// caller to drop.
+// caller to drop. The observations are reduced and written on `threads`
+// threads (cli/OrderedWork.h), each with year tables like `years`, and come
+// out in their order, the same text whatever the threads.
 RowsOutcome WriteReducedDrawing(orvel::CsvReader& in, const orvel::ObserverSite& site, const orvel::CardSetup& card,
-                                Format format, TextSink& out, orvel::YearTables& years, DataFileWarnings* warnings);
+                                Format format, TextSink& out, orvel::YearTables& years, DataFileWarnings* warnings,
+                                std::size_t threads = StreamingThreads());
 
 }  // namespace orvelcli

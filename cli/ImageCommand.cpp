@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "almanac/AlmanacRows.h"
 #include "cli/ArgumentText.h"
 #include "cli/Commands.h"
 #include "cli/DataFileWarnings.h"
@@ -102,7 +103,7 @@ int ImageCommand(const ImageArgs& a, std::ostream& err) {
     orvel::ImageResult<orvel::ImageFile> image = orvel::ReadImageFile(a.Input);
     if (!image) return UsageError(err, Name, file + ": " + image.Error);
 
-    orvel::YearTables years;
+    orvel::YearTables years(orvel::AlmanacRows());
     orvel::ImageResult<orvel::ImageMeasurement> m;
     std::string timeFrom = "--date and --time";
     if (a.Card) {

@@ -1,5 +1,6 @@
 #include <charconv>
 
+#include "almanac/AlmanacRows.h"
 #include "cli/ArgumentText.h"
 #include "cli/Commands.h"
 #include "cli/CsvText.h"
@@ -79,7 +80,7 @@ int OneInstant(const InstantArgs& args, orvel::CardInputs& in, std::ostream& err
     if (std::string error; !ReadInstantOptions(args.Date, args.Time, in.Instant, error))
         return UsageError(err, Name, error);
 
-    orvel::YearTables years;
+    orvel::YearTables years(orvel::AlmanacRows());
     const orvel::CardReduction r = orvel::ReduceCard(in, years);
     DataFileWarnings(err).NoteHeld(years);
     const orvel::LoadedYear& year = years.Get(in.Instant.UTYear);
@@ -109,7 +110,7 @@ int ManyInstants(const InstantArgs& args, const orvel::CardInputs& defaults, std
     CsvInput input(*args.Input);
     if (const auto problem = input.OpenProblem()) return UsageError(err, Name, *problem);
     Output out(args.Out.File.value_or("-"));
-    orvel::YearTables years;
+    orvel::YearTables years(orvel::AlmanacRows());
     DataFileWarnings warnings(err);
     const Format format = args.Out.Json ? Format::Json : Format::Csv;
     const RowsOutcome r = WriteInstantRows(input.Reader(), defaults, format, args.Labels, out, years, &warnings);

@@ -1,6 +1,10 @@
-// JSON as orvel-cli writes it, through nlohmann-json: one object per record,
-// each number with the digits that read back as the same double, and a
-// figure that could not be computed (or is not finite) as null.
+// JSON as orvel-cli writes it: one object per record, each number with the
+// digits that read back as the same double, and a figure that could not be
+// computed (or is not finite) as null. The text is nlohmann-json's compact
+// dump of the record, byte for byte: its own number formatting and, for a
+// text of anything but plain printable ASCII, its own escaping; the
+// objects themselves are written straight into the line, since building a
+// json value of every record costs three times what writing it does.
 #pragma once
 
 #include <string>

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 
+#include "almanac/AlmanacRows.h"
 #include "cli/ArgumentText.h"
 #include "cli/Commands.h"
 #include "cli/CsvInput.h"
@@ -176,7 +177,7 @@ int Add(const Context& c) {
                                "; change a stored group with log set or in the log window");
         }
     }
-    orvel::YearTables tables;
+    orvel::YearTables tables(orvel::AlmanacRows());
     const auto recorded = log->RecordSpot(card, group, spot, tables);
     DataFileWarnings(c.Err).NoteHeld(tables);
     if (!recorded) return c.Failure(recorded.Error());
@@ -214,7 +215,7 @@ int Import(const Context& c) {
     if (!WriteAlmanacYears(c, years, status)) return status;
     auto log = OpenLog(c, orvel::LogAccess::ReadWrite);
     if (!log) return c.Failure(log.Error());
-    orvel::YearTables tables;
+    orvel::YearTables tables(orvel::AlmanacRows());
     const auto imported = log->ImportObservations(records, tables);
     DataFileWarnings(c.Err).NoteHeld(tables);
     if (!imported) return c.Failure(imported.Error());
@@ -308,7 +309,7 @@ int Noaa(const Context& c) {
     const Format format = FormatOf(c.Args.Out);
     if (loaded->empty()) return c.Usage("no observation on " + *c.Args.Date + " in " + c.LogPath());
 
-    orvel::YearTables years;
+    orvel::YearTables years(orvel::AlmanacRows());
     std::string text;
     CsvTable table;
     orvel::FieldList fields;
@@ -424,7 +425,7 @@ int Show(const Context& c) {
     auto loaded = LoadPeriod(*log, *day, *day);
     if (!loaded) return c.Failure(loaded.Error());
 
-    orvel::YearTables years;
+    orvel::YearTables years(orvel::AlmanacRows());
     std::string text;
     ObservationRecords records(FormatOf(c.Args.Out), ObservationRecords::Origin::Log, text);
     for (const orvel::LoggedObservation& o : *loaded) {
@@ -580,7 +581,7 @@ int Set(const Context& c) {
     if (!std::filesystem::exists(c.LogPath())) return c.Usage("there is no log " + c.LogPath());
     auto log = OpenLog(c, orvel::LogAccess::ReadWrite);
     if (!log) return c.Failure(log.Error());
-    orvel::YearTables tables;
+    orvel::YearTables tables(orvel::AlmanacRows());
     if (group) {
         const auto changed = log->ChangeGroup(
             *id,
@@ -638,7 +639,7 @@ int Remove(const Context& c) {
         c.Out << "Removed observation " << id << " with its groups and spots\n";
         return ExitOk;
     }
-    orvel::YearTables tables;
+    orvel::YearTables tables(orvel::AlmanacRows());
     const auto left = what == "spot" ? log->RemoveSpot(id, tables) : log->RemoveGroup(id, tables);
     DataFileWarnings(c.Err).NoteHeld(tables);
     if (!left) return c.Failure(left.Error());

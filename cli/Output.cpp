@@ -1,5 +1,7 @@
 #include "cli/Output.h"
 
+#include <fcntl.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,6 +83,14 @@ bool Output::Spill() {
 
 bool Output::Take(std::string& text) {
     if (error_ != 0 || notRegular_ || refusal_) return false;
+    // Once the text has outgrown the memory, a piece of some size goes
+    // straight on to the temporary file, behind what is held.
+    if ((spill_ || file_) && text.size() >= MemoryBytes / 64) {
+        if (!Spill()) return false;
+        held_.swap(text);
+        text.clear();
+        return Spill();
+    }
     if (held_.empty()) held_.swap(text);
     else held_ += text;
     text.clear();
@@ -108,16 +118,48 @@ bool Output::Commit() {
             spillFailed_ = true;
             return false;
         }
-        char piece[64 * 1024];
-        for (std::size_t n; (n = std::fread(piece, 1, sizeof piece, spill_)) > 0;)
-            if (!WriteAll(STDOUT_FILENO, piece, n, error_)) return false;
-        if (std::ferror(spill_)) {
-            error_ = EIO;
-            spillFailed_ = true;
-            return false;
-        }
+        if (!CopyToStandardOutput()) return false;
     }
     return WriteAll(STDOUT_FILENO, held_.data(), held_.size(), error_);
+}
+
+// The temporary file, from its start, to standard output: by the kernel
+// where it can (sendfile), else through a buffer.
+bool Output::CopyToStandardOutput() {
+    const int from = ::fileno(spill_);
+    struct stat info{};
+    if (::fstat(from, &info) != 0) {
+        error_ = errno;
+        spillFailed_ = true;
+        return false;
+    }
+    // A pipe takes the text in larger pieces, with fewer waits for its
+    // reader, once it may hold more (a hint: refused, it stays as it is).
+    if (info.st_size > (1 << 20)) ::fcntl(STDOUT_FILENO, F_SETPIPE_SZ, 1 << 20);
+    off_t at = 0;
+    while (at < info.st_size) {
+        const ssize_t n = ::sendfile(STDOUT_FILENO, from, &at, static_cast<std::size_t>(info.st_size - at));
+        if (n > 0) continue;
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EINVAL || errno == ENOSYS) && at == 0) break;  // not to this output: by hand
+        error_ = n == 0 ? ENOSPC : errno;
+        return false;
+    }
+    if (at >= info.st_size) return true;
+    if (std::fseek(spill_, 0, SEEK_SET) != 0) {
+        error_ = errno;
+        spillFailed_ = true;
+        return false;
+    }
+    char piece[64 * 1024];
+    for (std::size_t n; (n = std::fread(piece, 1, sizeof piece, spill_)) > 0;)
+        if (!WriteAll(STDOUT_FILENO, piece, n, error_)) return false;
+    if (std::ferror(spill_)) {
+        error_ = EIO;
+        spillFailed_ = true;
+        return false;
+    }
+    return true;
 }
 
 bool Output::TargetRefused() const {

@@ -75,6 +75,7 @@ public:
 
 private:
     bool Spill();
+    bool CopyToStandardOutput();
     std::string target_;
     std::string held_;
     std::unique_ptr<orvel::AtomicFileWriter> file_;  // -o FILE, once the text outgrows memory

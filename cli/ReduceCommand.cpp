@@ -1,3 +1,4 @@
+#include "almanac/AlmanacRows.h"
 #include "cli/Commands.h"
 #include "cli/CsvInput.h"
 #include "cli/DataFileWarnings.h"
@@ -16,7 +17,7 @@ int ReduceCommand(const ReduceArgs& args, std::ostream& err) {
     CsvInput input(args.Input);
     if (const auto problem = input.OpenProblem()) return UsageError(err, name, *problem);
     Output out(args.Out.File.value_or("-"));
-    orvel::YearTables years;
+    orvel::YearTables years(orvel::AlmanacRows());
     DataFileWarnings warnings(err);
     const Format format = args.Out.Json ? Format::Json : args.Out.Csv ? Format::Csv : Format::Text;
     const RowsOutcome r = WriteReducedDrawing(input.Reader(), site, card, format, out, years, &warnings);

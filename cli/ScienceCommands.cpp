@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "cards/DrawingRenderer.h"
+#include "almanac/AlmanacRows.h"
 #include "cli/ArgumentText.h"
 #include "cli/Commands.h"
 #include "cli/CsvText.h"
@@ -76,29 +77,39 @@ std::optional<Days> DaysOf(const std::optional<std::string>& from, const std::op
     return Days{*first, *last};
 }
 
+// The log, read only; a refusal is a usage error.
+std::optional<orvel::LogFile> LogOf(const std::optional<std::string>& logName, std::string& problem) {
+    orvel::LogOpenOptions options;
+    options.Access = orvel::LogAccess::ReadOnly;
+    auto log = orvel::LogFile::Open(logName.value_or(orvel::DefaultLogFileName), options);
+    if (!log) {
+        problem = log.Error().Message;
+        return std::nullopt;
+    }
+    return std::move(*log);
+}
+
+std::string NoObservation(const orvel::LogDate& first, const orvel::LogDate& last, const orvel::LogFile& log) {
+    return (first.Year == last.Year && first.Month == last.Month && first.Day == last.Day
+                ? "no observation on " + Iso(first)
+                : "no observation from " + Iso(first) + " to " + Iso(last)) +
+           " in " + log.Path();
+}
+
 // The cards from `first` to `last` of the log, read only; a refusal or an
 // empty range is a usage error.
 std::optional<std::vector<orvel::LoggedObservation>> CardsOf(const std::optional<std::string>& logName,
                                                              const orvel::LogDate& first, const orvel::LogDate& last,
                                                              std::string& problem) {
-    const std::string path = logName.value_or(orvel::DefaultLogFileName);
-    orvel::LogOpenOptions options;
-    options.Access = orvel::LogAccess::ReadOnly;
-    auto log = orvel::LogFile::Open(path, options);
-    if (!log) {
-        problem = log.Error().Message;
-        return std::nullopt;
-    }
+    auto log = LogOf(logName, problem);
+    if (!log) return std::nullopt;
     auto cards = log->LoadDays(first, last);
     if (!cards) {
         problem = cards.Error().Message;
         return std::nullopt;
     }
     if (cards->empty()) {
-        problem = (first.Year == last.Year && first.Month == last.Month && first.Day == last.Day
-                       ? "no observation on " + Iso(first)
-                       : "no observation from " + Iso(first) + " to " + Iso(last)) +
-                  " in " + path;
+        problem = NoObservation(first, last, *log);
         return std::nullopt;
     }
     return std::move(*cards);
@@ -216,7 +227,7 @@ int PredictCommand(const PredictArgs& args, std::ostream& err) {
     to.UTDay = target->Day;
     if (args.Time && !ReadTime(*args.Time, to)) return UsageError(err, Name, "bad --time '" + *args.Time + "' (HH:MM[:SS])");
 
-    orvel::YearTables years;
+    orvel::YearTables years(orvel::AlmanacRows());
     const std::vector<orvel::GroupPrediction> predictions = orvel::PredictGroups(card, to, *rate, years);
     std::vector<orvel::FieldList> rows;
     for (const orvel::GroupPrediction& p : predictions) {
@@ -273,10 +284,16 @@ std::optional<std::vector<orvel::LoggedObservation>> RangeOf(const SeriesArgs& a
 int MeansCommand(const SeriesArgs& args, std::ostream& err) {
     constexpr const char* Name = "means";
     std::string problem;
-    orvel::LogDate first, last;
-    const auto cards = RangeOf(args, problem, first, last);
-    if (!cards) return UsageError(err, Name, problem);
-    const std::vector<orvel::PeriodMean> means = args.Yearly ? orvel::YearlyMeans(*cards) : orvel::MonthlyMeans(*cards);
+    const auto days = DaysOf(args.From, args.To, problem);
+    if (!days) return UsageError(err, Name, problem);
+    const orvel::LogDate first = days->First, last = days->Last;
+    auto log = LogOf(args.Log, problem);
+    if (!log) return UsageError(err, Name, problem);
+    // Summed where the data is: only the months' sums are read.
+    auto read = args.Yearly ? orvel::YearlyMeans(*log, first, last) : orvel::MonthlyMeans(*log, first, last);
+    if (!read) return UsageError(err, Name, read.Error().Message);
+    if (read->empty()) return UsageError(err, Name, NoObservation(first, last, *log));
+    const std::vector<orvel::PeriodMean> means = std::move(*read);
     const std::vector<std::optional<double>> smoothed =
         args.Yearly ? std::vector<std::optional<double>>(means.size()) : orvel::SmoothedR(means);
     std::vector<orvel::FieldList> rows;
@@ -357,10 +374,16 @@ int ButterflyCommand(const ButterflyArgs& args, std::ostream& err) {
         }
         dpi = *n;
     }
-    const auto cards = CardsOf(args.Log, first, last, problem);
-    if (!cards) return UsageError(err, Name, problem);
+    auto log = LogOf(args.Log, problem);
+    if (!log) return UsageError(err, Name, problem);
+    // The groups' places streamed from the log, without the observations.
+    const auto extent = log->Extent(first, last);
+    if (!extent) return UsageError(err, Name, extent.Error().Message);
+    if (extent->Observations == 0) return UsageError(err, Name, NoObservation(first, last, *log));
+    const auto points = orvel::ButterflyData(*log, first, last);
+    if (!points) return UsageError(err, Name, points.Error().Message);
     options.Title = "Butterfly diagram, " + Iso(first) + " to " + Iso(last);
-    const orvel::Drawing drawing = orvel::ButterflyDrawing(orvel::ButterflyData(*cards), options);
+    const orvel::Drawing drawing = orvel::ButterflyDrawing(*points, options);
     if (const auto problem = OutputTargetProblem(*args.File)) return UsageError(err, Name, *problem);
     if (const auto e = orvel::WriteDrawing(drawing, *args.File, *format, dpi)) {
         Say(err, Name, e->Message);

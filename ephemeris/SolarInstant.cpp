@@ -77,22 +77,33 @@ SolarFigures RowAlone(const DailyEphemeris& a) {
 }
 
 // The following year's first row, from its own best source. A source with no
-// rows at all gives the formulas' row instead of a cleared slot.
-const DailyEphemeris& FirstRowOfNextYear(YearTables& years, int year) {
+// rows at all gives the formulas' row instead of a cleared slot. After a
+// data file's year (`source`), a next year of the formulas gives way to the
+// precise row of 1 January, where the tables have one.
+DailyEphemeris FirstRowOfNextYear(YearTables& years, int year, TableSource source) {
     const LoadedYear& next = years.Get(year + 1);
+    if (source == TableSource::DataFile && next.Report().Source == TableSource::Computed)
+        if (const std::optional<DailyEphemeris> precise = years.PreciseRow(year + 1, 1, 1)) return *precise;
     if (next.Table().TableDays > 0) return next.Table().YearTable[0];
     return next.FormulaTable().YearTable[0];
 }
 
-// The figures of the date's row in `table` (slot i), towards the next day.
-SolarFigures FromRow(YearTables& years, const EphemerisYear& table, int i, double f) {
-    const DailyEphemeris& a = table.YearTable[i];
-    if (a.Month == 12 && a.Day == 31) {
-        const DailyEphemeris aCopy = a;  // the next year's load may replace `table`
-        return Interpolated(aCopy, FirstRowOfNextYear(years, table.TableYear), f);
-    }
+// The figures of the date's row in `table` (slot i, of `source`), towards
+// the next day.
+SolarFigures FromRow(YearTables& years, const EphemerisYear& table, int i, double f, TableSource source) {
+    const DailyEphemeris a = table.YearTable[i];  // the next year's load may replace `table`
+    if (a.Month == 12 && a.Day == 31) return Interpolated(a, FirstRowOfNextYear(years, table.TableYear, source), f);
     if (i + 1 < table.TableDays && i + 1 < YearTableSlots) return Interpolated(a, table.YearTable[i + 1], f);
-    return RowAlone(a);  // the last row of a short table, with no next day to go to
+    // The last row of a short data file: towards the next date at the file's
+    // precision where there is a source of it, or else held through its day.
+    if (source == TableSource::DataFile && a.Month >= 1 && a.Month <= 12 && a.Day >= 1 &&
+        a.Day <= MonthLength(a.Year, a.Month)) {
+        const bool monthEnds = a.Day == MonthLength(a.Year, a.Month);  // not December: that is above
+        if (const std::optional<DailyEphemeris> next =
+                years.PreciseRow(a.Year, monthEnds ? a.Month + 1 : a.Month, monthEnds ? 1 : a.Day + 1))
+            return Interpolated(a, *next, f);
+    }
+    return RowAlone(a);
 }
 
 }  // namespace
@@ -130,6 +141,19 @@ const EphemerisYear& LoadedYear::FormulaTable() const {
         formulas_->TableDays = ComputeYear(table_.TableYear, formulas_->YearTable);
     }
     return *formulas_;
+}
+
+YearTables::YearTables(PreciseRowSource precise) : precise_(std::move(precise)) {}
+
+std::optional<DailyEphemeris> YearTables::PreciseRow(int year, int month, int day) {
+    if (!precise_) return std::nullopt;
+    for (const PreciseEntry& e : preciseRows_)
+        if (e.Year == year && e.Month == month && e.Day == day) return e.Row;
+    // A few dates are asked for at a time (the ends of the years kept); past
+    // that the oldest goes.
+    if (preciseRows_.size() >= YearsKept) preciseRows_.erase(preciseRows_.begin());
+    preciseRows_.push_back({year, month, day, precise_(year, month, day)});
+    return preciseRows_.back().Row;
 }
 
 YearTables::Entry* YearTables::Find(int year) {
@@ -177,13 +201,13 @@ SolarFigures ComputeInstant(YearTables& years, const UTInstant& t, double observ
     const int i = year.FindRow(t.UTMonth, t.UTDay);
     if (i >= 0) {
         const TableSource source = year.Report().Source;
-        s = FromRow(years, year.Table(), i, f);
+        s = FromRow(years, year.Table(), i, f, source);
         s.Source = source;
     } else {
         // The table does not cover the date (a short data file): the formulas do.
         if (t.UTDay < 1 || t.UTDay > MonthLength(t.UTYear, t.UTMonth)) return SolarFigures{};  // not a date
         const int slot = DayOfYear(t.UTYear, t.UTMonth, t.UTDay) - 1;
-        s = FromRow(years, year.FormulaTable(), slot, f);
+        s = FromRow(years, year.FormulaTable(), slot, f, TableSource::Computed);
         s.Source = TableSource::Computed;
     }
     const double gst = SiderealTime(t.UTYear, t.UTMonth, t.UTDay, t.UTHour, t.UTMinute, t.UTSecond);

@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "ephemeris/DailyEphemeris.h"
@@ -54,12 +56,31 @@ private:
     mutable std::unique_ptr<EphemerisYear> formulas_;
 };
 
+// The row of a date at 0h UT to the precision of a data file (rounded as
+// the almanac prints it, with its rotation number), or none where it cannot
+// be had. The almanac computes such rows (almanac/AlmanacRows.h); it is no
+// part of the ephemeris, which sits below it, so the faces that link both
+// hand its rows to the year tables they make.
+using PreciseRowSource = std::function<std::optional<DailyEphemeris>(int year, int month, int day)>;
+
 // The year tables that instants are computed from. Each year is loaded once
 // and kept, so that the instants of 31 December, which need the first row
 // of the year after, cost what any other instant costs. A few years are kept
 // at a time; the least recently used goes first.
 class YearTables {
 public:
+    // The formulas serve the day after a data file's last (below).
+    YearTables() = default;
+    // `precise` serves the day after a data file's last, at the file's precision.
+    explicit YearTables(PreciseRowSource precise);
+
+    // The row of the day after a data file's last row that its file does
+    // not give: from the precise source, each date computed once; none
+    // without a source or where it gives none.
+    std::optional<DailyEphemeris> PreciseRow(int year, int month, int day);
+    // The source given, for more year tables of the same kind (one a thread).
+    const PreciseRowSource& PreciseRows() const { return precise_; }
+
     // Loads the year again from its sources (a data file may have changed).
     const LoadedYear& Load(int year);
     // The year as held, loading it when it is not.
@@ -85,6 +106,14 @@ private:
     const LoadedYear& Store(std::unique_ptr<LoadedYear> loaded);
     std::vector<Entry> entries_;
     std::uint64_t clock_ = 0;
+
+    PreciseRowSource precise_;
+    // The precise rows asked for, each with its date; a few at a time.
+    struct PreciseEntry {
+        int Year = 0, Month = 0, Day = 0;
+        std::optional<DailyEphemeris> Row;
+    };
+    std::vector<PreciseEntry> preciseRows_;
 };
 
 // Interpolates between the instant's row and the next day's, with the wraps
@@ -93,6 +122,12 @@ private:
 // the following year's own best source. A date without a row in its year's
 // table is taken from the formulas; the last row of a short table is held
 // through its day. A date that is not in the calendar gives all zeros.
+//
+// The day after a data file's last row is of the file's precision where the
+// year tables have a precise source: on 31 December when the next year has
+// neither a data file nor a built-in table (its own source would be the
+// formulas, which drift by up to 0.07 degree of L0 at 23:59), and after the
+// last row of a short file, which is then no longer held through its day.
 SolarFigures ComputeInstant(YearTables& years, const UTInstant& t, double observerLat, double observerLong);
 
 }  // namespace orvel

@@ -8,6 +8,7 @@
 #include "foundation/PrintableText.h"
 #include "log/LogRecordRules.h"
 #include "log/LogRows.h"
+#include "log/LogSeries.h"
 #include "log/Sqlite.h"
 
 namespace orvel {
@@ -419,6 +420,28 @@ LogResult<std::vector<LoggedObservation>> LogFile::LoadDays(const LogDate& first
         }
     }
     return out;
+}
+
+}  // namespace orvel
+
+namespace orvel {
+
+LogResult<std::vector<ObservingDaySums>> LogFile::SumObservingDays(const LogDate& first, const LogDate& last,
+                                                                   SumsBy by) {
+    return Read<std::vector<ObservingDaySums>>([&] { return logseries::SumObservingDays(*db_, first, last, by); });
+}
+
+LogResult<LogDone> LogFile::ForEachGroupPlace(const LogDate& first, const LogDate& last,
+                                              const std::function<void(const GroupPlace&)>& take) {
+    return Read<LogDone>([&] { return logseries::ForEachGroupPlace(*db_, first, last, take); });
+}
+
+LogResult<std::int64_t> LogFile::CountGroupPlaces(const LogDate& first, const LogDate& last) {
+    return Read<std::int64_t>([&] { return logseries::CountGroupPlaces(*db_, first, last); });
+}
+
+LogResult<LogExtent> LogFile::Extent(const LogDate& first, const LogDate& last) {
+    return Read<LogExtent>([&] { return logseries::Extent(*db_, first, last); });
 }
 
 }  // namespace orvel

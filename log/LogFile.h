@@ -64,6 +64,34 @@ struct ObservationSummary {
     SunspotNumbers Numbers;
 };
 
+// The sums over the observing days of a month, or of a year (Month 0): each
+// UT day counts once, by the observation a daily report takes (the best
+// seeing, SeeingRank, then the earliest).
+struct ObservingDaySums {
+    int Year = 0, Month = 0;
+    int Days = 0;
+    std::int64_t g = 0, f = 0, R = 0, gN = 0, gS = 0, fN = 0, fS = 0, RN = 0, RS = 0;
+};
+enum class SumsBy { Month, Year };
+
+// A group with a latitude, as stored with its observation: what the
+// butterfly diagram places.
+struct GroupPlace {
+    std::int64_t ObservationId = 0;
+    UTInstant Instant;
+    std::int32_t CRNumber = 0;  // the observation's solar figures
+    double L0 = 0.0;
+    int GroupNumber = 0;
+    double Latitude = 0.0;  // degrees
+    double Area = 0.0;      // millionths
+};
+
+// How many observations a period holds, and its first and last instants.
+struct LogExtent {
+    std::int64_t Observations = 0;
+    UTInstant First, Last;  // zero when there are none
+};
+
 // A spot as RecordSpot stored it, with what it changed: its group's
 // figures and its observation's numbers. The rest of the card is not read
 // again; LoadObservation gives it.
@@ -151,6 +179,18 @@ public:
     // The observations from `first` to `last`, both days included, oldest
     // first: what a report, a series or a track of a period reads.
     LogResult<std::vector<LoggedObservation>> LoadDays(const LogDate& first, const LogDate& last);
+
+    // The long series, read where the data is, from `first` to `last`, both
+    // days included, without building the observations: each month's (or
+    // year's) sums, oldest first, with the day's observation chosen by the
+    // query; and each group's place, in the order of the observations and,
+    // within one, of its groups, handed to `take` one at a time.
+    LogResult<std::vector<ObservingDaySums>> SumObservingDays(const LogDate& first, const LogDate& last, SumsBy by);
+    LogResult<LogDone> ForEachGroupPlace(const LogDate& first, const LogDate& last,
+                                         const std::function<void(const GroupPlace&)>& take);
+    LogResult<LogExtent> Extent(const LogDate& first, const LogDate& last);
+    // How many groups ForEachGroupPlace would give.
+    LogResult<std::int64_t> CountGroupPlaces(const LogDate& first, const LogDate& last);
 
 private:
     LogFile(std::string path, std::unique_ptr<sqlite::Database> db, bool writable, std::vector<std::string> notices);

@@ -63,7 +63,7 @@ std::string ForeignReason(const std::string& path, const std::string& name) {
     LogResult<sqlite::Database> db =
         sqlite::Database::Open(path, SQLITE_OPEN_READONLY, name, "immutable=1");
     if (!db) return other;
-    LogResult<std::string> missing = MissingSchema(*db, false);
+    LogResult<std::string> missing = MissingSchema(*db, std::nullopt);
     return missing && !missing->empty() ? *missing : other;
 }
 
@@ -73,13 +73,7 @@ LogResult<LogDone> Configure(sqlite::Database& db, std::chrono::milliseconds bus
     return db.Execute("PRAGMA foreign_keys = ON");
 }
 
-// synchronous=FULL: in WAL mode NORMAL would lose the last commits to a
-// power cut (never the file); FULL keeps every commit that was reported.
-LogResult<LogDone> ConfigureWriter(sqlite::Database& db, std::chrono::milliseconds busyWait) {
-    LogResult<LogDone> done = Configure(db, busyWait);
-    if (!done) return done;
-    done = db.Execute("PRAGMA synchronous = FULL");
-    if (!done) return done;
+LogResult<LogDone> PutInWalMode(sqlite::Database& db) {
     {
         sqlite::Statement mode = db.Prepare("PRAGMA journal_mode");
         if (!mode || mode.Step() != SQLITE_ROW) return db.Failed();
@@ -90,6 +84,16 @@ LogResult<LogDone> ConfigureWriter(sqlite::Database& db, std::chrono::millisecon
     if (wal.Text(0).value_or("") != "wal")
         return LogError{LogErrorKind::Failed, db.Name() + " cannot be put in WAL mode (is it on a network disk?)"};
     return LogDone{};
+}
+
+// synchronous=FULL: in WAL mode NORMAL would lose the last commits to a
+// power cut (never the file); FULL keeps every commit that was reported.
+LogResult<LogDone> ConfigureWriter(sqlite::Database& db, std::chrono::milliseconds busyWait, bool wal = true) {
+    LogResult<LogDone> done = Configure(db, busyWait);
+    if (!done) return done;
+    done = db.Execute("PRAGMA synchronous = FULL");
+    if (!done) return done;
+    return wal ? PutInWalMode(db) : LogDone{};
 }
 
 void RemoveWithCompanions(const std::string& path) {
@@ -287,8 +291,9 @@ LogResult<Checked> CheckLog(const std::string& path, const std::string& name, in
     if (!version) return version.Error();
     if (*version <= 0) return db->Damaged("it has no log version");
     if (*version > programVersion) return NewerLog(name, *version, programVersion);
-    // The columns are those of the program's version only once brought up to it.
-    LogResult<std::string> missing = MissingSchema(*db, *version == programVersion);
+    // Checked at the file's own version, so that a damaged older log is
+    // refused before a writer touches it.
+    LogResult<std::string> missing = MissingSchema(*db, static_cast<int>(*version));
     if (!missing) return missing.Error();
     if (!missing->empty()) return db->Damaged(*missing);
     return Checked{std::move(*db), static_cast<int>(*version)};
@@ -374,11 +379,32 @@ LogResult<LogFile> LogFile::Open(const std::string& path, const LogOpenOptions& 
     LogResult<Checked> checked = ReadLog(path, name, programVersion, options.BusyWait);
     if (!checked) return checked.Error();
     if (!writable) {
-        if (checked->Version < programVersion)
-            return LogError{LogErrorKind::ReadOnly, name + " is of log version " + std::to_string(checked->Version) +
-                                                        " and must be brought up to version " +
-                                                        std::to_string(programVersion) +
-                                                        " first: open it once for writing"};
+        if (checked->Version < programVersion) {
+            // A reader of an older log brings it up first where it may, so that
+            // the reports and listings go on working after an upgrade of the
+            // program; a log the user may not write is left as it is.
+            const int older = checked->Version;
+            checked->Db.Close();
+            if (!FolderWritable(path) || !FileWritable(path) || BlockedByCompanion(path, name))
+                return LogError{LogErrorKind::ReadOnly, name + " is of log version " + std::to_string(older) +
+                                                            " and must be brought up to version " +
+                                                            std::to_string(programVersion) +
+                                                            " first: open it once for writing"};
+            LogOpenOptions bringUp = options;
+            bringUp.Access = LogAccess::ReadWrite;
+            {
+                LogResult<LogFile> brought = Open(path, bringUp);  // closed before it is read again
+                if (!brought) return brought.Error();
+                notices = brought->Notices();
+            }
+            LogResult<LogFile> reader = Open(path, options);
+            if (!reader) return reader;
+            notices.push_back(name + " was brought up from log version " + std::to_string(older) + " to " +
+                              std::to_string(programVersion));
+            for (std::string& n : reader->notices_) notices.push_back(std::move(n));
+            reader->notices_ = std::move(notices);
+            return reader;
+        }
         return LogFile(path, std::make_unique<sqlite::Database>(std::move(checked->Db)), false, std::move(notices));
     }
     const int version = checked->Version;
@@ -394,12 +420,18 @@ LogResult<LogFile> LogFile::Open(const std::string& path, const LogOpenOptions& 
     // SQLite opens a write-protected file for reading only, without a word.
     if (sqlite3_db_readonly(db->Handle(), "main") == 1)
         return LogError{LogErrorKind::ReadOnly, name + " cannot be written (it is write-protected)"};
-    LogResult<LogDone> configured = ConfigureWriter(*db, options.BusyWait);
+    // An older log is brought up before it is put in WAL mode: a step that
+    // fails is rolled back from the journal, and the refused file is left
+    // byte for byte as it was.
+    LogResult<LogDone> configured = ConfigureWriter(*db, options.BusyWait, version == programVersion);
     if (!configured) return configured.Error();
     if (version < programVersion) {
         LogResult<LogDone> migrated = MigrateLog(*db, steps);
         if (!migrated) return migrated.Error();
+        LogResult<LogDone> wal = PutInWalMode(*db);
+        if (!wal) return wal.Error();
     }
+    MakeReadIndexes(*db);
     return LogFile(path, std::make_unique<sqlite::Database>(std::move(*db)), true, std::move(notices));
 } catch (const std::exception& e) {
     return LogError{LogErrorKind::Failed, PrintableText(path) + ": " + e.what()};

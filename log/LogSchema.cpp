@@ -99,6 +99,20 @@ CREATE TABLE spot (
 CREATE INDEX spot_of_group ON spot (group_id, seq);
 )sql";
 
+// Standard SQL, as the statements of the series read them (log/LogSeries.cpp):
+// the day's card is chosen and each month summed from the first index
+// alone, and the butterfly's groups come from the second in their order.
+struct ReadIndex {
+    std::string_view Name, Sql;
+};
+constexpr ReadIndex ReadIndexes[] = {
+    {"observation_series",
+     "CREATE INDEX IF NOT EXISTS observation_series ON observation (ut_year, ut_month, ut_day, ut_hour, ut_minute, "
+     "ut_second, seeing, g, f, r, g_north, g_south, f_north, f_south, r_north, r_south, cr_number, l0)"},
+    {"sunspot_group_place",
+     "CREATE INDEX IF NOT EXISTS sunspot_group_place ON sunspot_group (observation_id, seq, latitude, area, number)"},
+};
+
 // Version 2. The image an observation was measured from, and the fit of
 // its limb there: one row beside the observation, which goes with it.
 constexpr std::string_view SchemaVersionImages = R"sql(
@@ -145,6 +159,33 @@ LogResult<std::vector<std::string>> ColumnsOf(sqlite::Database& db, std::string_
 
 std::span<const SchemaStep> LogSchemaSteps() { return ProgramSteps; }
 
+void MakeReadIndexes(sqlite::Database& db) {
+    // Another program writing now is not waited for: the next open makes them.
+    const std::chrono::milliseconds wait = db.BusyTimeout();
+    db.SetBusyTimeout(std::chrono::milliseconds(0));
+    struct Restore {
+        sqlite::Database& Db;
+        std::chrono::milliseconds Wait;
+        ~Restore() { Db.SetBusyTimeout(Wait); }
+    } restore{db, wait};
+    for (const ReadIndex& index : ReadIndexes) {
+        // Looked for first, so that a log that has them is opened without
+        // taking the write lock.
+        {
+            sqlite::Statement st = db.Prepare("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?1");
+            if (!st) return;
+            st.BindText(1, index.Name);
+            const int rc = st.Step();
+            if (rc == SQLITE_ROW) continue;
+            if (rc != SQLITE_DONE) return;
+        }
+        LogResult<sqlite::Transaction> t = sqlite::Transaction::Begin(db, sqlite::Transaction::Kind::Write);
+        if (!t) return;
+        if (!db.Execute(std::string(index.Sql))) return;
+        if (!t->Commit()) return;
+    }
+}
+
 int SchemaVersionOf(std::span<const SchemaStep> steps) { return steps.empty() ? 0 : steps.back().Version; }
 
 LogResult<LogDone> MigrateLog(sqlite::Database& db, std::span<const SchemaStep> steps) {
@@ -172,13 +213,13 @@ LogResult<LogDone> MigrateLog(sqlite::Database& db, std::span<const SchemaStep> 
     if (!versioned) return versioned.Error();
     // A file whose tables an older version never had whole is refused before
     // anything of this program is committed to it.
-    LogResult<std::string> missing = MissingSchema(db, true);
+    LogResult<std::string> missing = MissingSchema(db, *version);
     if (!missing) return missing.Error();
     if (!missing->empty()) return db.Damaged(*missing);
     return t->Commit();
 }
 
-LogResult<std::string> MissingSchema(sqlite::Database& db, bool columns) {
+LogResult<std::string> MissingSchema(sqlite::Database& db, std::optional<int> version) {
     struct Table {
         std::string_view Name;
         std::span<const std::string_view> Columns;
@@ -192,15 +233,20 @@ LogResult<std::string> MissingSchema(sqlite::Database& db, bool columns) {
         LogResult<std::vector<std::string>> have = ColumnsOf(db, table.Name);
         if (!have) return have.Error();
         if (have->empty()) return "it has no " + std::string(table.Name) + " table";
-        if (!columns) continue;
+        if (!version) continue;
         const auto has = [&](std::string_view name) {
             for (const std::string& c : *have)
                 if (c == name) return true;
             return false;
         };
         if (!has("id")) return "its " + std::string(table.Name) + " table has no id column";
+        const auto later = [&](std::string_view column) {
+            for (const LaterColumn& c : LaterColumns)
+                if (c.Table == table.Name && c.Column == column && c.Version > *version) return true;
+            return false;
+        };
         for (std::string_view column : table.Columns)
-            if (!has(column)) return "its " + std::string(table.Name) + " table has no " + std::string(column) + " column";
+            if (!has(column) && !later(column)) return "its " + std::string(table.Name) + " table has no " + std::string(column) + " column";
     }
     return std::string();
 }

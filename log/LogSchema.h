@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -38,6 +39,14 @@ int SchemaVersionOf(std::span<const SchemaStep> steps);
 // the write lock is held.
 LogResult<LogDone> MigrateLog(sqlite::Database& db, std::span<const SchemaStep> steps);
 
+// Indexes that only speed what reads a long series where the data is: an
+// observation's sunspot numbers, seeing and solar place in the order of its
+// instant, and each group's place on its card. They are no part of a
+// version, since a log without them reads the same, only more slowly: a log
+// opened for writing gets each one it lacks. A log that cannot take them
+// now (locked, a full disk) is left as it is; nothing else waits on them.
+void MakeReadIndexes(sqlite::Database& db);
+
 // The columns the program reads and writes, after each table's id, in the
 // order the rows are bound and read in.
 inline constexpr std::array<std::string_view, 38> ObservationColumns{
@@ -59,11 +68,19 @@ inline constexpr std::array<std::string_view, 12> ImageColumns{
 inline constexpr std::array<std::string_view, 12> SpotColumns{
     "group_id", "seq", "x_mm", "y_mm", "squares", "on_disk", "rho", "latitude", "longitude", "area", "cmd", "quadrant"};
 
+// A column of the lists above that a later step added: a log of an older
+// version is whole without it.
+struct LaterColumn {
+    int Version;  // the step that adds it
+    std::string_view Table, Column;
+};
+inline constexpr std::array<LaterColumn, 0> LaterColumns{};
+
 // What is missing from the tables the program reads and writes, as the
 // reason a file is not a log ("it has no observation table"); empty when
-// nothing is. With `columns`, each table must have the program's columns
-// (those a later version added are allowed); without, only the tables are
-// looked for, as in a log that a migration has yet to bring up.
-LogResult<std::string> MissingSchema(sqlite::Database& db, bool columns);
+// nothing is. With a version, each table must have the columns of the lists
+// above that a log of that version has (columns the lists do not name are
+// allowed); without, only the tables are looked for.
+LogResult<std::string> MissingSchema(sqlite::Database& db, std::optional<int> version);
 
 }  // namespace orvel

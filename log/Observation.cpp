@@ -12,6 +12,13 @@ namespace orvel {
 
 bool IsSeeing(char c) { return c == 'E' || c == 'G' || c == 'F' || c == 'P' || (c >= '1' && c <= '5'); }
 
+int SeeingRank(std::optional<char> seeing) {
+    if (seeing)
+        for (const SeeingRankOf& r : SeeingRanks)
+            if (r.Seeing == *seeing) return r.Rank;
+    return NoSeeingRank;
+}
+
 std::string ObservationProblem(const Observation& o) {
     const UTInstant& t = o.Instant;
     if (t.UTMonth < 1 || t.UTMonth > 12 || t.UTDay < 1 || t.UTDay > MonthLength(t.UTYear, t.UTMonth))

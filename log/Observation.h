@@ -36,6 +36,19 @@ struct Group {
 // 1 (best) to 5.
 bool IsSeeing(char c);
 
+// How a day's observations are ranked for the one a daily report takes,
+// lowest first: the seeing as one scale, E and 1 first, then G and 2, F and
+// 3, P and 4, then 5; an observation with no seeing noted (or none of
+// either scale) after all. Of equal ranks the earliest is taken.
+inline constexpr int NoSeeingRank = 6;
+struct SeeingRankOf {
+    char Seeing;
+    int Rank;
+};
+inline constexpr SeeingRankOf SeeingRanks[] = {{'E', 1}, {'G', 2}, {'F', 3}, {'P', 4}, {'1', 1},
+                                               {'2', 2}, {'3', 3}, {'4', 4}, {'5', 5}};
+int SeeingRank(std::optional<char> seeing);
+
 // The image an observation was measured from, and how its limb was fitted
 // there, so that the measurement can be checked against the image again.
 struct ImageSource {

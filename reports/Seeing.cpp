@@ -26,11 +26,6 @@ std::optional<char> SeeingLetter(char seeing) {
     return std::nullopt;
 }
 
-int SeeingRank(std::optional<char> seeing) {
-    if (!seeing) return NoSeeingRank;
-    return SeeingDigit(*seeing).value_or(NoSeeingRank);
-}
-
 std::optional<int> UsspsSeeing(char seeing) {
     const std::optional<int> digit = SeeingDigit(seeing);
     if (!digit) return std::nullopt;

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+#include "log/Observation.h"
+
 namespace orvel {
 
 // 1 (best) to 5: a digit as it is, E 1, G 2, F 3, P 4. Empty for a
@@ -15,10 +17,8 @@ std::optional<int> SeeingDigit(char seeing);
 // E, G, F or P: a letter as it is, 1 E, 2 G, 3 F, 4 and 5 P.
 std::optional<char> SeeingLetter(char seeing);
 
-// How a day's observations are ranked, lowest first: the digit, and an
-// observation with no seeing noted (or none of either scale) after all.
-inline constexpr int NoSeeingRank = 6;
-int SeeingRank(std::optional<char> seeing);
+// How a day's observations are ranked (SeeingRank, NoSeeingRank) is the
+// log's, which chooses the day's observation where the data is.
 
 // The ISES USSPS code's seeing b runs the other way, 1 very poor to 5
 // exceptional: 6 less the digit, so E is 5, G 4, F 3, P 2, and the log's 5

@@ -66,7 +66,7 @@ std::string LatitudeLabel(int lat) {
 
 }  // namespace
 
-ButterflyFrame ButterflyFrameOf(const std::vector<ButterflyPoint>& points, const ButterflyOptions& options) {
+ButterflyFrame ButterflyFrameOf(std::span<const ButterflyPoint> points, const ButterflyOptions& options) {
     ButterflyFrame f;
     f.Left = 22.0;
     f.Right = PageWidth - 10.0;
@@ -107,7 +107,7 @@ PagePoint ButterflyPlace(const ButterflyFrame& f, double time, double latitude) 
     return {x, y};
 }
 
-Drawing ButterflyDrawing(const std::vector<ButterflyPoint>& points, const ButterflyOptions& options) {
+Drawing ButterflyDrawing(std::span<const ButterflyPoint> points, const ButterflyOptions& options) {
     Drawing d;
     d.WidthMm = PageWidth;
     d.HeightMm = PageHeight;

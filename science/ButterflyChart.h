@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,11 +29,11 @@ struct ButterflyFrame {
     double Latitude = 50.0;                                   // the top edge; the bottom is its negative
 };
 
-ButterflyFrame ButterflyFrameOf(const std::vector<ButterflyPoint>& points, const ButterflyOptions& options);
+ButterflyFrame ButterflyFrameOf(std::span<const ButterflyPoint> points, const ButterflyOptions& options);
 
 // The page point of a time (the axis's unit) and a latitude.
 PagePoint ButterflyPlace(const ButterflyFrame& frame, double time, double latitude);
 
-Drawing ButterflyDrawing(const std::vector<ButterflyPoint>& points, const ButterflyOptions& options = {});
+Drawing ButterflyDrawing(std::span<const ButterflyPoint> points, const ButterflyOptions& options = {});
 
 }  // namespace orvel

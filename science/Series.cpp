@@ -22,38 +22,91 @@ ObservationList DaysOf(std::span<const LoggedObservation> cards) {
     return TakenOf(ChooseOnePerDay(all));
 }
 
+// The sums of the observing days, as the log's query gives them.
 std::vector<PeriodMean> Means(std::span<const LoggedObservation> cards, bool byMonth) {
-    std::vector<PeriodMean> out;
+    std::vector<ObservingDaySums> sums;
     for (const LoggedObservation* o : DaysOf(cards)) {
         const int year = o->Record.Instant.UTYear, month = byMonth ? o->Record.Instant.UTMonth : 0;
-        if (out.empty() || out.back().Year != year || out.back().Month != month) out.push_back({year, month});
-        PeriodMean& m = out.back();
+        if (sums.empty() || sums.back().Year != year || sums.back().Month != month) sums.push_back({year, month});
+        ObservingDaySums& m = sums.back();
         const SunspotNumbers& n = o->Figures.Numbers;
-        ++m.ObservingDays;
+        ++m.Days;
+        m.g += n.g;
+        m.f += n.f;
         m.R += n.R;
+        m.gN += n.gN;
+        m.gS += n.gS;
+        m.fN += n.fN;
+        m.fS += n.fS;
         m.RN += n.RN;
         m.RS += n.RS;
-        m.MDF += n.g;
     }
-    for (PeriodMean& m : out) {
-        m.R /= m.ObservingDays;
-        m.RN /= m.ObservingDays;
-        m.RS /= m.ObservingDays;
-        m.MDF /= m.ObservingDays;
-    }
+    std::vector<PeriodMean> out;
+    out.reserve(sums.size());
+    for (const ObservingDaySums& m : sums) out.push_back(MeanOf(m));
     return out;
 }
 
+LogResult<std::vector<PeriodMean>> MeansOf(LogFile& log, const LogDate& first, const LogDate& last, SumsBy by) {
+    LogResult<std::vector<ObservingDaySums>> sums = log.SumObservingDays(first, last, by);
+    if (!sums) return sums.Error();
+    std::vector<PeriodMean> out;
+    out.reserve(sums->size());
+    for (const ObservingDaySums& m : *sums) out.push_back(MeanOf(m));
+    return out;
+}
+
+long DayKey(int y, int m, int d) { return (static_cast<long>(y) * 13 + m) * 32 + d; }
+
 bool InRange(const UTInstant& t, const LogDate& first, const LogDate& last) {
-    const auto key = [](int y, int m, int d) { return (static_cast<long>(y) * 13 + m) * 32 + d; };
-    const long k = key(t.UTYear, t.UTMonth, t.UTDay);
-    return k >= key(first.Year, first.Month, first.Day) && k <= key(last.Year, last.Month, last.Day);
+    const long k = DayKey(t.UTYear, t.UTMonth, t.UTDay);
+    return k >= DayKey(first.Year, first.Month, first.Day) && k <= DayKey(last.Year, last.Month, last.Day);
 }
 
 }  // namespace
 
 std::vector<PeriodMean> MonthlyMeans(std::span<const LoggedObservation> cards) { return Means(cards, true); }
 std::vector<PeriodMean> YearlyMeans(std::span<const LoggedObservation> cards) { return Means(cards, false); }
+
+LogResult<std::vector<PeriodMean>> MonthlyMeans(LogFile& log, const LogDate& first, const LogDate& last) {
+    return MeansOf(log, first, last, SumsBy::Month);
+}
+
+LogResult<std::vector<PeriodMean>> YearlyMeans(LogFile& log, const LogDate& first, const LogDate& last) {
+    return MeansOf(log, first, last, SumsBy::Year);
+}
+
+LogResult<MonthlyAndYearly> MonthlyAndYearlyMeans(LogFile& log, const LogDate& first, const LogDate& last) {
+    LogResult<std::vector<ObservingDaySums>> months = log.SumObservingDays(first, last, SumsBy::Month);
+    if (!months) return months.Error();
+    MonthlyAndYearly out;
+    std::vector<ObservingDaySums> years;
+    for (const ObservingDaySums& m : *months) {
+        out.Monthly.push_back(MeanOf(m));
+        if (years.empty() || years.back().Year != m.Year) years.push_back({m.Year, 0});
+        ObservingDaySums& y = years.back();
+        y.Days += m.Days;
+        for (auto v : {&ObservingDaySums::g, &ObservingDaySums::f, &ObservingDaySums::R, &ObservingDaySums::gN,
+                       &ObservingDaySums::gS, &ObservingDaySums::fN, &ObservingDaySums::fS, &ObservingDaySums::RN,
+                       &ObservingDaySums::RS})
+            y.*v += m.*v;
+    }
+    for (const ObservingDaySums& y : years) out.Yearly.push_back(MeanOf(y));
+    return out;
+}
+
+PeriodMean MeanOf(const ObservingDaySums& sums) {
+    PeriodMean m;
+    m.Year = sums.Year;
+    m.Month = sums.Month;
+    m.ObservingDays = sums.Days;
+    const double days = sums.Days;
+    m.R = static_cast<double>(sums.R) / days;
+    m.RN = static_cast<double>(sums.RN) / days;
+    m.RS = static_cast<double>(sums.RS) / days;
+    m.MDF = static_cast<double>(sums.g) / days;
+    return m;
+}
 
 std::vector<std::optional<double>> Smoothed13(std::span<const std::optional<double>> monthly) {
     const std::size_t n = monthly.size();
@@ -92,7 +145,9 @@ double DecimalYear(const UTInstant& t) {
     return t.UTYear + (DayOfYear(t.UTYear, t.UTMonth, t.UTDay) - 1 + DayFraction(t.UTHour, t.UTMinute, t.UTSecond)) / days;
 }
 
-double DecimalRotation(const SolarFigures& sun) { return sun.CRNumber + (360.0 - sun.L0) / 360.0; }
+double DecimalRotation(const SolarFigures& sun) { return DecimalRotation(sun.CRNumber, sun.L0); }
+
+double DecimalRotation(std::int32_t crNumber, double l0) { return crNumber + (360.0 - l0) / 360.0; }
 
 std::vector<ButterflyPoint> ButterflyData(std::span<const LoggedObservation> cards) {
     std::vector<ButterflyPoint> out;
@@ -102,7 +157,9 @@ std::vector<ButterflyPoint> ButterflyData(std::span<const LoggedObservation> car
         for (std::size_t g = 0; g < o.Figures.Groups.size() && g < o.Record.Groups.size(); ++g) {
             const GroupFigures& f = o.Figures.Groups[g];
             if (!f.Latitude) continue;
-            out.push_back({year, rotation, *f.Latitude, f.Area, o.Record.Groups[g].Number, o.Record.Id});
+            const UTInstant& t = o.Record.Instant;
+            out.push_back({year, rotation, *f.Latitude, f.Area, o.Record.Groups[g].Number,
+                           {t.UTYear, t.UTMonth, t.UTDay}, o.Record.Id});
         }
     }
     return out;
@@ -117,6 +174,37 @@ std::vector<ButterflyPoint> ButterflyData(std::span<const LoggedObservation> car
         out.insert(out.end(), one.begin(), one.end());
     }
     return out;
+}
+
+ButterflyPoint PointOf(const GroupPlace& group) {
+    const UTInstant& t = group.Instant;
+    return {DecimalYear(t),     DecimalRotation(group.CRNumber, group.L0),
+            group.Latitude,     group.Area,
+            group.GroupNumber,  {t.UTYear, t.UTMonth, t.UTDay},
+            group.ObservationId};
+}
+
+LogResult<std::vector<ButterflyPoint>> ButterflyData(LogFile& log, const LogDate& first, const LogDate& last) {
+    // Counted first, so that the points take their room once: growing by
+    // doubling would hold twice their size for a moment.
+    LogResult<std::int64_t> count = log.CountGroupPlaces(first, last);
+    if (!count) return count.Error();
+    std::vector<ButterflyPoint> out;
+    out.reserve(static_cast<std::size_t>(*count));
+    LogResult<LogDone> read =
+        log.ForEachGroupPlace(first, last, [&out](const GroupPlace& g) { out.push_back(PointOf(g)); });
+    if (!read) return read.Error();
+    return out;
+}
+
+std::span<const ButterflyPoint> PointsIn(std::span<const ButterflyPoint> points, const LogDate& first,
+                                         const LogDate& last) {
+    const auto key = [](const LogDate& d) { return DayKey(d.Year, d.Month, d.Day); };
+    const auto begin = std::partition_point(points.begin(), points.end(),
+                                            [&](const ButterflyPoint& p) { return key(p.Day) < key(first); });
+    const auto end = std::partition_point(begin, points.end(),
+                                          [&](const ButterflyPoint& p) { return key(p.Day) <= key(last); });
+    return {begin, end};
 }
 
 }  // namespace orvel

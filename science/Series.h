@@ -25,6 +25,20 @@ struct PeriodMean {
 // Each month (or year) with at least one observing day, oldest first.
 std::vector<PeriodMean> MonthlyMeans(std::span<const LoggedObservation> cards);
 std::vector<PeriodMean> YearlyMeans(std::span<const LoggedObservation> cards);
+// The same read where the data is, from `first` to `last`: the log sums
+// each month's (or year's) observing days, and only the sums are read.
+LogResult<std::vector<PeriodMean>> MonthlyMeans(LogFile& log, const LogDate& first, const LogDate& last);
+LogResult<std::vector<PeriodMean>> YearlyMeans(LogFile& log, const LogDate& first, const LogDate& last);
+
+// Both from one reading of the log: the months' sums, and the years' as
+// their months' add up.
+struct MonthlyAndYearly {
+    std::vector<PeriodMean> Monthly, Yearly;
+};
+LogResult<MonthlyAndYearly> MonthlyAndYearlyMeans(LogFile& log, const LogDate& first, const LogDate& last);
+
+// The means of a month's (or a year's) sums.
+PeriodMean MeanOf(const ObservingDaySums& sums);
 
 // The 13-month smoothed value of month i of a run of consecutive months, as
 // SILSO computes it: the running mean over months i-6 to i+6 with the two
@@ -43,6 +57,7 @@ struct ButterflyPoint {
     double Latitude = 0.0;  // degrees
     double Area = 0.0;      // millionths
     int GroupNumber = 0;
+    LogDate Day;  // the card's UT date
     std::int64_t ObservationId = 0;
 };
 
@@ -53,10 +68,21 @@ std::vector<ButterflyPoint> ButterflyData(std::span<const LoggedObservation> car
 std::vector<ButterflyPoint> ButterflyData(std::span<const LoggedObservation> cards, const LogDate& first,
                                           const LogDate& last);
 
+// The same streamed from the log, from `first` to `last`: only the groups'
+// places and their cards' instants and solar figures are read.
+LogResult<std::vector<ButterflyPoint>> ButterflyData(LogFile& log, const LogDate& first, const LogDate& last);
+// The point of a group as the log keeps it.
+ButterflyPoint PointOf(const GroupPlace& group);
+// The points of the cards from `first` to `last`, of points in the order of
+// their cards' dates (as ButterflyData gives them): a part of `points`.
+std::span<const ButterflyPoint> PointsIn(std::span<const ButterflyPoint> points, const LogDate& first,
+                                         const LogDate& last);
+
 // The decimal year of an instant: 2001-07-02 12:00 is 2001.5.
 double DecimalYear(const UTInstant& t);
 // CR + (360 - L0) / 360.
 double DecimalRotation(const SolarFigures& sun);
+double DecimalRotation(std::int32_t crNumber, double l0);
 
 }  // namespace orvel
 

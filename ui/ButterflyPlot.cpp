@@ -42,8 +42,8 @@ TButterflyPlot::TButterflyPlot(QWidget* parent) : QWidget(parent) {
     ResetView();
 }
 
-void TButterflyPlot::SetPoints(std::vector<ButterflyPoint> points) {
-    points_ = std::move(points);
+void TButterflyPlot::SetPoints(std::span<const ButterflyPoint> points) {
+    points_ = points;
     ResetView();
 }
 

@@ -10,6 +10,7 @@
 #include <QRectF>
 #include <QStringList>
 #include <QWidget>
+#include <span>
 #include <vector>
 
 #include "science/ButterflyChart.h"
@@ -27,10 +28,12 @@ public:
 
     explicit TButterflyPlot(QWidget* parent = nullptr);
 
-    // New points (or a new axis) show the whole view.
-    void SetPoints(std::vector<orvel::ButterflyPoint> points);
+    // New points (or a new axis) show the whole view. The points are the
+    // caller's, and must outlive their showing here: fifty years' worth
+    // are kept once, by the window that read them.
+    void SetPoints(std::span<const orvel::ButterflyPoint> points);
     void SetAxis(orvel::TimeAxis axis);
-    const std::vector<orvel::ButterflyPoint>& Points() const { return points_; }
+    std::span<const orvel::ButterflyPoint> Points() const { return points_; }
     orvel::TimeAxis Axis() const { return axis_; }
 
     // The visible spans: time in the axis's unit, latitude in degrees.
@@ -91,7 +94,7 @@ private:
     // ScreenPoint for a plot area worked out once (it measures the font).
     QPointF PlaceIn(const QRectF& area, double time, double latitude) const;
 
-    std::vector<orvel::ButterflyPoint> points_;
+    std::span<const orvel::ButterflyPoint> points_;
     orvel::TimeAxis axis_ = orvel::TimeAxis::Years;
     orvel::ButterflyFrame whole_;
     double t0_ = 0.0, t1_ = 1.0, lat0_ = -40.0, lat1_ = 40.0;

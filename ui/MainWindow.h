@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "almanac/AlmanacRows.h"
 #include "log/Observation.h"
 #include "reduction/CardReduction.h"
 #include "ui/state/DateTimeLayout.h"
@@ -109,8 +110,9 @@ public:
     int CurrentGroup = 0;
     orvel::UTInstant CurrentGroupInstant;
 
-    // The loaded year tables, kept between instants.
-    orvel::YearTables Years;
+    // The loaded year tables, kept between instants; a data file's year ends
+    // in the almanac's row of the next day, not the formulas'.
+    orvel::YearTables Years{orvel::AlmanacRows()};
     const orvel::EphemerisYear& YearTable();  // the loaded year's table
 
     // ---- Computing and showing steps -----------------------------------------

@@ -16,7 +16,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <filesystem>
-#include <set>
 
 #include "cards/DrawingRenderer.h"
 #include "log/LogFile.h"
@@ -171,69 +170,83 @@ QWidget* TSeriesWindow::MakeMeansTab() {
 }
 
 void TSeriesWindow::Reload() {
-    cards_.clear();
+    Plot->SetPoints({});  // it shows the points kept here, which go now
+    cardCount_ = 0;
+    points_.clear();
+    monthly_.clear();
+    yearly_.clear();
     const std::string path = DefaultLogFileName;
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
         LogMessage->setText(tr("There is no log in this folder yet: %1 is made when the first observation is stored.")
                                 .arg(QString::fromStdString(path)));
     } else {
+        // The whole log, read where the data is: the means from its sums and
+        // the butterfly from its groups' places.
+        const LogDate all{1, 1, 1}, end{9999, 12, 31};
         LogOpenOptions read;
         read.Access = LogAccess::ReadOnly;
         LogResult<LogFile> log = LogFile::Open(path, read);
-        LogResult<std::vector<ObservationSummary>> list =
-            log ? log->ListObservations({1, 1, 1}, {9999, 12, 31}) : LogResult<std::vector<ObservationSummary>>(log.Error());
-        if (!list) {
-            LogMessage->setText(tr("The log cannot be read: %1").arg(QString::fromStdString(list.Error().Message)));
-        } else if (list->empty()) {
+        LogResult<LogExtent> extent = log ? log->Extent(all, end) : LogResult<LogExtent>(log.Error());
+        LogResult<MonthlyAndYearly> means = MonthlyAndYearly();
+        LogResult<std::vector<ButterflyPoint>> points = std::vector<ButterflyPoint>();
+        if (extent && extent->Observations > 0) {
+            means = MonthlyAndYearlyMeans(*log, all, end);
+            if (means) points = ButterflyData(*log, all, end);
+        }
+        const auto failed = [&]() -> const LogError* {
+            if (!extent) return &extent.Error();
+            if (!means) return &means.Error();
+            if (!points) return &points.Error();
+            return nullptr;
+        }();
+        if (failed) {
+            LogMessage->setText(tr("The log cannot be read: %1").arg(QString::fromStdString(failed->Message)));
+        } else if (extent->Observations == 0) {
             LogMessage->setText(tr("%1 has no observations yet.").arg(QString::fromStdString(path)));
         } else {
-            // Newest first.
-            const UTInstant first = list->back().Instant, last = list->front().Instant;
-            LogResult<std::vector<LoggedObservation>> cards =
-                log->LoadDays({first.UTYear, first.UTMonth, first.UTDay}, {last.UTYear, last.UTMonth, last.UTDay});
-            if (!cards) {
-                LogMessage->setText(tr("The log cannot be read: %1").arg(QString::fromStdString(cards.Error().Message)));
-            } else {
-                cards_ = std::move(*cards);
-                const QString file = QString::fromStdString(path);
-                LogMessage->setText(cards_.size() == 1
-                                        ? tr("%1: 1 card, of %2.").arg(file, Iso(DateOf(first)))
-                                        : tr("%1: %2 cards from %3 to %4.")
-                                              .arg(file, QString::number(cards_.size()), Iso(DateOf(first)),
-                                                   Iso(DateOf(last))));
-            }
+            cardCount_ = static_cast<std::size_t>(extent->Observations);
+            first_ = DateOf(extent->First);
+            last_ = DateOf(extent->Last);
+            monthly_ = std::move(means->Monthly);
+            yearly_ = std::move(means->Yearly);
+            points_ = std::move(*points);
+            const QString file = QString::fromStdString(path);
+            LogMessage->setText(cardCount_ == 1 ? tr("%1: 1 card, of %2.").arg(file, Iso(first_))
+                                                : tr("%1: %2 cards from %3 to %4.")
+                                                      .arg(file, QString::number(cardCount_), Iso(first_), Iso(last_)));
         }
     }
 
     // The dates span the whole log, and start there.
-    const QDate first = cards_.empty() ? QDate::currentDate() : DateOf(cards_.front().Record.Instant);
-    const QDate last = cards_.empty() ? QDate::currentDate() : DateOf(cards_.back().Record.Instant);
+    const bool any = cardCount_ > 0;
+    const QDate first = any ? first_ : QDate::currentDate();
+    const QDate last = any ? last_ : QDate::currentDate();
     for (QDateEdit* edit : {FromDate, ToDate}) {
         const QSignalBlocker quiet(edit);
         edit->setDateRange(first, last);
-        edit->setEnabled(!cards_.empty());
+        edit->setEnabled(any);
     }
     {
         const QSignalBlocker quietFrom(FromDate), quietTo(ToDate);
         FromDate->setDate(first);
         ToDate->setDate(last);
     }
-    ExportButton->setEnabled(!cards_.empty());
+    ExportButton->setEnabled(any);
     ShowMeans();
     ShowButterfly();
 }
 
 void TSeriesWindow::ShowButterfly() {
-    std::vector<ButterflyPoint> points;
+    std::span<const ButterflyPoint> points;
     if (FromDate->date() <= ToDate->date())
-        points = ButterflyData(cards_, LogDateOf(FromDate->date()), LogDateOf(ToDate->date()));
-    Plot->SetPoints(std::move(points));
+        points = PointsIn(points_, LogDateOf(FromDate->date()), LogDateOf(ToDate->date()));
+    Plot->SetPoints(points);
     SayPoints();
 }
 
 void TSeriesWindow::SayPoints() {
-    if (cards_.empty()) {
+    if (cardCount_ == 0) {
         ButterflyStatus->clear();
         return;
     }
@@ -241,19 +254,20 @@ void TSeriesWindow::SayPoints() {
         ButterflyStatus->setText(tr("The first date is after the last."));
         return;
     }
-    std::set<std::int64_t> onCards;
-    for (const ButterflyPoint& p : Plot->Points()) onCards.insert(p.ObservationId);
+    // A card's points follow one another.
+    std::size_t onCards = 0;
+    const std::span<const ButterflyPoint> shown = Plot->Points();
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        if (i == 0 || shown[i].ObservationId != shown[i - 1].ObservationId) ++onCards;
     ButterflyStatus->setText(tr("Cards: %1; groups placed: %2. Wheel or + and -: zoom; drag or arrows: move; 0: all.")
-                                 .arg(onCards.size())
-                                 .arg(Plot->Points().size()));
+                                 .arg(onCards)
+                                 .arg(shown.size()));
 }
 
 void TSeriesWindow::ShowMeans() {
-    std::vector<PeriodMean> monthly = MonthlyMeans(cards_);
-    std::vector<std::optional<double>> smoothed = SmoothedR(monthly);
-    std::vector<PeriodMean> yearly = YearlyMeans(cards_);
-    MeansPlot->SetMeans(monthly, smoothed, yearly);
-    MeansModel->SetMeans(std::move(monthly), std::move(smoothed), std::move(yearly));
+    std::vector<std::optional<double>> smoothed = SmoothedR(monthly_);
+    MeansPlot->SetMeans(monthly_, smoothed, yearly_);
+    MeansModel->SetMeans(monthly_, std::move(smoothed), yearly_);
     FitMeansTable();
 }
 

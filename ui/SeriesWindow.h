@@ -4,11 +4,12 @@
 // modal; it reads the log in the working directory and never writes it.
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QWidget>
 #include <vector>
 
-#include "log/ObservationFigures.h"
+#include "science/Series.h"
 
 class QCheckBox;
 class QComboBox;
@@ -34,7 +35,7 @@ public:
     // to `path`, as its ending asks (.svg, .pdf or .png; none takes the
     // file dialog's chosen type). The outcome is said under the plot.
     bool ExportTo(const QString& path);
-    std::size_t CardCount() const { return cards_.size(); }
+    std::size_t CardCount() const { return cardCount_; }
 
     QLabel* LogMessage = nullptr;
     QTabWidget* Tabs = nullptr;
@@ -62,7 +63,12 @@ private:
     void FitMeansTable();
     void SayPoints();
 
-    std::vector<orvel::LoggedObservation> cards_;
+    // What the log gave: its cards' count and dates, the groups' places of
+    // all of them, and the means; never the observations themselves.
+    std::size_t cardCount_ = 0;
+    QDate first_, last_;
+    std::vector<orvel::ButterflyPoint> points_;
+    std::vector<orvel::PeriodMean> monthly_, yearly_;
     QFileDialog* exportDialog_ = nullptr;
     QString exportFilter_;
 };

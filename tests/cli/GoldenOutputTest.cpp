@@ -1,9 +1,13 @@
 // The command line's figures and texts against outputs saved before the
 // code was restructured (tests/data/golden). Doubles must match bit for bit
-// and texts character for character. Two changes are deliberate: the year's
-// rows take the instant's key names, and a spot off the disk is null.
+// and texts character for character. Three changes are deliberate: the
+// year's rows take the instant's key names, a spot off the disk is null,
+// and on 31 December of a data file's year with no table for the next year
+// the day runs towards the almanac's 1 January, as if that year's data file
+// were there, rather than the formulas'.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -101,6 +105,18 @@ TEST(GoldenOutput, InstantsAreUnchanged) {
             EXPECT_EQ(now.at("OnDisk"), false);
         } else {
             EXPECT_EQ(now.at("OnDisk"), true);
+        }
+        if (cases[i].starts_with("--date 2006-12-31")) {
+            // The same as with 2007's data file beside 2006's, to the bit.
+            ASSERT_EQ(RunCli("datafile 2007").status, 0);
+            const auto withNext = RunCli("instant " + cases[i] + " --json");
+            std::filesystem::remove(dir.Path() / "orveldata2007.txt");
+            ASSERT_EQ(withNext.status, 0) << withNext.err;
+            ExpectSame(json::parse(withNext.out), now, {}, "instant with 2007's file");
+            EXPECT_NE(now.at("L0"), old.at("L0")) << "towards the formulas' 1 January, as before";
+            for (const char* key : {"SunRA", "SunDec", "B0", "L0", "P", "DiamMinutes", "DiamSeconds", "CRNumber",
+                                    "SunAltitude", "SunAzimuth", "SpotRho", "SpotLat", "SpotLong", "SpotArea", "labels"})
+                old.erase(key);
         }
         ExpectSame(old, now, {}, "instant");
     }

@@ -24,6 +24,7 @@
 #include <thread>
 
 #include "LogTestSupport.h"
+#include "log/LogSchema.h"
 #include "support/TempDir.h"
 
 using namespace orvel;
@@ -259,6 +260,36 @@ TEST(LogWriteProtected, RefusesWritingAndStillReads) {
         ::chmod(c.protect, 0755);
         ExpectFolderUntouched(before, true);
     }
+}
+
+// A log of an older version is brought up by a reader where the user may
+// write it; write-protected, it is left as it is and the reader is told why.
+TEST(LogWriteProtected, AnOlderLogIsLeftAsItIs) {
+    const TempWorkDir dir;
+    {
+        LogFile log = MustOpen(DefaultLogFileName, {.Schema = std::span(&LogSchemaSteps()[0], 1)});
+        YearTables years;
+        ASSERT_LOG_OK(log.AddObservation(SampleObservation(), years));
+    }
+    const std::map<std::string, std::string> before = FolderBytes();
+    ASSERT_EQ(::chmod(DefaultLogFileName, 0444), 0);
+    {
+        const WithoutOverrideRights asAUser;
+        const int probe = ::open(DefaultLogFileName, O_WRONLY);
+        if (probe >= 0) {
+            ::close(probe);
+            ::chmod(DefaultLogFileName, 0644);
+            GTEST_SKIP() << "running with the rights to write any file";
+        }
+        LogResult<LogFile> reading = LogFile::Open(DefaultLogFileName, {LogAccess::ReadOnly});
+        ASSERT_FALSE(reading);
+        EXPECT_EQ(reading.Error().Kind, LogErrorKind::ReadOnly);
+        EXPECT_EQ(reading.Error().Message, "orvellog.sqlite is of log version 1 and must be brought up to version " +
+                                               std::to_string(SchemaVersionOf(LogSchemaSteps())) +
+                                               " first: open it once for writing");
+    }
+    ::chmod(DefaultLogFileName, 0644);
+    ExpectFolderUntouched(before, true);
 }
 
 // Two programs, each adding observations one by one through its own

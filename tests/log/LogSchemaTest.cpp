@@ -97,13 +97,16 @@ TEST(LogSchema, AFailedStepLeavesTheVersionBefore) {
     EXPECT_EQ(RawInteger(DefaultLogFileName, "SELECT count(*) FROM pragma_table_info('observation') "
                                              "WHERE name = 'cloud_cover'"),
               0);
-    // A reader of version 2 is told to open it for writing first.
+    // A reader of version 2 brings it up before it reads, and says so.
     LogResult<LogFile> reader =
         LogFile::Open(DefaultLogFileName, {.Access = LogAccess::ReadOnly, .Schema = WithWeather});
-    ASSERT_FALSE(reader);
-    EXPECT_EQ(reader.Error().Message,
-              "orvellog.sqlite is of log version 1 and must be brought up to version 2 first: open it once for "
-              "writing");
+    ASSERT_LOG_OK(reader);
+    EXPECT_EQ(Version(), 2);
+    ASSERT_FALSE(reader->Notices().empty());
+    EXPECT_EQ(reader->Notices().back(), "orvellog.sqlite was brought up from log version 1 to 2");
+    LogResult<std::vector<LoggedObservation>> june = reader->LoadMonth(2001, 6);
+    ASSERT_LOG_OK(june);
+    EXPECT_EQ(june->size(), 1u);
 }
 
 // An older log whose tables are not whole (a column dropped by another
@@ -113,6 +116,9 @@ TEST(LogSchema, AnOlderLogWithADamagedTableIsLeftAsItWas) {
     const TempWorkDir dir;
     { LogFile log = MustOpen(DefaultLogFileName, {.Schema = std::span(VersionOneStep(), 1)}); }
     RawExec(DefaultLogFileName, "ALTER TABLE observation DROP COLUMN site_latitude");
+    // Out of WAL mode, as another program may leave it: the writer would put
+    // it back in WAL mode, which is a change too.
+    RawExec(DefaultLogFileName, "PRAGMA journal_mode = DELETE");
     const std::map<std::string, std::string> before = FolderBytes();
     LogResult<LogFile> opened = LogFile::Open(DefaultLogFileName);
     ASSERT_FALSE(opened);
