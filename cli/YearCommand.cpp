@@ -9,6 +9,7 @@
 #include "cli/TextTable.h"
 #include "ephemeris/SolarInstant.h"
 #include "foundation/FixedText.h"
+#include "log/RecordFields.h"
 
 namespace orvelcli {
 
