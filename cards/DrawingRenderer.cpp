@@ -375,8 +375,9 @@ std::optional<OutputError> WriteDrawing(const Drawing& drawing, const std::strin
                                         double pngDpi) {
     Outcome<std::string> bytes = RenderDrawing(drawing, format, pngDpi);
     if (!bytes) return bytes.Error();
-    const WriteResult written = WriteFileAtomically(path, *bytes);
-    if (!written) return OutputError{OutputProblem::Write, "cannot write '" + path + "': " + SystemReason(written.Error)};
+    const auto written = WriteFileAtomically(path, *bytes);
+    if (!written)
+        return OutputError{OutputProblem::Write, "cannot write '" + path + "': " + SystemReason(written.Error().Number)};
     return std::nullopt;
 }
 

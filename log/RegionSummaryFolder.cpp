@@ -59,8 +59,9 @@ LogResult<SummaryKept> KeepSummary(const std::string& logPath, const SummaryToKe
             return kept;
         }
     }
-    const WriteResult w = WriteFileAtomically(kept.Path, summary.Bytes);
-    if (!w) return LogError{LogErrorKind::Failed, "cannot write " + kept.Path + ": " + SystemReason(w.Error)};
+    const auto written = WriteFileAtomically(kept.Path, summary.Bytes);
+    if (!written)
+        return LogError{LogErrorKind::Failed, "cannot write " + kept.Path + ": " + SystemReason(written.Error().Number)};
     return kept;
 }
 

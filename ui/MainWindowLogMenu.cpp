@@ -191,14 +191,14 @@ bool TOrvelForm::OfferAlmanacDataFile(int year) {
 
     orvel::YearTableArray table{};
     const int days = orvel::AlmanacYear(year, table);
-    const orvel::WriteResult written = orvel::WriteFileAtomically(fileName, orvel::DataFileText(year, table, days));
+    const auto written = orvel::WriteFileAtomically(fileName, orvel::DataFileText(year, table, days));
     if (!written) {
         auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Observing log"),
                                     QStringLiteral("The data file %1 could not be written.")
                                         .arg(QString::fromStdString(fileName)),
                                     QMessageBox::Ok, this);
         box->setObjectName("AlmanacWriteFailed");
-        box->setInformativeText(QString::fromLocal8Bit(std::strerror(written.Error)) +
+        box->setInformativeText(QString::fromLocal8Bit(std::strerror(written.Error().Number)) +
                                 QStringLiteral(". The figures come from the formulas."));
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setModal(false);

@@ -167,9 +167,9 @@ void TReportDialog::Save() {
                              .arg(path));
         return;
     }
-    const orvel::WriteResult written = orvel::WriteFileAtomically(path.toStdString(), *text.Value);
+    const auto written = orvel::WriteFileAtomically(path.toStdString(), *text.Value);
     if (!written) {
-        Problem->setText(QStringLiteral("%1 could not be written: %2.").arg(path, QString::fromLocal8Bit(std::strerror(written.Error))));
+        Problem->setText(QStringLiteral("%1 could not be written: %2.").arg(path, QString::fromLocal8Bit(std::strerror(written.Error().Number))));
         return;
     }
     SavedPath = path;

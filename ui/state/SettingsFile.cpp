@@ -178,7 +178,7 @@ std::string FormatSettings(const SettingsToWrite& s) {
 }
 
 bool WriteSettingsFile(const SettingsToWrite& s, const std::string& path) {
-    return WriteFileAtomically(path, FormatSettings(s)).Ok;
+    return WriteFileAtomically(path, FormatSettings(s)).HasValue();
 }
 
 }  // namespace orvel
