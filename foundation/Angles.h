@@ -12,9 +12,7 @@ inline double RadToDeg(double radians) { return radians * 57.29577951308232; }
 // The trigonometric functions on degrees.
 inline double SinDeg(double degrees) { return std::sin(DegToRad(degrees)); }
 inline double CosDeg(double degrees) { return std::cos(DegToRad(degrees)); }
-inline double TanDeg(double degrees) { return std::tan(DegToRad(degrees)); }
 inline double AsinDeg(double x) { return RadToDeg(std::asin(x)); }
-inline double AcosDeg(double x) { return RadToDeg(std::acos(x)); }
 
 // One sixtieth: arc minutes per arc second, degrees per arc minute, hours per minute.
 inline constexpr double OneSixtieth = 0.016666666666666666;

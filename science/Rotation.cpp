@@ -105,10 +105,4 @@ Prediction PredictFor(double latitude, double carringtonLong, const UTInstant& f
     return p;
 }
 
-Prediction Predict(double latitude, double carringtonLong, const UTInstant& from, const UTInstant& to,
-                   RotationRate rate, YearTables& years) {
-    // The site only moves the altitude and azimuth, which play no part here.
-    return PredictFor(latitude, carringtonLong, from, to, ComputeInstant(years, to, 0.0, 0.0), rate);
-}
-
 }  // namespace orvel

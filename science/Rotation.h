@@ -100,11 +100,7 @@ struct Prediction {
 };
 
 // Where a feature seen at the latitude and Carrington longitude at `from`
-// stands at `to`.
-Prediction Predict(double latitude, double carringtonLong, const UTInstant& from, const UTInstant& to,
-                   RotationRate rate, YearTables& years);
-
-// The same for the solar figures at `to` already computed.
+// stands at `to`, for the solar figures at `to`.
 Prediction PredictFor(double latitude, double carringtonLong, const UTInstant& from, const UTInstant& to,
                       const SolarFigures& sunAtTo, RotationRate rate);
 
