@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -63,7 +64,13 @@ orvel::Observation Card(int year, int month, int day, std::mt19937& random) {
             g.Zurich = 'D';
             g.McIntosh = "Dao";
         }
-        o.Groups.back().Spots.push_back({0, {along(random), along(random), squares(random)}});
+        // On the disk, as the log takes only a spot on it.
+        double x = 0.0, y = 0.0;
+        do {
+            x = along(random);
+            y = along(random);
+        } while (std::hypot(x, y) >= 0.96 * DiskDiameterMm / 2);
+        o.Groups.back().Spots.push_back({0, {x, y, squares(random)}});
     }
     return o;
 }

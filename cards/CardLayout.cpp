@@ -39,6 +39,9 @@ constexpr double kBlankLineBelowMm = 0.8, kBlankLineEndXMm = 60.0;  // under a v
 constexpr double kFieldStrokeMm = 0.25;
 constexpr Ink kLabelInk{0.35, 0.35, 0.35};
 constexpr Ink kGridInk{0.45, 0.45, 0.45};
+// An expected group: a faint circle the pencil goes over.
+constexpr Ink kExpectedInk{0.62, 0.72, 0.88};
+constexpr double kExpectedRadiusMm = 3.0;
 
 // How far the printed grid may leave its sampled curves, mm. With the
 // sampling's own error and the files' rounding (Cairo keeps 1/256 of a
@@ -289,6 +292,18 @@ public:
                                         kSpotLabelSizeMm, AcrossAnchor::Start, UpDownAnchor::Baseline, false, {}});
     }
 
+    // The expected groups, faint, under whatever is drawn over them.
+    void Expected() {
+        for (const CardSpot& e : request_.Expected) {
+            const PagePoint at = OnPage(e.X, e.Y);
+            if (!(at.X >= 0.0 && at.X <= page_.WidthMm && at.Y >= 0.0 && at.Y <= page_.HeightMm)) continue;
+            page_.Shapes.push_back(Circle{at, kExpectedRadiusMm, kFieldStrokeMm, kExpectedInk});
+            page_.Shapes.push_back(Text{{at.X + kExpectedRadiusMm + 0.6, at.Y + kExpectedRadiusMm + 0.6},
+                                        std::to_string(e.Group), kSpotLabelSizeMm, AcrossAnchor::Start,
+                                        UpDownAnchor::CapMiddle, false, kExpectedInk});
+        }
+    }
+
     // NOAA's regions where they will stand: an open grey-green square, its
     // number to the upper left (a group's number goes to the upper right),
     // and under the disk the note of where they come from.
@@ -406,6 +421,7 @@ Outcome<Drawing> BuildCardDrawing(const CardRequest& request) {
     painter.Grid();
     painter.Compass();
     painter.LatitudeLabels();
+    painter.Expected();
     painter.Regions();
     painter.Spots();
     painter.Footer();

@@ -40,6 +40,12 @@ CardHeader CardHeaderFor(const UTInstant& instant, const std::string& observer, 
     return header;
 }
 
+std::string CardFileStem(const CardRequest& request) {
+    const UTInstant& t = request.Instant;
+    return "card-" + std::to_string(t.UTYear) + "-" + TwoDigits(t.UTMonth) + "-" + TwoDigits(t.UTDay) + "-" +
+           TwoDigits(t.UTHour) + TwoDigits(t.UTMinute);
+}
+
 std::vector<CardSpot> CardSpotsOf(const Observation& observation) {
     std::vector<CardSpot> spots;
     for (const Group& group : observation.Groups)

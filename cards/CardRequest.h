@@ -60,11 +60,17 @@ struct CardRequest {
     orvel::Paper Paper = Paper::A4;
     CardHeader Header;
     std::vector<CardSpot> Spots;  // none on a blank card
+    // The groups expected on the card, the day before's carried by the
+    // rotation: faint open circles with their numbers, to draw over.
+    std::vector<CardSpot> Expected;
     std::vector<CardRegion> Regions;  // NOAA's, when asked for
     std::string RegionsNote;          // "NOAA regions of the summary of 2024-05-11, rotated to 09:00 UT"
 };
 
 CardHeader CardHeaderFor(const UTInstant& instant, const std::string& observer, const SolarFigures& sun);
+
+// The name a saved card takes by default, by its UT: "card-2024-03-15-1030".
+std::string CardFileStem(const CardRequest& request);
 
 // Every measured spot of the observation, with its group's number.
 std::vector<CardSpot> CardSpotsOf(const Observation& observation);

@@ -7,10 +7,12 @@
 #include "cli/ArgumentText.h"
 #include "cli/Commands.h"
 #include "cli/DataFileWarnings.h"
+#include "foundation/PrintableText.h"
 #include "cli/Output.h"
 #include "log/LogFile.h"
 #include "log/LogRecordRules.h"
 #include "log/RegionSummaryFolder.h"
+#include "science/ExpectedGroups.h"
 #include "science/NoaaRegions.h"
 
 namespace orvelcli {
@@ -42,15 +44,32 @@ orvel::Outcome<orvel::CardRequest> LoggedCard(const CardArgs& a) {
     return request;
 }
 
-orvel::Outcome<orvel::CardRequest> BlankCard(const CardArgs& a, std::ostream& err) {
+// `note`: what to say on standard error once the card is written (the
+// profile with --verbose, an --expected that found no card).
+orvel::Outcome<orvel::CardRequest> BlankCard(const CardArgs& a, std::ostream& err, std::string& note) {
     orvel::UTInstant t;
-    orvel::ObserverSite site;
-    orvel::CardSetup card;
     std::string error;
+    orvel::ObserverProfile profile;
+    if (!LoadProfile(a.Card, Name, profile, note, error)) return orvel::OutputError{orvel::OutputProblem::Usage, error};
+    orvel::ObserverSite site = profile.Site;
+    orvel::CardSetup card = profile.Card;
     if (!ReadInstantOptions(a.Date, a.Time, t, error) || !ReadCardOptions(a.Card, site, card, error))
         return orvel::OutputError{orvel::OutputProblem::Usage, error};
     orvel::YearTables years(orvel::AlmanacRows());
-    orvel::CardRequest request = orvel::BlankCardRequest(t, site, card, a.Observer.value_or(""), years);
+    orvel::CardRequest request = orvel::BlankCardRequest(t, site, card, a.Observer.value_or(profile.Observer), years);
+    if (a.Expected) {
+        const std::string path = a.Log.value_or(orvel::DefaultLogFileName);
+        orvel::LogOpenOptions options;
+        options.Access = orvel::LogAccess::ReadOnly;
+        auto log = orvel::LogFile::Open(path, options);
+        if (!log) return orvel::OutputError{orvel::OutputProblem::Usage, "--expected: " + log.Error().Message};
+        const std::optional<orvel::LoggedObservation> before = orvel::CardBefore(*log, t);
+        if (before) request.Expected = orvel::ExpectedMarks(orvel::ExpectedGroups(*before, t, card, years));
+        else
+            note += std::string("orvel-cli ") + Name + ": --expected: no card in " + orvel::PrintableText(path) +
+                    " in the " + std::to_string(static_cast<int>(orvel::CarriedCardDays)) +
+                    " days before; the card is blank\n";
+    }
     DataFileWarnings(err).NoteHeld(years);
     return request;
 }
@@ -62,13 +81,15 @@ int CardCommand(const CardArgs& args, std::ostream& err) {
         return UsageError(err, Name, "-o FILE.pdf, FILE.svg or FILE.png names the card's file");
     if (args.Observation && (args.Date || args.Time))
         return UsageError(err, Name, "--observation or --date and --time, not both");
-    if (!args.Observation && !args.Noaa && args.Log)
-        return UsageError(err, Name, "--log goes with --observation or --noaa");
+    if (!args.Observation && !args.Expected && !args.Noaa && args.Log)
+        return UsageError(err, Name, "--log goes with --observation, --expected or --noaa");
+    if (args.Observation && args.Expected) return UsageError(err, Name, "--expected is for a blank card, not --observation");
     if (args.Observer)
         if (const std::string problem = orvel::ObserverCodeProblem(*args.Observer); !problem.empty())
             return UsageError(err, Name, "bad --observer: " + problem);
 
-    auto made = args.Observation ? LoggedCard(args) : BlankCard(args, err);
+    std::string note;
+    auto made = args.Observation ? LoggedCard(args) : BlankCard(args, err, note);
     if (!made) return UsageError(err, Name, made.Error().Message);
     orvel::CardRequest request = *std::move(made);
     if (args.Noaa) {
@@ -106,7 +127,10 @@ int CardCommand(const CardArgs& args, std::ostream& err) {
 
     if (const auto problem = OutputTargetProblem(*args.File)) return UsageError(err, Name, *problem);
     const auto failed = orvel::WriteCard(request, *args.File, dpi);
-    if (!failed) return ExitOk;
+    if (!failed) {
+        err << note;
+        return ExitOk;
+    }
     Say(err, Name, failed->Message);
     // A file that cannot be written is a bad request, as for report.
     return failed->Problem == orvel::OutputProblem::Render ? ExitWriteFailed : ExitUsage;

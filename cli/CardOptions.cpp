@@ -1,6 +1,8 @@
 #include "cli/CardOptions.h"
 
 #include "cli/ArgumentText.h"
+#include "foundation/FixedText.h"
+#include "foundation/PrintableText.h"
 #include "sunspot/EntryRules.h"
 
 namespace orvelcli {
@@ -29,17 +31,63 @@ bool ReadCardOptions(const CardOptionTexts& t, orvel::ObserverSite& site, orvel:
         if (*t.Unit != "mm" && *t.Unit != "in") return Bad(error, "--unit", *t.Unit, "mm or in");
         card.Unit = *t.Unit == "in" ? orvel::DiameterUnit::Inches : orvel::DiameterUnit::Millimetres;
     }
-    // The default of 150 is in the unit given, as in the window's box: 150 in with --unit in.
-    const std::string disk = t.Disk.value_or("150");
-    const auto mm = ReadNumber(disk, [&](std::string_view s) { return orvel::AcceptDiskDiameter(s, card.Unit); });
-    if (!mm) return Bad(error, "--disk", disk, std::string("a number from 0.000001 to 1000000: ") + NumberForm);
-    card.DiskDiameter = *mm;
+    // Without --disk and --unit the diameter stays (the profile's). The
+    // default of 150 is in the unit given, as in the window's box: 150 in
+    // with --unit in.
+    if (t.Disk || t.Unit) {
+        const std::string disk = t.Disk.value_or("150");
+        const auto mm = ReadNumber(disk, [&](std::string_view s) { return orvel::AcceptDiskDiameter(s, card.Unit); });
+        if (!mm) return Bad(error, "--disk", disk, std::string("a number from 0.000001 to 1000000: ") + NumberForm);
+        card.DiskDiameter = *mm;
+    }
     if (t.Grid) {
         if (*t.Grid != "mm" && *t.Grid != "inch") return Bad(error, "--grid", *t.Grid, "mm or inch");
         card.Grid = *t.Grid == "inch" ? orvel::GridSize::TwentyFifthInch : orvel::GridSize::Millimetre;
     }
-    card.FlipSign = t.Flip ? -1 : 1;
-    card.MirrorSign = t.Mirror ? -1 : 1;
+    if (t.Flip) card.FlipSign = *t.Flip ? -1 : 1;
+    if (t.Mirror) card.MirrorSign = *t.Mirror ? -1 : 1;
+    return true;
+}
+
+bool LoadProfile(const CardOptionTexts& t, const char* command, orvel::ObserverProfile& profile, std::string& note,
+                 std::string& error) {
+    profile = orvel::ObserverProfile{};
+    note.clear();
+    const std::string said = std::string("orvel-cli ") + command + ": ";
+    if (t.NoProfile) {
+        if (t.Verbose) note = said + "no profile read (--no-profile): the built-in defaults serve\n";
+        return true;
+    }
+    const std::string path = orvel::ObserverProfilePath();
+    const orvel::ProfileRead read = orvel::ReadObserverProfile(path);
+    switch (read.What) {
+        case orvel::ProfileRead::Status::Missing:
+            if (t.Verbose)
+                note = said +
+                       (path.empty() ? std::string("no profile (neither XDG_CONFIG_HOME nor HOME is set)")
+                                     : "no profile at " + orvel::PrintableText(path)) +
+                       ": the built-in defaults serve\n";
+            return true;
+        case orvel::ProfileRead::Status::Refused:
+            error = "the profile " + orvel::PrintableText(path) + " cannot be used: " + orvel::PrintableText(read.Problem) +
+                    " (mend it, or give --no-profile)";
+            return false;
+        case orvel::ProfileRead::Status::Read: break;
+    }
+    profile = read.Profile;
+    if (t.Verbose) {
+        const orvel::ObserverProfile& p = profile;
+        note = said + "profile " + orvel::PrintableText(path) + ": observer " + (p.Observer.empty() ? "(none)" : p.Observer) +
+               ", latitude " + orvel::ShortestText(p.Site.Latitude) + ", longitude " +
+               orvel::ShortestText(p.Site.Longitude) + " (east positive), disk " +
+               (p.Card.Unit == orvel::DiameterUnit::Inches
+                    ? orvel::FixedDecimals(p.Card.DiskDiameter / orvel::DefaultMmPerInch, 2) + " in"
+                    : orvel::FixedDecimals(p.Card.DiskDiameter, 1) + " mm") +
+               (p.Card.FlipSign == -1 ? ", flipped" : "") + (p.Card.MirrorSign == -1 ? ", mirrored" : "") +
+               (p.Card.Grid == orvel::GridSize::TwentyFifthInch ? ", 1/25 in grid" : ", 1 mm grid") +
+               (p.PersonalFactor ? ", k " + orvel::ShortestText(*p.PersonalFactor) : std::string()) +
+               (p.UsspsStation.empty() ? std::string() : ", USSPS station " + p.UsspsStation) + "\n";
+    }
     return true;
 }
 

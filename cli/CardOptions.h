@@ -4,15 +4,20 @@
 #pragma once
 
 #include <optional>
+#include <ostream>
 #include <string>
 
+#include "log/ObserverProfile.h"
 #include "reduction/CardReduction.h"
 
 namespace orvelcli {
 
 struct CardOptionTexts {
     std::optional<std::string> Lat, Long, Disk, Unit, Grid;
-    bool Flip = false, Mirror = false;
+    std::optional<bool> Flip, Mirror;  // --flip or --no-flip, --mirror or --no-mirror
+    // The observer's profile under the options: --no-profile leaves it
+    // unread, --verbose says which one served.
+    bool NoProfile = false, Verbose = false;
 };
 
 struct SpotOptionTexts {
@@ -22,9 +27,18 @@ struct SpotOptionTexts {
 // What the numbers may look like, for the messages.
 inline constexpr const char* NumberForm = "digits with an optional leading '+' or '-' and at most one '.'";
 
-// Reads the card options into `site` and `card` (left at their defaults
-// where an option is not given); false with a one-line `error` naming the
-// option.
+// The observer's profile (log/ObserverProfile.h) that a command's options
+// stand on: the one in the XDG config folder, or the built-in defaults
+// where there is none or --no-profile is given. With --verbose, `note` is
+// the line that says which it used, for the command to write on standard
+// error once its arguments have passed (a refused command line stays one
+// line). A profile that cannot be read is an error naming it.
+bool LoadProfile(const CardOptionTexts& t, const char* command, orvel::ObserverProfile& profile, std::string& note,
+                 std::string& error);
+
+// Reads the card options into `site` and `card`, over the values they hold
+// (the profile's) where an option is not given; false with a one-line
+// `error` naming the option.
 bool ReadCardOptions(const CardOptionTexts& t, orvel::ObserverSite& site, orvel::CardSetup& card, std::string& error);
 // --date (required) and --time (00:00:00 when not given).
 bool ReadInstantOptions(const std::optional<std::string>& date, const std::optional<std::string>& time,

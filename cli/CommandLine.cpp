@@ -19,7 +19,13 @@ constexpr std::size_t OptionColumn = 24;
 constexpr const char* TopUsage = "usage: orvel-cli COMMAND [options]";
 constexpr const char* TopText =
     "The solar ephemeris and sunspot reduction of Orvel, for scripts and people.\n"
-    "'orvel-cli help COMMAND' or 'orvel-cli COMMAND --help' lists a command's options.";
+    "'orvel-cli help COMMAND' or 'orvel-cli COMMAND --help' lists a command's options.\n"
+    "\n"
+    "An option not given takes the observer profile's value where there is one:\n"
+    "$XDG_CONFIG_HOME/orvel/profile (~/.config/orvel/profile), the observer code,\n"
+    "site, card and k that the window's Log > Observer Profile writes. An option\n"
+    "given always wins; --verbose says which profile served, --no-profile reads\n"
+    "none.";
 
 constexpr const char* YearUsage = "usage: orvel-cli year YEAR [--json|--csv] [-o FILE]";
 constexpr const char* YearText =
@@ -105,7 +111,11 @@ constexpr const char* ReduceText =
     "spots; the measured spots otherwise), noaa (its NOAA region number), zurich\n"
     "and mcintosh (its classes), and hemisphere (N or S, for a group without a\n"
     "spot on the disk), each refused as the log window refuses it. A row with x, y\n"
-    "and squares all empty names a group that was counted but not measured.\n"
+    "and squares all empty names a group that was counted but not measured; it\n"
+    "needs its spots and its hemisphere. A whole card with no groups is one row\n"
+    "with group, x and y empty: gN, fN, gS and fS (the groups and spots of each\n"
+    "hemisphere) for a card counted but not measured, or spotless = yes for a\n"
+    "day observed with no spot.\n"
     "Rows of the same date and time are one observation and must follow one\n"
     "another; within it, the rows of a group may come in any order. The card\n"
     "options apply to every observation.\n"
@@ -148,15 +158,24 @@ constexpr const char* LogText =
     "Status 0 on success; 2 for a request the log refuses (a file that is not a\n"
     "log or was written by a newer Orvel, a record it does not keep, no such\n"
     "id), with the file left as it was; 1 when the log could not be written.";
-constexpr const char* LogAddUsage = "usage: orvel-cli log add --date YYYY-MM-DD --group N [options]";
+constexpr const char* LogAddUsage =
+    "usage: orvel-cli log add --date YYYY-MM-DD --group N [options]\n"
+    "       orvel-cli log add --date YYYY-MM-DD --spotless [options]\n"
+    "       orvel-cli log add --date YYYY-MM-DD --count N:g,f [--count S:g,f] [options]";
 constexpr const char* LogAddText =
     "Records one spot, measured on the card as instant takes it, in the group\n"
     "numbered N of the observation at the UT instant, which is made when it is\n"
     "new (with the observer and the seeing given; a spot on a card other than\n"
-    "the observation's is refused). One transaction: the spot is stored with\n"
-    "the observation's figures reduced again, or nothing is. A new group takes\n"
-    "--noaa, --zurich, --mcintosh and --spots; for a stored group, those given\n"
-    "must be what it has (log set changes them).";
+    "the observation's, or off its disk, is refused). One transaction: the spot\n"
+    "is stored with the observation's figures reduced again, or nothing is. A\n"
+    "new group takes --noaa, --zurich, --mcintosh and --spots; for a stored\n"
+    "group, those given must be what it has (log set changes them).\n"
+    "\n"
+    "--spotless records a day observed with no spot on the disk (R = 0), and\n"
+    "--count a card counted but not measured: the groups g and spots f of each\n"
+    "hemisphere, N and S (a hemisphere not given counted none). Either is a\n"
+    "whole observation of its own, with its time, seeing and observer, and no\n"
+    "groups; the reports, the means and the MDF count it as an observing day.";
 constexpr const char* LogImportUsage = "usage: orvel-cli log import FILE|- [card options] [options]";
 constexpr const char* LogImportText =
     "Records whole drawings: the CSV that reduce reads, the card options and the\n"
@@ -269,7 +288,9 @@ constexpr const char* PredictFooter =
     "--csv and --json: group, NoaaRegion, Latitude, CarringtonLong, CMD (on the\n"
     "card), date, time (the target), Days, PredictedLong, PredictedCMD, Rho (from\n"
     "the disk centre, degrees), OnDisk, DiskX, DiskY (fractions of the radius,\n"
-    "east and north), and L0, B0, P at the target.";
+    "east and north), CardX, CardY (mm on the card, to the right and upwards, as\n"
+    "the card's diameter, flip and mirror lay it: the day's own card's, or\n"
+    "--disk, --unit, --flip and --mirror), and L0, B0, P at the target.";
 
 constexpr const char* ButterflyUsage =
     "usage: orvel-cli butterfly --from YYYY-MM-DD --to YYYY-MM-DD -o FILE.svg|.pdf|.png\n"
@@ -292,12 +313,16 @@ constexpr const char* MeansText =
     "divided by 12, where all 13 months were observed. --json and --csv: year,\n"
     "month, days, R, RN, RS, MDF, SmoothedR.";
 
-constexpr const char* CheckUsage = "usage: orvel-cli check --from YYYY-MM-DD --to YYYY-MM-DD [-o FILE] [--log FILE]";
+constexpr const char* CheckUsage =
+    "usage: orvel-cli check --month YYYY-MM [-o FILE] [--log FILE]\n"
+    "       orvel-cli check --from YYYY-MM-DD --to YYYY-MM-DD [-o FILE] [--log FILE]";
 constexpr const char* CheckText =
     "What to look at before a report of the days given is sent: a W that is not\n"
     "10g + s, gaps in the numbering of the groups, latitudes above 50 degrees, a\n"
-    "group larger than its class allows, and a day with two observations that\n"
-    "disagree, each on a line naming the day and the group.";
+    "group larger than its class allows, a day with two observations that\n"
+    "disagree, and what an older Orvel stored and this one refuses (a spot off\n"
+    "the disk, a group with no spot or no hemisphere), each on a line naming the\n"
+    "day and the group.";
 
 constexpr const char* CardUsage =
     "usage: orvel-cli card --date YYYY-MM-DD [--time HH:MM[:SS]] [card options] -o FILE.pdf|.svg|.png\n"
@@ -355,17 +380,45 @@ CLI::Option* AddText(CLI::App* command, const char* name, std::optional<std::str
         ->type_name(type);
 }
 
+// A choice of two flags, one against the other (--flip and --no-flip):
+// `to` is true or false when one is given, unset when neither is, and
+// both at once are refused.
+void AddEitherFlag(CLI::App* command, const char* yes, const char* no, std::optional<bool>& to, const char* yesHelp,
+                   const char* noHelp) {
+    CLI::Option* a = command->add_flag_callback(yes, [&to] { to = true; }, yesHelp)->disable_flag_override();
+    CLI::Option* b = command->add_flag_callback(no, [&to] { to = false; }, noHelp)->disable_flag_override();
+    a->excludes(b);
+}
+
+void AddProfileOptions(CLI::App* command, CardOptionTexts& c);
+
+// The card's options; each not given takes the observer profile's value.
+// Without `orientation`, no --flip or --mirror (an image finds its own).
 void AddCardOptions(CLI::App* command, CardOptionTexts& c, bool orientation = true) {
     AddText(command, "--lat", c.Lat, "DEG", "observer latitude, -90 to 90, north positive (default 51.5)");
     AddText(command, "--long", c.Long, "DEG",
-            "observer longitude, -180 to 360, east positive; above 180\ncounts west (default 0.5)");
+            "observer longitude, -180 to 360, east positive (west is\nnegative); above 180 counts west (default 0.5)");
     AddText(command, "--disk", c.Disk, "D", "diameter of the projected disk in --unit, above 0 (default 150)");
     AddText(command, "--unit", c.Unit, "mm|in", "unit of --disk (default mm); 1 in = 25.4 mm");
     AddText(command, "--grid", c.Grid, "mm|inch",
             "the 1 by 1 mm grid or the 1/25 by 1/25 in grid (default mm)");
-    if (!orientation) return;
-    command->add_flag("--flip", c.Flip, "the top of the card is south (default north)")->disable_flag_override();
-    command->add_flag("--mirror", c.Mirror, "east is on the left of the card (default right)")->disable_flag_override();
+    // Each default above is the observer profile's value where there is one.
+    if (orientation) {
+        AddEitherFlag(command, "--flip", "--no-flip", c.Flip,
+                      "the top of the card is south (default the profile's,\nelse north)",
+                      "the top of the card is north, whatever the profile says");
+        AddEitherFlag(command, "--mirror", "--no-mirror", c.Mirror,
+                      "east is on the left of the card (default the profile's,\nelse right)",
+                      "east is on the right of the card, whatever the profile\nsays");
+    }
+    AddProfileOptions(command, c);
+}
+
+void AddProfileOptions(CLI::App* command, CardOptionTexts& c) {
+    command->add_flag("--no-profile", c.NoProfile, "leave the observer profile unread: the built-in defaults")
+        ->disable_flag_override();
+    command->add_flag("--verbose", c.Verbose, "say which observer profile the options stand on")
+        ->disable_flag_override();
 }
 
 void AddSpotOptions(CLI::App* command, SpotOptionTexts& s) {
@@ -562,8 +615,16 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     AddText(logAdd, "--time", log.Time, "HH:MM[:SS]", "UT time of the observation (default 00:00:00)");
     AddCardOptions(logAdd, log.Card);
     AddSpotOptions(logAdd, log.Spot);
-    AddText(logAdd, "--group", log.Group, "N", "the observer's number of the spot's group (required)");
+    AddText(logAdd, "--group", log.Group, "N", "the observer's number of the spot's group (required for a spot)");
     AddGroupOptions(logAdd, log);
+    logAdd->add_flag("--spotless", log.Spotless, "a day observed with no spot on the disk, R = 0")
+        ->disable_flag_override();
+    logAdd
+        ->add_option("--count", log.Counts,
+                     "N:g,f or S:g,f: a hemisphere's groups and spots, for a card\ncounted but not measured (once each)")
+        ->type_name("H:g,f")
+        ->expected(1)
+        ->take_all();
     AddObserverOptions(logAdd, log);
     CLI::App* logImport = addLogAction("import", "record whole drawings: the CSV that reduce reads", LogImportUsage,
                                        LogImportText);
@@ -621,10 +682,11 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     AddText(reportCommand, "--from", report.From, "D", "the first day, YYYY-MM-DD (or a month, YYYY-MM), with --to");
     AddText(reportCommand, "--to", report.To, "D", "the last day, YYYY-MM-DD (or a month, YYYY-MM), with --from");
     AddText(reportCommand, "--observer", report.Observer, "CODE",
-            "the observer code for the headers and for observations\nstored without one (aavso needs one)");
+            "the observer code for the headers and for observations\nstored without one (aavso needs one; default the\nobserver profile's)");
     AddText(reportCommand, "--station", report.Station, "NNNNN",
-            "ussps: the station indicator, the five figures the network\ngave the station (///// when none)");
+            "ussps: the station indicator, the five figures the network\ngave the station (default the observer profile's;\n///// when none)");
     AddText(reportCommand, "--log", report.Log, "FILE", "the log (default orvellog.sqlite in the working directory)");
+    AddProfileOptions(reportCommand, report.Profile);
     reportCommand
         ->add_option_function<std::string>(
             "-o", [&report](const std::string& v) { report.File = v; }, OutputHelp)
@@ -654,6 +716,12 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     AddText(predictCommand, "--to", predict.To, "YYYY-MM-DD", "the UT date to predict for");
     AddText(predictCommand, "--time", predict.Time, "HH:MM[:SS]", "the UT time to predict for (default the card's)");
     AddText(predictCommand, "--rate", predict.Rate, "NAME", rateHelp);
+    AddText(predictCommand, "--disk", predict.Card.Disk, "D", "the card's disk diameter in --unit (default the day's card's)");
+    AddText(predictCommand, "--unit", predict.Card.Unit, "mm|in", "unit of --disk (default mm)");
+    AddEitherFlag(predictCommand, "--flip", "--no-flip", predict.Card.Flip,
+                  "south at the top of the card (default the day's card's)", "north at the top of the card");
+    AddEitherFlag(predictCommand, "--mirror", "--no-mirror", predict.Card.Mirror,
+                  "east on the left of the card (default the day's card's)", "east on the right of the card");
     addLogOption(predictCommand, predict.Log);
     AddOutputOptions(predictCommand, predict.Out, true, "one JSON object per group and line; see below",
                      "a header, then a row per group; see below");
@@ -671,6 +739,7 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     SeriesArgs check;
     CLI::App* checkCommand = app.add_subcommand("check", "what to look at before a report is sent");
     formatter->Describe(checkCommand, CheckUsage, CheckText);
+    AddText(checkCommand, "--month", check.Month, "YYYY-MM", "the month to check, as report takes it");
     AddText(checkCommand, "--from", check.From, "YYYY-MM-DD", "the first UT date");
     AddText(checkCommand, "--to", check.To, "YYYY-MM-DD", "the last UT date");
     addLogOption(checkCommand, check.Log);
@@ -698,6 +767,11 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
     AddText(cardCommand, "--observer", card.Observer, "CODE", "the observer's code in the header");
     AddText(cardCommand, "--observation", card.Observation, "ID",
             "the logged observation's card, with its spots (the id\nthat log list gives)");
+    cardCommand
+        ->add_flag("--expected", card.Expected,
+                   "on a blank card, the groups of the log's card before it\n(within 3 days) where the rotation "
+                   "carries them, as\nfaint numbered circles to draw over")
+        ->disable_flag_override();
     cardCommand
         ->add_flag("--noaa", card.Noaa,
                    "mark the day's NOAA regions where they will stand, from\nthe summaries kept beside the log (srs import)")

@@ -62,6 +62,8 @@ struct LogArgs {
     // add's and set's group fields, and set's notes; "" clears on set.
     std::optional<std::string> Noaa, Zurich, McIntosh, Spots, Notes;
     bool Almanac = false;
+    bool Spotless = false;            // add: a day observed with no spot
+    std::vector<std::string> Counts;  // add: N:g,f and S:g,f, a card counted but not measured
     std::string Input;                 // import: a file or "-"
     std::optional<std::string> From, To;  // list
     std::string What, Id;              // remove: spot, group or observation, and its id; set: the id
@@ -82,6 +84,7 @@ struct ReportArgs {
     std::optional<std::string> Month, From, To, Observer, Log;
     std::optional<std::string> Station;  // ussps: the station indicator
     std::optional<std::string> File;  // -o
+    CardOptionTexts Profile;          // --no-profile and --verbose: the observer code's profile
 };
 
 // orvel-cli track, predict and butterfly: the science from the log.
@@ -92,6 +95,7 @@ struct TrackArgs {
 
 struct PredictArgs {
     std::optional<std::string> Date, To, Time, Rate, Log;
+    CardOptionTexts Card;  // the card to place the groups on: the day's own unless given
     OutputTexts Out;
 };
 
@@ -102,6 +106,7 @@ struct ButterflyArgs {
 
 struct SeriesArgs {
     std::optional<std::string> From, To, Log;
+    std::optional<std::string> Month;  // check: YYYY-MM, as report takes it
     bool Yearly = false;
     OutputTexts Out;
 };
@@ -119,6 +124,7 @@ struct CardArgs {
     std::optional<std::string> Spacing, Paper, Dpi, Observer, Observation, Log;
     bool Noaa = false;  // the day's NOAA regions, from the summaries kept beside the log
     std::optional<std::string> File;  // -o
+    bool Expected = false;  // a blank card: the groups expected from the card before, faintly
 };
 
 // orvel-cli image FILE: a photograph or a scanned card measured.
@@ -128,7 +134,7 @@ struct ImageArgs {
     bool Mirror = false;  // the image is mirror-reversed (a card: east on its left)
     bool Card = false;    // a scanned card rather than a photograph
     bool Record = false;
-    CardOptionTexts Sheet;  // --lat, --long, --disk, --unit and --grid
+    CardOptionTexts Sheet;  // --lat, --long, --disk, --unit, --grid and the profile's options
     std::optional<std::string> Log, Observer, Seeing;
     OutputTexts Out;
 };

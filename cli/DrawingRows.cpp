@@ -27,7 +27,8 @@ std::uint64_t KeyOf(const orvel::UTInstant& t) {
 
 DrawingReader::DrawingReader(orvel::CsvReader& in)
     : in_(in),
-      header_({"date", "time", "group", "x", "y", "squares", "spots", "hemisphere", "noaa", "zurich", "mcintosh"},
+      header_({"date", "time", "group", "x", "y", "squares", "spots", "hemisphere", "noaa", "zurich", "mcintosh",
+               "gN", "fN", "gS", "fS", "spotless"},
               RequiredColumns) {}
 
 DrawingReader::Result DrawingReader::Bad(InputError& error, std::size_t column, std::string message) const {
@@ -68,12 +69,43 @@ DrawingReader::Result DrawingReader::Next(DrawingRow& row, InputError& error) {
         return Bad(error, DateColumn, "bad date " + Quoted(date) + " (" + std::string(DateForm) + ")");
     if (!ReadTime(time, row.Instant))
         return Bad(error, TimeColumn, "bad time " + Quoted(time) + " (" + std::string(TimeForm) + ")");
+    // A row of the whole card: its counts, or the mark of a spotless day.
+    row.Counts.reset();
+    const std::string_view spotless = field(SpotlessColumn);
+    if (!spotless.empty() && spotless != "yes")
+        return Bad(error, SpotlessColumn, "bad spotless " + Quoted(spotless) + " (yes, or empty)");
+    row.Spotless = !spotless.empty();
+    bool counted = false;
+    int counts[4] = {};
+    for (std::size_t c = NorthGroupsColumn; c <= SouthSpotsColumn; ++c) {
+        const std::string_view text = field(c);
+        if (text.empty()) continue;
+        const auto n = ReadCount(text);
+        if (!n) return Bad(error, c, "bad count " + Quoted(text) + " (a whole number of 0 or more)");
+        counts[c - NorthGroupsColumn] = *n;
+        counted = true;
+    }
+    if (counted) row.Counts = orvel::CountedCard{{counts[0], counts[1]}, {counts[2], counts[3]}};
     const std::string_view group = field(GroupColumn);
+    const std::string_view x = field(XColumn), y = field(YColumn), squares = field(SquaresColumn);
+    if (row.Spotless || counted) {
+        const char* what = row.Spotless ? "a spotless day's row" : "a row of counts";
+        if (row.Spotless && counted) return Bad(error, SpotlessColumn, "a spotless day has no counts");
+        for (const std::size_t c : {GroupColumn, XColumn, YColumn, SquaresColumn, SpotsColumn, HemisphereColumn,
+                                    NoaaColumn, ZurichColumn, McIntoshColumn})
+            if (!field(c).empty()) return Bad(error, c, std::string(what) + " has no group or spot of its own");
+        row.Spot.reset();
+        row.Spots.reset();
+        row.Hemisphere.reset();
+        row.Noaa.reset();
+        row.Zurich.reset();
+        row.McIntosh.reset();
+        return Result::Row;
+    }
     const auto number = ReadCount(group);
     if (!number) return Bad(error, GroupColumn, "bad group " + Quoted(group) + " (a whole number of 0 or more)");
     row.Group = *number;
 
-    const std::string_view x = field(XColumn), y = field(YColumn), squares = field(SquaresColumn);
     if (x.empty() && y.empty() && squares.empty()) {
         row.Spot.reset();
     } else {
@@ -147,6 +179,26 @@ std::optional<InputError> DrawingObservations::Add(const DrawingRow& row, const 
                                   "one another"};
         }
         Start(row, key);
+    }
+    // A card is measured, counted or spotless, on every row of it.
+    const char* const kinds[] = {"measured", "counted", "spotless"};
+    const int kind = row.Counts ? 1 : row.Spotless ? 2 : 0;
+    const int held = observation_.Counted ? 1 : wholeCardLine_ != 0 ? 2 : observation_.Groups.empty() ? -1 : 0;
+    if (held >= 0 && (held != kind || kind != 0)) {
+        char date[10], time[8];
+        DateText(row.Instant, date);
+        TimeText(row.Instant, time);
+        const std::int64_t line = held == 0 ? (spotLines_.empty() || spotLines_[0].empty() ? firstLine_ : spotLines_[0][0])
+                                            : wholeCardLine_;
+        return InputError{row.Line, "",
+                          "the observation of " + std::string(date, sizeof date) + " " + std::string(time, sizeof time) +
+                              " is " + kinds[held] + " on line " + std::to_string(line) + "; a " + kinds[kind] +
+                              " row cannot join it"};
+    }
+    if (kind != 0) {
+        if (row.Counts) observation_.Counted = row.Counts;
+        wholeCardLine_ = row.Line;
+        return std::nullopt;
     }
     // Bounded as the rows come, so that a drawing past what an observer can
     // count is refused at its line, before it is held whole.
@@ -225,8 +277,9 @@ std::optional<InputError> DrawingObservations::Finish(const Complete& complete, 
                                   std::to_string(group.Spots.size()) + " are measured"};
         }
     }
-    if (const std::string problem = orvel::ObservationProblem(observation_); !problem.empty())
-        return InputError{firstLine_, "", problem};
+    std::string problem = orvel::ObservationProblem(observation_);
+    if (problem.empty()) problem = orvel::GroupsCountProblem(observation_);
+    if (!problem.empty()) return InputError{firstLine_, "", problem};
     if (ordered_.empty() || key_ > ordered_.back()) ordered_.push_back(key_);
     else others_.insert(key_);
     open_ = false;
@@ -237,6 +290,8 @@ std::optional<InputError> DrawingObservations::Finish(const Complete& complete, 
 void DrawingObservations::Start(const DrawingRow& row, std::uint64_t key) {
     for (orvel::Group& g : observation_.Groups) spare_.push_back(std::move(g));
     observation_.Groups.clear();
+    observation_.Counted.reset();
+    wholeCardLine_ = 0;
     groupIndex_.clear();
     observation_.Instant = row.Instant;
     measuredSpots_ = 0;

@@ -2,7 +2,9 @@
 // observation's date and time, the group's number, the spot's x, y and
 // squares, and on any one row of a group its counted spots, its NOAA
 // number, its Zurich and McIntosh classes and, for a group with no spot on
-// the disk, its hemisphere.
+// the disk, its hemisphere. A card counted but not measured is one row of
+// its counts (gN, fN, gS, fS) and a spotless day one row marked spotless,
+// each with no group and no spot.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +25,9 @@ struct DrawingRow {
     std::int64_t Line = 0;
     orvel::UTInstant Instant;
     int Group = 0;
+    // A row of a whole card, without a group: its counts, or none at all.
+    std::optional<orvel::CountedCard> Counts;
+    bool Spotless = false;
     // Empty when x, y and squares are all empty: a group counted but not measured.
     std::optional<orvel::SpotMeasure> Spot;
     std::optional<int> Spots;
@@ -34,8 +39,10 @@ struct DrawingRow {
 
 // The columns, in the order of their numbers below; the first six are required.
 enum DrawingColumn : std::size_t { DateColumn, TimeColumn, GroupColumn, XColumn, YColumn, SquaresColumn,
-                                   SpotsColumn, HemisphereColumn, NoaaColumn, ZurichColumn, McIntoshColumn };
-inline constexpr std::size_t DrawingColumns = McIntoshColumn + 1;
+                                   SpotsColumn, HemisphereColumn, NoaaColumn, ZurichColumn, McIntoshColumn,
+                                   NorthGroupsColumn, NorthSpotsColumn, SouthGroupsColumn, SouthSpotsColumn,
+                                   SpotlessColumn };
+inline constexpr std::size_t DrawingColumns = SpotlessColumn + 1;
 
 class DrawingReader {
 public:
@@ -80,6 +87,7 @@ private:
         std::int64_t HemisphereLine = 0;  // and the hemisphere
         std::int64_t NoaaLine = 0, ZurichLine = 0, McIntoshLine = 0;
     };
+    std::int64_t wholeCardLine_ = 0;  // the line of the counts or of the spotless mark
 
     orvel::Observation observation_;
     bool open_ = false;

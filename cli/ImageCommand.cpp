@@ -72,9 +72,14 @@ std::string FitText(const std::string& file, const orvel::ImageMeasurement& m, c
 }  // namespace
 
 int ImageCommand(const ImageArgs& a, std::ostream& err) {
-    orvel::ObserverSite site;
-    orvel::CardSetup card;
-    std::string error;
+    // The observer profile's site, disk, grid and code where no option is
+    // given; the orientation is the image's own, never the profile's.
+    orvel::ObserverProfile profile;
+    std::string error, note;
+    if (!LoadProfile(a.Sheet, Name, profile, note, error)) return UsageError(err, Name, error);
+    orvel::ObserverSite site = profile.Site;
+    orvel::CardSetup card = profile.Card;
+    card.FlipSign = card.MirrorSign = 1;
     if (!ReadCardOptions(a.Sheet, site, card, error)) return UsageError(err, Name, error);
     double northAngle = 0.0;
     if (a.NorthAngle) {
@@ -91,7 +96,7 @@ int ImageCommand(const ImageArgs& a, std::ostream& err) {
         given = t;
     }
     orvel::Observation extra;
-    extra.Observer = a.Observer.value_or("");
+    extra.Observer = a.Observer.value_or(profile.Observer);
     if (a.Seeing) {
         if (a.Seeing->size() != 1 || !orvel::IsSeeing((*a.Seeing)[0]))
             return UsageError(err, Name, "bad --seeing " + *a.Seeing + " (E, G, F, P or 1 to 5)");
@@ -167,7 +172,9 @@ int ImageCommand(const ImageArgs& a, std::ostream& err) {
     ObservationRecords records(format, ObservationRecords::Origin::Image, text, &fit);
     records.Append(text, stored.Record, stored.Figures, pixels);
     if (format == Format::Text) text += recorded;
-    return WriteOutput(std::move(text), a.Out.File, err, Name);
+    const int status = WriteOutput(std::move(text), a.Out.File, err, Name);
+    if (status == ExitOk) err << note;
+    return status;
 }
 
 }  // namespace orvelcli

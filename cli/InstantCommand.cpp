@@ -122,10 +122,17 @@ int ManyInstants(const InstantArgs& args, const orvel::CardInputs& defaults, std
 int InstantCommand(const InstantArgs& args, std::ostream& err) {
     orvel::CardInputs in;
     std::string error;
+    orvel::ObserverProfile profile;
+    std::string note;
+    if (!LoadProfile(args.Card, Name, profile, note, error)) return UsageError(err, Name, error);
+    in.Site = profile.Site;
+    in.Card = profile.Card;
     if (!ReadCardOptions(args.Card, in.Site, in.Card, error) || !ReadSpotOptions(args.Spot, in.Spot, error))
         return UsageError(err, Name, error);
-    if (args.Input) return ManyInstants(args, in, err);
-    return OneInstant(args, in, err);
+    const int status = args.Input ? ManyInstants(args, in, err) : OneInstant(args, in, err);
+    // --verbose: said once the command has done its work, so that a refusal stays one line.
+    if (status == ExitOk) err << note;
+    return status;
 }
 
 }  // namespace orvelcli

@@ -50,6 +50,12 @@ struct Context {
         }
     }
     std::string LogPath() const { return Args.File.value_or(orvel::DefaultLogFileName); }
+    // --verbose's line on the profile, said once the action is done.
+    mutable std::string ProfileNote;
+    int Done() const {
+        Err << ProfileNote;
+        return ExitOk;
+    }
 };
 
 std::string NumbersText(const orvel::SunspotNumbers& n) {
@@ -110,10 +116,16 @@ bool ReadField(const std::optional<std::string>& text, const char* option, Reade
     return true;
 }
 
-// The observer and the card that the options give every observation.
+// The observer and the card that the options give every observation, over
+// the observer profile's.
 bool ReadObservationOptions(const Context& c, orvel::Observation& o, std::string& error) {
+    orvel::ObserverProfile profile;
+    if (!LoadProfile(c.Args.Card, c.Command.c_str(), profile, c.ProfileNote, error)) return false;
+    o.Site = profile.Site;
+    o.Card = profile.Card;
+    o.PersonalFactor = profile.PersonalFactor;
     if (!ReadCardOptions(c.Args.Card, o.Site, o.Card, error)) return false;
-    o.Observer = c.Args.Observer.value_or("");
+    o.Observer = c.Args.Observer.value_or(profile.Observer);
     if (std::string problem = orvel::ObserverCodeProblem(o.Observer); !problem.empty()) {
         error = "bad --observer: " + problem;
         return false;
@@ -144,11 +156,64 @@ orvel::LogResult<orvel::LogFile> OpenLog(const Context& c, orvel::LogAccess acce
     return log;
 }
 
+// "N:3,11": a hemisphere's groups and spots.
+bool ReadHemisphereCount(const std::string& text, orvel::CountedCard& counts, bool seen[2], std::string& error) {
+    const std::size_t colon = text.find(':'), comma = text.find(',');
+    const std::string hemisphere = text.substr(0, colon);
+    const auto g = colon == std::string::npos || comma == std::string::npos || comma < colon
+                       ? std::nullopt
+                       : orvelcli::ReadCount(std::string_view(text).substr(colon + 1, comma - colon - 1));
+    const auto f = g ? orvelcli::ReadCount(std::string_view(text).substr(comma + 1)) : std::nullopt;
+    if ((hemisphere != "N" && hemisphere != "S") || !g || !f) {
+        error = "bad --count " + text + " (N:g,f or S:g,f: the hemisphere, its groups and its spots)";
+        return false;
+    }
+    const int h = hemisphere == "N" ? 0 : 1;
+    if (seen[h]) {
+        error = "--count " + hemisphere + " is given twice";
+        return false;
+    }
+    seen[h] = true;
+    (h == 0 ? counts.North : counts.South) = {*g, *f};
+    return true;
+}
+
+// A spotless day or a counted card: a whole observation of no groups.
+int AddWholeCard(const Context& c, orvel::Observation card) {
+    std::string error;
+    if (c.Args.Spotless && !c.Args.Counts.empty()) return c.Usage("a spotless day has no --count");
+    if (c.Args.Group || c.Args.Spot.X || c.Args.Spot.Y || c.Args.Spot.Squares)
+        return c.Usage(std::string(c.Args.Spotless ? "--spotless" : "--count") +
+                       " records a whole card: it takes no --group, --x, --y or --squares");
+    if (!c.Args.Spotless) {
+        orvel::CountedCard counts;
+        bool seen[2] = {false, false};
+        for (const std::string& text : c.Args.Counts)
+            if (!ReadHemisphereCount(text, counts, seen, error)) return c.Usage(error);
+        card.Counted = counts;
+    }
+    std::set<int> years;
+    AddYearsOf(card.Instant, years);
+    int status = ExitOk;
+    if (!WriteAlmanacYears(c, years, status)) return status;
+    auto log = OpenLog(c, orvel::LogAccess::ReadWrite);
+    if (!log) return c.Failure(log.Error());
+    orvel::YearTables tables;
+    const auto added = log->AddObservation(card, tables);
+    DataFileWarnings(c.Err).NoteHeld(tables);
+    if (!added) return c.Failure(added.Error());
+    c.Out << "Recorded " << (c.Args.Spotless ? "a spotless day" : "a card counted, not measured") << ", observation "
+          << added->Record.Id << ", " << InstantText(added->Record.Instant) << ": " << NumbersText(added->Figures.Numbers)
+          << "\n";
+    return c.Done();
+}
+
 int Add(const Context& c) {
     orvel::Observation card;
     std::string error;
     if (!ReadObservationOptions(c, card, error)) return c.Usage(error);
     if (!ReadInstantOptions(c.Args.Date, c.Args.Time, card.Instant, error)) return c.Usage(error);
+    if (c.Args.Spotless || !c.Args.Counts.empty()) return AddWholeCard(c, std::move(card));
     orvel::SpotMeasure spot;
     if (!ReadSpotOptions(c.Args.Spot, spot, error)) return c.Usage(error);
     if (!c.Args.Group) return c.Usage("--group is required: the observer's number of the spot's group");
@@ -187,7 +252,7 @@ int Add(const Context& c) {
           << recorded->GroupId << ") of observation " << recorded->ObservationId << ", "
           << InstantText(recorded->Instant) << ": latitude " << r.LatLabel << ", longitude " << r.LongLabel
           << ", area " << r.AreaLabel.text << "; " << NumbersText(recorded->Numbers) << "\n";
-    return ExitOk;
+    return c.Done();
 }
 
 int Import(const Context& c) {
@@ -221,7 +286,7 @@ int Import(const Context& c) {
     if (!imported) return c.Failure(imported.Error());
     c.Out << "Imported " << *imported << (*imported == 1 ? " observation" : " observations") << " with " << spots
           << (spots == 1 ? " spot" : " spots") << " into " << orvel::PrintableText(c.LogPath()) << "\n";
-    return ExitOk;
+    return c.Done();
 }
 
 std::optional<orvel::LogDate> ReadLogDate(const std::optional<std::string>& text, const char* option,
@@ -451,8 +516,13 @@ int Show(const Context& c) {
 }
 
 // "1 N12E05, 2 S08W20": each group's number and place; a group with no spot
-// on the disk by its hemisphere alone.
+// on the disk by its hemisphere alone. A card of no groups says which it is.
 std::string GroupPlaces(const orvel::LoggedObservation& o) {
+    switch (orvel::CardKindOf(o.Record)) {
+        case orvel::CardKind::Counted: return "(counted, not measured)";
+        case orvel::CardKind::Spotless: return "(spotless)";
+        case orvel::CardKind::Measured: break;
+    }
     std::string s;
     for (std::size_t g = 0; g < o.Record.Groups.size(); ++g) {
         const orvel::GroupFigures& f = o.Figures.Groups[g];
@@ -651,7 +721,7 @@ int Remove(const Context& c) {
 }  // namespace
 
 int LogCommand(const LogArgs& args, std::ostream& out, std::ostream& err) {
-    const Context c{args, out, err, "log " + args.Action};
+    const Context c{args, out, err, "log " + args.Action, {}};
     if (args.File && args.File->empty()) return c.Usage("empty file name after --log");
     if (args.Action == "add") return Add(c);
     if (args.Action == "import") return Import(c);

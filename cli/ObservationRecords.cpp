@@ -130,11 +130,18 @@ void ObservationRecords::AppendText(std::string& out, const orvel::Observation& 
     if (fromLog) out += "   observation " + std::to_string(o.Id);
     if (!o.Observer.empty()) out += "   observer " + o.Observer;
     if (o.Seeing) out += std::string("   seeing ") + *o.Seeing;
+    const orvel::CardKind kind = orvel::CardKindOf(o);
+    if (kind == orvel::CardKind::Counted) out += "   counted, not measured";
+    if (kind == orvel::CardKind::Spotless) out += "   spotless";
     out += "\n  g " + std::to_string(n.g) + "   f " + std::to_string(n.f) + "   R " + std::to_string(n.R) +
            "   north: g " + std::to_string(n.gN) + ", f " + std::to_string(n.fN) + ", R " + std::to_string(n.RN) +
            "   south: g " + std::to_string(n.gS) + ", f " + std::to_string(n.fS) + ", R " + std::to_string(n.RS) + "\n";
     out += "  Sun   Bo " + Trimmed(sun.B0Label) + "   Lo " + Trimmed(sun.L0Label) + "   P " + Trimmed(sun.PLabel) +
            "   CR " + sun.CRLabel + "   (" + orvel::TableSourceName(f.Sun.Source) + ")\n";
+    if (kind != orvel::CardKind::Measured) {
+        out += '\n';
+        return;
+    }
     std::vector<TextTable::Column> spotColumns = {{fromLog ? "Id" : "Line", A::Right},
                      {"Group", A::Right},
                      {"x (mm)", A::Right},

@@ -9,9 +9,12 @@ namespace orvelcli {
 
 int ReduceCommand(const ReduceArgs& args, std::ostream& err) {
     const char* name = "reduce";
-    orvel::ObserverSite site;
-    orvel::CardSetup card;
     std::string error;
+    orvel::ObserverProfile profile;
+    std::string note;
+    if (!LoadProfile(args.Card, name, profile, note, error)) return UsageError(err, name, error);
+    orvel::ObserverSite site = profile.Site;
+    orvel::CardSetup card = profile.Card;
     if (!ReadCardOptions(args.Card, site, card, error)) return UsageError(err, name, error);
 
     CsvInput input(args.Input);
@@ -21,7 +24,9 @@ int ReduceCommand(const ReduceArgs& args, std::ostream& err) {
     DataFileWarnings warnings(err);
     const Format format = args.Out.Json ? Format::Json : args.Out.Csv ? Format::Csv : Format::Text;
     const RowsOutcome r = WriteReducedDrawing(input.Reader(), site, card, format, out, years, &warnings);
-    return FinishRows(r, input, out, err, name);
+    const int status = FinishRows(r, input, out, err, name);
+    if (status == ExitOk) err << note;  // --verbose, once the rows are written
+    return status;
 }
 
 }  // namespace orvelcli

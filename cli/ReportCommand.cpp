@@ -49,10 +49,15 @@ int ReportCommand(const ReportArgs& args, std::ostream& err) {
     const orvel::CalendarDate& last = period.Value->Last;
     const auto stored = log->LoadDays({first.Year, first.Month, first.Day}, {last.Year, last.Month, last.Day});
     if (!stored) return UsageError(err, Name, stored.Error().Message);
+    orvel::ObserverProfile profile;
+    std::string problem, note;
+    if (!LoadProfile(args.Profile, Name, profile, note, problem)) return UsageError(err, Name, problem);
     orvel::ReportOptions reportOptions;
-    reportOptions.Observer = args.Observer.value_or("");
+    reportOptions.Observer = args.Observer.value_or(profile.Observer);
     if (const std::string problem = orvel::ObserverCodeProblem(reportOptions.Observer); !problem.empty())
         return UsageError(err, Name, "bad --observer: " + problem);
+    // The profile's station when none is given; --station wins.
+    if (*kind.Value == orvel::ReportKind::Ussps) reportOptions.Station = profile.UsspsStation;
     if (args.Station) {
         if (*kind.Value != orvel::ReportKind::Ussps) return UsageError(err, Name, "--station is for the ussps report");
         if (!orvel::IsUsspsStation(*args.Station))
@@ -65,7 +70,10 @@ int ReportCommand(const ReportArgs& args, std::ostream& err) {
     Output out(args.File.value_or("-"));
     std::string report = *text.Value;
     out.Take(report);
-    if (out.Commit()) return ExitOk;
+    if (out.Commit()) {
+        err << note;  // --verbose: said only of a report made
+        return ExitOk;
+    }
     Say(err, Name, out.Failure());
     // A file that cannot be made is a bad request; a write that fails on the way is a failed write.
     return out.TargetRefused() ? ExitUsage : ExitWriteFailed;

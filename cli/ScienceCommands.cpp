@@ -14,6 +14,7 @@
 #include "cli/TextTable.h"
 #include "foundation/FixedText.h"
 #include "log/LogFile.h"
+#include "foundation/Calendar.h"
 #include "science/ButterflyChart.h"
 #include "science/ReportChecks.h"
 #include "science/ScienceRecords.h"
@@ -53,7 +54,7 @@ std::optional<orvel::LogDate> DateOf(const std::optional<std::string>& text, con
     return orvel::LogDate{t.UTYear, t.UTMonth, t.UTDay};
 }
 
-std::string Iso(const orvel::LogDate& d) { return orvel::IsoDateText({d.Year, d.Month, d.Day, 0, 0, 0}); }
+std::string Iso(const orvel::CalendarDate& d) { return orvel::DateText(d); }
 
 bool After(const orvel::LogDate& a, const orvel::LogDate& b) {
     return std::tie(a.Year, a.Month, a.Day) > std::tie(b.Year, b.Month, b.Day);
@@ -227,12 +228,17 @@ int PredictCommand(const PredictArgs& args, std::ostream& err) {
     to.UTDay = target->Day;
     if (args.Time && !ReadTime(*args.Time, to)) return UsageError(err, Name, "bad --time '" + *args.Time + "' (HH:MM[:SS])");
 
+    // The card the groups are placed on: the day's own, unless the options say another.
+    orvel::ObserverSite site = card.Record.Site;
+    orvel::CardSetup onCard = card.Record.Card;
+    if (!ReadCardOptions(args.Card, site, onCard, problem)) return UsageError(err, Name, problem);
+
     orvel::YearTables years(orvel::AlmanacRows());
     const std::vector<orvel::GroupPrediction> predictions = orvel::PredictGroups(card, to, *rate, years);
     std::vector<orvel::FieldList> rows;
     for (const orvel::GroupPrediction& p : predictions) {
         orvel::FieldList f;
-        orvel::AppendPredictionFields(p, to, f);
+        orvel::AppendPredictionFields(p, to, onCard, f);
         rows.push_back(std::move(f));
     }
     std::string text;
@@ -247,18 +253,20 @@ int PredictCommand(const PredictArgs& args, std::ostream& err) {
         for (const orvel::FieldList& f : rows) AppendJsonLine(text, f);
     } else {
         const double days = orvel::DaysBetween(card.Record.Instant, to);
-        text += "The groups of " + orvel::IsoDateText(card.Record.Instant) + " " +
-                orvel::IsoTimeText(card.Record.Instant) + " UT at " + orvel::IsoDateText(to) + " " +
-                orvel::IsoTimeText(to) + " UT (" + orvel::FixedDecimals(days, 2) + " days, rotation " +
-                orvel::RotationRateName(*rate) + "; degrees, CMD negative to the east)\n";
+        text += "The groups of " + orvel::DateText(card.Record.Instant.Date()) + " " +
+                orvel::ClockSecondsText(card.Record.Instant) + " UT at " + orvel::DateText(to.Date()) + " " +
+                orvel::ClockSecondsText(to) + " UT (" + orvel::FixedDecimals(days, 2) + " days, rotation " +
+                orvel::RotationRateName(*rate) + "; degrees, CMD negative to the east; x and y on a card of " +
+                orvel::ShortestText(onCard.DiskDiameter) + " mm, " + (onCard.FlipSign == -1 ? "south" : "north") +
+                " up, east " + (onCard.MirrorSign == -1 ? "left" : "right") + ")\n";
         using A = TextTable::Align;
         TextTable table({{"group", A::Right}, {"NOAA", A::Right}, {"latitude", A::Right}, {"CMD", A::Right},
                          {"Carrington", A::Right}, {"CMD then", A::Right}, {"Carrington then", A::Right},
-                         {"", A::Left}});
+                         {"x (mm)", A::Right}, {"y (mm)", A::Right}, {"", A::Left}});
         for (const orvel::FieldList& f : rows) {
             table.Add({Text(Field(f, "group")), Text(Field(f, "NoaaRegion")), Text(Field(f, "Latitude")),
                        Text(Field(f, "CMD")), Text(Field(f, "CarringtonLong")), Text(Field(f, "PredictedCMD")),
-                       Text(Field(f, "PredictedLong")),
+                       Text(Field(f, "PredictedLong")), Text(Field(f, "CardX")), Text(Field(f, "CardY")),
                        std::get<bool>(Field(f, "OnDisk")) ? "on the disk" : "behind the limb"});
         }
         table.AppendTo(text, "  ");
@@ -269,9 +277,23 @@ int PredictCommand(const PredictArgs& args, std::ostream& err) {
 
 namespace {
 
-// --from and --to, checked, and the cards between them.
+// --from and --to (or --month), checked, and the cards between them.
 std::optional<std::vector<orvel::LoggedObservation>> RangeOf(const SeriesArgs& args, std::string& problem,
                                                              orvel::LogDate& first, orvel::LogDate& last) {
+    if (args.Month) {
+        if (args.From || args.To) {
+            problem = "--month or --from and --to, not both";
+            return std::nullopt;
+        }
+        orvel::UTInstant t;
+        if (args.Month->size() != 7 || !ReadDate(*args.Month + "-01", t)) {
+            problem = "bad --month " + *args.Month + " (YYYY-MM)";
+            return std::nullopt;
+        }
+        first = orvel::LogDate{t.UTYear, t.UTMonth, 1};
+        last = orvel::LogDate{t.UTYear, t.UTMonth, orvel::MonthLength(t.UTYear, t.UTMonth)};
+        return CardsOf(args.Log, first, last, problem);
+    }
     const auto days = DaysOf(args.From, args.To, problem);
     if (!days) return std::nullopt;
     first = days->First;
@@ -324,8 +346,10 @@ int MeansCommand(const SeriesArgs& args, std::ostream& err) {
             std::vector<std::string> cells{std::to_string(m.Year)};
             if (!args.Yearly) cells.push_back(std::to_string(m.Month));
             cells.push_back(std::to_string(m.ObservingDays));
-            for (double v : {m.R, m.RN, m.RS, m.MDF}) cells.push_back(orvel::FixedDecimals(v, 1));
-            if (!args.Yearly) cells.push_back(smoothed[i] ? orvel::FixedDecimals(*smoothed[i], 1) : "");
+            // Rounded as the window's Means tab rounds them.
+            for (double v : {m.R, m.RN, m.RS}) cells.push_back(orvel::HalfAwayDecimals(v, 1));
+            cells.push_back(orvel::HalfAwayDecimals(m.MDF, 2));
+            if (!args.Yearly) cells.push_back(smoothed[i] ? orvel::HalfAwayDecimals(*smoothed[i], 1) : "");
             table.Add(std::move(cells));
         }
         table.AppendTo(text);
@@ -383,6 +407,10 @@ int ButterflyCommand(const ButterflyArgs& args, std::ostream& err) {
     const auto points = orvel::ButterflyData(*log, first, last);
     if (!points) return UsageError(err, Name, points.Error().Message);
     options.Title = "Butterfly diagram, " + Iso(first) + " to " + Iso(last);
+    orvel::YearTables years(orvel::AlmanacRows());
+    const orvel::TimeSpan span = orvel::ButterflyPeriod(first, last, options.Axis, years);
+    options.From = span.From;
+    options.To = span.To;
     const orvel::Drawing drawing = orvel::ButterflyDrawing(*points, options);
     if (const auto problem = OutputTargetProblem(*args.File)) return UsageError(err, Name, *problem);
     if (const auto e = orvel::WriteDrawing(drawing, *args.File, *format, dpi)) {

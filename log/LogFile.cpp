@@ -1,6 +1,7 @@
 #include "log/LogFile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -10,6 +11,7 @@
 #include "log/LogRows.h"
 #include "log/LogSeries.h"
 #include "log/Sqlite.h"
+#include "sunspot/EntryText.h"
 
 namespace orvel {
 
@@ -26,6 +28,40 @@ bool SameCard(const Observation& a, const Observation& b) {
     return a.Site.Latitude == b.Site.Latitude && a.Site.Longitude == b.Site.Longitude &&
            x.DiskDiameter == y.DiskDiameter && x.Unit == y.Unit && x.FlipSign == y.FlipSign &&
            x.MirrorSign == y.MirrorSign && x.Grid == y.Grid;
+}
+
+// Spot i of group g lies off the disk of `card`, in words.
+std::string OffDiskWords(const Group& g, std::size_t i, const CardSetup& card) {
+    const SpotMeasure& m = g.Spots[i].Measure;
+    return "group " + std::to_string(g.Number) + ", spot " + std::to_string(i + 1) + " lies off the disk: x " +
+           PlainDecimalText(m.X) + " mm, y " + PlainDecimalText(m.Y) + " mm is " +
+           PlainDecimalText(std::round(std::hypot(m.X, m.Y) * 10) / 10) + " mm from the centre of a disk " +
+           PlainDecimalText(card.DiskDiameter) + " mm across";
+}
+
+// The first spot that its figures put off the disk, in words; empty when
+// none is. A spot stored off the disk by an older Orvel, and left as it was
+// on the same card, is let be, so that the rest of its card stays editable
+// (`check` lists it).
+std::string OffDiskProblem(const Observation& o, const ObservationFigures& f, const LoggedObservation* before) {
+    const auto storedOffDisk = [&](const LoggedSpot& spot) {
+        if (!before || spot.Id == 0 || before->Record.Card.DiskDiameter != o.Card.DiskDiameter) return false;
+        for (std::size_t g = 0; g < before->Record.Groups.size(); ++g)
+            for (std::size_t i = 0; i < before->Record.Groups[g].Spots.size(); ++i) {
+                const LoggedSpot& was = before->Record.Groups[g].Spots[i];
+                if (was.Id == spot.Id)
+                    return was.Measure.X == spot.Measure.X && was.Measure.Y == spot.Measure.Y &&
+                           !before->Figures.Spots[g][i].Reduced.Position;
+            }
+        return false;
+    };
+    for (std::size_t g = 0; g < o.Groups.size(); ++g)
+        for (std::size_t i = 0; i < o.Groups[g].Spots.size(); ++i) {
+            const LoggedSpot& spot = o.Groups[g].Spots[i];
+            if (f.Spots[g][i].Reduced.Position || storedOffDisk(spot)) continue;
+            return OffDiskWords(o.Groups[g], i, o.Card);
+        }
+    return {};
 }
 
 }  // namespace
@@ -85,9 +121,14 @@ LogResult<LoggedObservation> LogFile::LoadInTransaction(std::int64_t id) {
 }
 
 // Reduces the record and writes it as observation `id` (0: a new one),
-// unless its figures are not ones the log keeps (a data file's absurd row).
-LogResult<LoggedObservation> LogFile::Store(std::int64_t id, const Observation& o, YearTables& years) {
+// which was `before` when it is one already stored, unless its figures are
+// not ones the log keeps (a data file's absurd row) or a spot lies off the
+// disk.
+LogResult<LoggedObservation> LogFile::Store(std::int64_t id, const Observation& o, YearTables& years,
+                                            const LoggedObservation* before) {
     const ObservationFigures figures = ReduceObservation(o, years);
+    if (const std::string problem = OffDiskProblem(o, figures, before); !problem.empty())
+        return RecordRefused(o, problem);
     if (const std::string problem = FiguresProblem(o, figures); !problem.empty()) return RecordRefused(o, problem);
     return logrows::WriteObservation(*db_, id, o, figures);
 }
@@ -98,9 +139,9 @@ LogResult<LoggedObservation> LogFile::Reduced(std::int64_t observationId, YearTa
                                               const std::function<bool(Observation&)>& change) {
     LogResult<LoggedObservation> loaded = LoadInTransaction(observationId);
     if (!loaded) return loaded.Error();
-    Observation o = std::move(loaded->Record);
+    Observation o = loaded->Record;
     if (!change(o)) return LogError{LogErrorKind::NotFound, "the observation changed under the removal"};
-    return Store(observationId, o, years);
+    return Store(observationId, o, years, &*loaded);
 }
 
 namespace {
@@ -137,7 +178,7 @@ LogResult<RecordedSpot> LogFile::RecordSpot(const Observation& card, const Group
         Group& added = o.Groups.emplace_back(group);
         added.Id = 0;
         added.Spots = {LoggedSpot{0, spot}};
-        const std::string problem = LogRecordProblem(o);
+        const std::string problem = NewRecordProblem(o);
         if (!problem.empty()) return RecordRefused(o, problem);
         LogResult<LoggedObservation> stored = Store(0, o, years);
         if (!stored) return stored.Error();
@@ -152,6 +193,9 @@ LogResult<RecordedSpot> LogFile::AddToStoredCard(std::int64_t id, const Observat
     LogResult<LoggedObservation> row = logrows::LoadObservationRow(*db_, id);
     if (!row) return row.Error();
     const Observation& stored = row->Record;
+    if (stored.Counted)
+        return Refused("the observation of " + InstantText(stored.Instant) +
+                       " was counted, not measured; its spots cannot be recorded one by one");
     if (!SameCard(stored, card))
         return Refused("the observation of " + InstantText(stored.Instant) +
                        " was stored with another site or card; edit that observation to change them");
@@ -161,7 +205,7 @@ LogResult<RecordedSpot> LogFile::AddToStoredCard(std::int64_t id, const Observat
         // reduced again with them, as when it is edited.
         LogResult<LoggedObservation> whole = LoadInTransaction(id);
         if (!whole) return whole.Error();
-        Observation o = std::move(whole->Record);
+        Observation o = whole->Record;
         std::size_t gi = 0;
         while (gi < o.Groups.size() && o.Groups[gi].Number != group.Number) ++gi;
         if (gi == o.Groups.size()) {
@@ -172,7 +216,7 @@ LogResult<RecordedSpot> LogFile::AddToStoredCard(std::int64_t id, const Observat
         o.Groups[gi].Spots.push_back(LoggedSpot{0, spot});
         const std::string problem = LogRecordProblem(o);
         if (!problem.empty()) return RecordRefused(o, problem);
-        LogResult<LoggedObservation> again = Store(id, o, years);
+        LogResult<LoggedObservation> again = Store(id, o, years, &*whole);
         if (!again) return again.Error();
         return RecordedIn(*again, gi);
     }
@@ -201,6 +245,8 @@ LogResult<RecordedSpot> LogFile::AddToStoredCard(std::int64_t id, const Observat
     }
     target.Record.Spots.push_back(LoggedSpot{0, spot});
     target.Spots.push_back(ReduceLoggedSpot(stored.Card, spot, sun));
+    if (!target.Spots.back().Reduced.Position)
+        return RecordRefused(stored, OffDiskWords(target.Record, target.Record.Spots.size() - 1, stored.Card));
     const GroupFigures figures = GroupFiguresOf(target.Record, target.Spots, sun.L0);
 
     // The numbers from every group's counts, this one's as it is now.
@@ -251,7 +297,7 @@ LogResult<RecordedSpot> LogFile::AddToStoredCard(std::int64_t id, const Observat
 }
 
 LogResult<LoggedObservation> LogFile::AddObservation(const Observation& o, YearTables& years, OnExisting existing) {
-    const std::string problem = LogRecordProblem(o);
+    const std::string problem = NewRecordProblem(o);
     if (!problem.empty()) return RecordRefused(o, problem);
     return Write<LoggedObservation>([&]() -> LogResult<LoggedObservation> {
         LogResult<std::optional<std::int64_t>> id = logrows::ObservationIdAt(*db_, o.Instant);
@@ -263,7 +309,7 @@ LogResult<LoggedObservation> LogFile::AddObservation(const Observation& o, YearT
 }
 
 LogResult<LoggedObservation> LogFile::EditObservation(std::int64_t id, const Observation& o, YearTables& years) {
-    const std::string problem = LogRecordProblem(o);
+    const std::string problem = NewRecordProblem(o);
     if (!problem.empty()) return RecordRefused(o, problem);
     return Write<LoggedObservation>([&]() -> LogResult<LoggedObservation> {
         LogResult<LoggedObservation> old = LoadInTransaction(id);
@@ -272,7 +318,7 @@ LogResult<LoggedObservation> LogFile::EditObservation(std::int64_t id, const Obs
         if (!other) return other.Error();
         if (*other && **other != id)
             return Refused("there is already another observation at " + InstantText(o.Instant) + " in " + name_);
-        return Store(id, o, years);
+        return Store(id, o, years, &*old);
     });
 }
 
@@ -285,7 +331,7 @@ LogResult<std::size_t> LogFile::ImportObservations(const std::vector<Observation
     const std::string nothing = "; nothing was imported";
     // Every record is looked at before the file is locked for writing.
     for (std::size_t i = 0; i < records.size(); ++i) {
-        const std::string problem = LogRecordProblem(records[i]);
+        const std::string problem = NewRecordProblem(records[i]);
         if (!problem.empty()) return Refused(which(i) + " is refused: " + problem + nothing);
     }
     return Write<std::size_t>([&]() -> LogResult<std::size_t> {
@@ -309,10 +355,12 @@ LogResult<LoggedObservation> LogFile::RemoveSpot(std::int64_t spotId, YearTables
         if (!*owner)
             return LogError{LogErrorKind::NotFound, "there is no spot " + std::to_string(spotId) + " in " + name_};
         return Reduced(**owner, years, [&](Observation& o) {
-            for (Group& g : o.Groups)
-                for (auto s = g.Spots.begin(); s != g.Spots.end(); ++s)
+            for (auto g = o.Groups.begin(); g != o.Groups.end(); ++g)
+                for (auto s = g->Spots.begin(); s != g->Spots.end(); ++s)
                     if (s->Id == spotId) {
-                        g.Spots.erase(s);
+                        g->Spots.erase(s);
+                        // A group left with nothing to count goes with its last spot.
+                        if (g->Spots.empty() && !CountsWithoutSpots(*g)) o.Groups.erase(g);
                         return true;
                     }
             return false;

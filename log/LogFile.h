@@ -61,6 +61,7 @@ struct ObservationSummary {
     UTInstant Instant;
     std::string Observer;
     SunspotNumbers Numbers;
+    CardKind Kind = CardKind::Measured;
 };
 
 // The sums over the observing days of a month, or of a year (Month 0): each
@@ -197,7 +198,8 @@ private:
     LogResult<T> Write(F&& action);
     template <typename T, typename F>
     LogResult<T> Read(F&& query);
-    LogResult<LoggedObservation> Store(std::int64_t id, const Observation& o, YearTables& years);
+    LogResult<LoggedObservation> Store(std::int64_t id, const Observation& o, YearTables& years,
+                                       const LoggedObservation* before = nullptr);
     LogResult<LoggedObservation> LoadInTransaction(std::int64_t id);
     LogResult<LoggedObservation> Reduced(std::int64_t observationId, YearTables& years,
                                          const std::function<bool(Observation&)>& change);

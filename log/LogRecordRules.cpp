@@ -102,6 +102,13 @@ std::string ObserverCodeProblem(std::string_view code) {
            std::to_string(MaxObserverCodeLength) + " letters and digits (A to Z, a to z, 0 to 9)";
 }
 
+bool IsUsspsStation(std::string_view station) {
+    if (station.size() != 5) return false;
+    for (char c : station)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
 std::string LogRecordProblem(const Observation& o) {
     std::string problem = ObservationProblem(o);
     if (!problem.empty()) return problem;
@@ -156,6 +163,11 @@ std::string NumbersProblem(const SunspotNumbers& n) {
                    std::to_string(c.Most);
     if (n.kR && !ScaledNumberRange.Holds(*n.kR)) return "k R " + Shortest(*n.kR) + " is not 0 or more";
     return {};
+}
+
+std::string NewRecordProblem(const Observation& o) {
+    if (std::string problem = LogRecordProblem(o); !problem.empty()) return problem;
+    return GroupsCountProblem(o);
 }
 
 }  // namespace orvel

@@ -40,9 +40,17 @@ inline constexpr std::size_t MaxObserverCodeLength = 8;
 // Why `code` is not an observer code, in words for the user; empty when it is one.
 std::string ObserverCodeProblem(std::string_view code);
 
+// Whether `station` is a USSPS station indicator: five figures, kept as
+// text (a leading 0 is a figure). The observer profile and the report take it.
+bool IsUsspsStation(std::string_view station);
+
 // Why the log refuses the record, in words for the user; empty when it
 // takes it.
 std::string LogRecordProblem(const Observation& o);
+
+// Why the log refuses a record given to it now: LogRecordProblem, and
+// what an older Orvel took and this one does not (GroupsCountProblem).
+std::string NewRecordProblem(const Observation& o);
 
 // The closed range of a stored figure. NaN lies in none.
 struct FigureRange {

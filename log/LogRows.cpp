@@ -36,6 +36,26 @@ std::string ColumnList(std::string_view prefix, std::span<const std::string_view
     return list;
 }
 
+// The observation table's columns in a file of this program's version, or,
+// without the counted card's four (a file a program given only the older
+// steps writes, as the tests give it), those before them.
+constexpr std::size_t CountedColumnCount = 4;
+static_assert(ObservationColumns[ObservationColumns.size() - CountedColumnCount] == "counted_north_groups");
+
+LogResult<bool> HasCountedColumns(sqlite::Database& db) {
+    sqlite::Statement st =
+        db.Prepare("SELECT 1 FROM pragma_table_info('observation') WHERE name = 'counted_north_groups'");
+    if (!st) return db.Failed();
+    const int rc = st.Step();
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return db.Failed();
+    return rc == SQLITE_ROW;
+}
+
+std::span<const std::string_view> ObservationColumnsOf(bool counted) {
+    const std::span<const std::string_view> all(ObservationColumns);
+    return counted ? all : all.first(all.size() - CountedColumnCount);
+}
+
 std::string InsertSql(std::string_view table, std::span<const std::string_view> columns) {
     std::string names = "id", values = "?1";
     for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -197,7 +217,7 @@ void BindNumbers(RowBinder& b, const SunspotNumbers& n) {
     b.OptionalReal(n.kR);
 }
 
-void BindObservation(RowBinder& b, const Observation& o, const ObservationFigures& f) {
+void BindObservation(RowBinder& b, const Observation& o, const ObservationFigures& f, bool counted) {
     const UTInstant& t = o.Instant;
     b.Integer(t.UTYear);
     b.Integer(t.UTMonth);
@@ -229,6 +249,13 @@ void BindObservation(RowBinder& b, const Observation& o, const ObservationFigure
     b.Real(s.SunAzimuth);
     b.Text(TableSourceName(s.Source));
     BindNumbers(b, f.Numbers);
+    if (!counted) return;
+    if (o.Counted) {
+        for (int v : {o.Counted->North.Groups, o.Counted->North.Spots, o.Counted->South.Groups, o.Counted->South.Spots})
+            b.Integer(v);
+    } else {
+        for (int i = 0; i < 4; ++i) b.Null();
+    }
 }
 
 // The enumerations' texts in the order of their values.
@@ -237,7 +264,7 @@ const std::initializer_list<std::string_view> GridNames{MillimetreGridText, Twen
 const std::initializer_list<std::string_view> SourceNames{"datafile", "builtin", "computed"};  // as TableSource
 const std::initializer_list<std::string_view> QuadrantNames{"NE", "SE", "SW", "NW"};           // as Quadrant
 
-void ReadObservation(RowReader& r, Observation& o, ObservationFigures& f) {
+void ReadObservation(RowReader& r, Observation& o, ObservationFigures& f, bool counted) {
     UTInstant& t = o.Instant;
     t.UTYear = r.Int();
     t.UTMonth = r.Int();
@@ -275,6 +302,15 @@ void ReadObservation(RowReader& r, Observation& o, ObservationFigures& f) {
     r.Optional();
     n.kR = r.OptionalReal();
     r.Required();
+    if (!counted) return;
+    // A counted card's four counts, all of them or none.
+    r.Optional();
+    std::optional<int> counts[4];
+    for (std::optional<int>& c : counts) c = r.OptionalInt();
+    r.Required();
+    const int given = static_cast<int>(std::count_if(std::begin(counts), std::end(counts), [](const auto& c) { return c.has_value(); }));
+    if (given == 4) o.Counted = CountedCard{{*counts[0], *counts[1]}, {*counts[2], *counts[3]}};
+    else if (given != 0) r.Fault("holds some of a counted card's counts but not all four");
 }
 
 void BindGroupFigures(RowBinder& b, const GroupFigures& f);
@@ -477,8 +513,11 @@ LogResult<std::vector<LoggedObservation>> LoadObservations(sqlite::Database& db,
     const std::string where = " WHERE " + std::string(WhereOf(which.Kind));
     std::vector<LoggedObservation> out;
     std::unordered_map<std::int64_t, std::size_t> observationAt;
+    LogResult<bool> counted = HasCountedColumns(db);
+    if (!counted) return counted.Error();
+    const std::span<const std::string_view> columns = ObservationColumnsOf(*counted);
     {
-        sqlite::Statement st = db.Prepare("SELECT " + ColumnList("o", ObservationColumns) + " FROM observation o" +
+        sqlite::Statement st = db.Prepare("SELECT " + ColumnList("o", columns) + " FROM observation o" +
                                           where + " ORDER BY " + std::string(InstantOrder));
         if (!st) return db.Failed();
         BindSelection(st, which);
@@ -486,8 +525,8 @@ LogResult<std::vector<LoggedObservation>> LoadObservations(sqlite::Database& db,
         while ((rc = st.Step()) == SQLITE_ROW) {
             LoggedObservation& lo = out.emplace_back();
             lo.Record.Id = st.Integer(0).value_or(0);
-            RowReader r(st, RowName("observation", lo.Record.Id), ObservationColumns);
-            ReadObservation(r, lo.Record, lo.Figures);
+            RowReader r(st, RowName("observation", lo.Record.Id), columns);
+            ReadObservation(r, lo.Record, lo.Figures, *counted);
             if (!r.Ok()) return db.Damaged(r.Problem());
             observationAt[lo.Record.Id] = out.size() - 1;
         }
@@ -516,6 +555,9 @@ LogResult<std::vector<LoggedObservation>> LoadObservations(sqlite::Database& db,
             const auto at = observationAt.find(observationId);
             if (at == observationAt.end()) return db.Damaged(RowName("group", g.Id) + " belongs to no observation");
             LoggedObservation& lo = out[at->second];
+            if (lo.Record.Counted)
+                return db.Damaged(RowName("group", g.Id) + " belongs to observation " +
+                                  std::to_string(lo.Record.Id) + ", which was counted, not measured");
             groupAt[g.Id] = {at->second, lo.Record.Groups.size()};
             lo.Record.Groups.push_back(std::move(g));
             lo.Figures.Groups.push_back(f);
@@ -621,11 +663,15 @@ LogResult<LoggedObservation> WriteObservation(sqlite::Database& db, std::int64_t
 
     LoggedObservation stored{o, figures};
     {
-        sqlite::Statement st = db.Prepare(InsertSql("observation", ObservationColumns));
+        LogResult<bool> counted = HasCountedColumns(db);
+        if (!counted) return counted.Error();
+        if (o.Counted && !*counted)
+            return LogError{LogErrorKind::Refused, "this log's version keeps no card counted but not measured"};
+        sqlite::Statement st = db.Prepare(InsertSql("observation", ObservationColumnsOf(*counted)));
         if (!st) return db.Failed();
         RowBinder b(st);
         b.Id(id);
-        BindObservation(b, o, figures);
+        BindObservation(b, o, figures, *counted);
         LogResult<std::int64_t> row = Insert(db, st);
         if (!row) return row.Error();
         stored.Record.Id = *row;
@@ -677,8 +723,10 @@ LogResult<LoggedObservation> WriteObservation(sqlite::Database& db, std::int64_t
 }
 
 LogResult<LoggedObservation> LoadObservationRow(sqlite::Database& db, std::int64_t id) {
-    sqlite::Statement st = db.Prepare("SELECT " + ColumnList("o", ObservationColumns) +
-                                      " FROM observation o WHERE o.id = ?1");
+    LogResult<bool> counted = HasCountedColumns(db);
+    if (!counted) return counted.Error();
+    const std::span<const std::string_view> columns = ObservationColumnsOf(*counted);
+    sqlite::Statement st = db.Prepare("SELECT " + ColumnList("o", columns) + " FROM observation o WHERE o.id = ?1");
     if (!st) return db.Failed();
     st.BindInteger(1, id);
     const int rc = st.Step();
@@ -686,8 +734,8 @@ LogResult<LoggedObservation> LoadObservationRow(sqlite::Database& db, std::int64
     if (rc != SQLITE_ROW) return db.Failed();
     LoggedObservation lo;
     lo.Record.Id = id;
-    RowReader r(st, RowName("observation", id), ObservationColumns);
-    ReadObservation(r, lo.Record, lo.Figures);
+    RowReader r(st, RowName("observation", id), columns);
+    ReadObservation(r, lo.Record, lo.Figures, *counted);
     if (!r.Ok()) return db.Damaged(r.Problem());
     std::string problem = LogRecordProblem(lo.Record);
     if (problem.empty()) problem = FiguresProblem(lo.Record, lo.Figures);
@@ -819,9 +867,13 @@ LogResult<std::vector<ObservationSummary>> ListObservations(sqlite::Database& db
                                                             const LogDate& last) {
     static constexpr std::string_view SummaryColumns[] = {
         "ut_year", "ut_month", "ut_day", "ut_hour", "ut_minute", "ut_second", "observer", "g", "f", "r",
-        "g_north", "g_south", "f_north", "f_south", "r_north", "r_south", "k_r"};
+        "g_north", "g_south", "f_north", "f_south", "r_north", "r_south", "k_r", "counted_north_groups"};
+    // The last, a counted card's mark, is NULL in a file without it.
+    LogResult<bool> counted = HasCountedColumns(db);
+    if (!counted) return counted.Error();
     sqlite::Statement st = db.Prepare(
-        "SELECT " + ColumnList("o", SummaryColumns) +
+        "SELECT " + ColumnList("o", std::span(SummaryColumns).first(std::size(SummaryColumns) - 1)) +
+        (*counted ? ", o.counted_north_groups" : ", NULL") +
         " FROM observation o WHERE (o.ut_year, o.ut_month, o.ut_day) >= (?1, ?2, ?3)"
         " AND (o.ut_year, o.ut_month, o.ut_day) <= (?4, ?5, ?6)"
         " ORDER BY o.ut_year DESC, o.ut_month DESC, o.ut_day DESC, o.ut_hour DESC, o.ut_minute DESC,"
@@ -846,7 +898,10 @@ LogResult<std::vector<ObservationSummary>> ListObservations(sqlite::Database& db
         for (int* v : {&n.g, &n.f, &n.R, &n.gN, &n.gS, &n.fN, &n.fS, &n.RN, &n.RS}) *v = r.Int();
         r.Optional();
         n.kR = r.OptionalReal();
+        const bool countedCard = r.OptionalInt().has_value();
         r.Required();
+        // g counts every group of a measured card, so a card of none has g = 0.
+        s.Kind = countedCard ? CardKind::Counted : n.g > 0 ? CardKind::Measured : CardKind::Spotless;
         if (!r.Ok()) return db.Damaged(r.Problem());
         // What a listing shows is held to the rules a whole load applies.
         Observation o;

@@ -132,9 +132,21 @@ CREATE TABLE observation_image (
 );
 )sql";
 
+// Version 3. A card counted but not measured keeps its counts by hemisphere
+// (all four or none), and has no groups; its g, f and R columns hold the
+// numbers made of them. A card with neither groups nor counts is a spotless
+// day, R = 0, as every card of earlier versions without groups already was.
+constexpr std::string_view SchemaVersionCounts = R"sql(
+ALTER TABLE observation ADD COLUMN counted_north_groups INTEGER CHECK (counted_north_groups >= 0);
+ALTER TABLE observation ADD COLUMN counted_north_spots INTEGER CHECK (counted_north_spots >= 0);
+ALTER TABLE observation ADD COLUMN counted_south_groups INTEGER CHECK (counted_south_groups >= 0);
+ALTER TABLE observation ADD COLUMN counted_south_spots INTEGER CHECK (counted_south_spots >= 0);
+)sql";
+
 constexpr SchemaStep ProgramSteps[] = {
     {1, SchemaVersion1},
     {2, SchemaVersionImages},
+    {3, SchemaVersionCounts},
 };
 
 LogResult<int> UserVersion(sqlite::Database& db) {

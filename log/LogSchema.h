@@ -49,14 +49,15 @@ void MakeReadIndexes(sqlite::Database& db);
 
 // The columns the program reads and writes, after each table's id, in the
 // order the rows are bound and read in.
-inline constexpr std::array<std::string_view, 38> ObservationColumns{
+inline constexpr std::array<std::string_view, 42> ObservationColumns{
     "ut_year", "ut_month", "ut_day", "ut_hour", "ut_minute", "ut_second",                     //
     "site_latitude", "site_longitude",                                                        //
     "disk_diameter_mm", "diameter_unit", "flip_sign", "mirror_sign", "grid",                  //
     "observer", "seeing", "personal_factor", "notes",                                         //
     "sun_ra", "sun_dec", "b0", "l0", "p", "diam_minutes", "diam_seconds", "cr_number",        //
     "sun_altitude", "sun_azimuth", "row_source",                                              //
-    "g", "f", "r", "g_north", "g_south", "f_north", "f_south", "r_north", "r_south", "k_r"};
+    "g", "f", "r", "g_north", "g_south", "f_north", "f_south", "r_north", "r_south", "k_r",  //
+    "counted_north_groups", "counted_north_spots", "counted_south_groups", "counted_south_spots"};
 inline constexpr std::array<std::string_view, 17> GroupColumns{
     "observation_id", "seq", "number", "noaa_region", "zurich", "mcintosh", "counted_spots", "hand_hemisphere",
     "measured_spots", "spots", "latitude", "cmd", "carrington_long", "area", "long_extent", "lat_extent",
@@ -74,7 +75,12 @@ struct LaterColumn {
     int Version;  // the step that adds it
     std::string_view Table, Column;
 };
-inline constexpr std::array<LaterColumn, 0> LaterColumns{};
+inline constexpr std::array<LaterColumn, 4> LaterColumns{{
+    {3, "observation", "counted_north_groups"},
+    {3, "observation", "counted_north_spots"},
+    {3, "observation", "counted_south_groups"},
+    {3, "observation", "counted_south_spots"},
+}};
 
 // What is missing from the tables the program reads and writes, as the
 // reason a file is not a log ("it has no observation table"); empty when

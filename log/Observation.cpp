@@ -12,6 +12,39 @@ namespace orvel {
 
 bool IsSeeing(char c) { return c == 'E' || c == 'G' || c == 'F' || c == 'P' || (c >= '1' && c <= '5'); }
 
+CardKind CardKindOf(const Observation& o) {
+    if (o.Counted) return CardKind::Counted;
+    return o.Groups.empty() ? CardKind::Spotless : CardKind::Measured;
+}
+
+const char* CardKindName(CardKind kind) {
+    switch (kind) {
+        case CardKind::Measured: return "measured";
+        case CardKind::Counted: return "counted";
+        case CardKind::Spotless: return "spotless";
+    }
+    return "measured";
+}
+
+bool CountsWithoutSpots(const Group& g) { return g.CountedSpots.value_or(0) >= 1 && g.HandHemisphere.has_value(); }
+
+namespace {
+
+// Each group counts at least one spot, so a hemisphere of g groups has at
+// least g spots, and none without a group.
+std::string CountProblem(const char* hemisphere, const HemisphereCount& c) {
+    const std::string which = std::string("the ") + hemisphere + " count";
+    if (c.Groups < 0 || c.Spots < 0) return which + " is below 0";
+    if (c.Spots < c.Groups)
+        return which + " has fewer spots (" + std::to_string(c.Spots) + ") than groups (" +
+               std::to_string(c.Groups) + "): each group counts at least one spot";
+    if (c.Groups == 0 && c.Spots > 0)
+        return which + " has " + std::to_string(c.Spots) + " spots in no group";
+    return {};
+}
+
+}  // namespace
+
 int SeeingRank(std::optional<char> seeing) {
     if (seeing)
         for (const SeeingRankOf& r : SeeingRanks)
@@ -29,6 +62,16 @@ std::string ObservationProblem(const Observation& o) {
         return "unknown seeing '" + PrintableText(std::string(1, *o.Seeing)) + "' (E, G, F, P or 1 to 5)";
     if (std::string code = ObserverCodeProblem(o.Observer); !code.empty()) return code;
     if (!(o.Card.DiskDiameter > 0)) return "the disk diameter must be greater than 0";
+    if (o.Counted) {
+        if (!o.Groups.empty()) return "a card counted, not measured, has no groups of its own";
+        std::string problem = CountProblem("north", o.Counted->North);
+        if (problem.empty()) problem = CountProblem("south", o.Counted->South);
+        if (problem.empty())
+            problem = CardCountsProblem(
+                static_cast<std::size_t>(o.Counted->North.Groups) + static_cast<std::size_t>(o.Counted->South.Groups),
+                std::int64_t{o.Counted->North.Spots} + o.Counted->South.Spots);
+        return problem;
+    }
     if (std::string counts = CardCountsProblem(o.Groups.size(), 0); !counts.empty()) return counts;
     std::set<int> numbers;
     std::int64_t cardSpots = 0;
@@ -53,6 +96,18 @@ std::string ObservationProblem(const Observation& o) {
         cardSpots += g.CountedSpots.value_or(static_cast<int>(g.Spots.size()));
     }
     return CardCountsProblem(o.Groups.size(), cardSpots);
+}
+
+std::string GroupsCountProblem(const Observation& o) {
+    for (const Group& g : o.Groups) {
+        const std::string which = "group " + std::to_string(g.Number);
+        // A group is counted in R: it has a spot, and a hemisphere to count in.
+        if (g.CountedSpots.value_or(static_cast<int>(g.Spots.size())) < 1)
+            return which + " has no spot: a group counts at least one";
+        if (g.Spots.empty() && !g.HandHemisphere)
+            return which + " has no spot measured and no hemisphere: give N or S for a group only counted";
+    }
+    return {};
 }
 
 }  // namespace orvel

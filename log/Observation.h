@@ -32,6 +32,18 @@ struct Group {
     std::vector<LoggedSpot> Spots;
 };
 
+// What was counted on a card that was counted but not measured (cloud, a
+// hurried morning): each hemisphere's groups and spots, as g and f.
+struct HemisphereCount {
+    int Groups = 0;
+    int Spots = 0;
+    bool operator==(const HemisphereCount&) const = default;
+};
+struct CountedCard {
+    HemisphereCount North, South;
+    bool operator==(const CountedCard&) const = default;
+};
+
 // The seeing on the observer's own scale: E, G, F, P (excellent to poor) or
 // 1 (best) to 5.
 bool IsSeeing(char c);
@@ -71,14 +83,33 @@ struct Observation {
     std::optional<char> Seeing;           // IsSeeing
     std::optional<double> PersonalFactor;  // k
     std::string Notes;
+    // Set for a card that was counted, not measured; it then has no groups.
+    std::optional<CountedCard> Counted;
     std::vector<Group> Groups;
     std::optional<ImageSource> Image;     // measured from an image
 };
+
+// How a card was taken. A day observed with no spot on the disk is data
+// (R = 0): its card has neither groups nor counts.
+enum class CardKind { Measured, Counted, Spotless };
+CardKind CardKindOf(const Observation& o);
+// "measured", "counted", "spotless".
+const char* CardKindName(CardKind kind);
+
+// Whether the group still counts once it has no spot measured: it was
+// given a count of spots and a hemisphere by hand.
+bool CountsWithoutSpots(const Group& g);
 
 // What is wrong with an observation as a record, in words for the user;
 // empty when nothing is. Checks the date, the classes, the seeing, the
 // observer code, the counts (within the bounds of LogRecordRules.h) and
 // that group numbers are unique.
 std::string ObservationProblem(const Observation& o);
+
+// A group that no count can take, in words; empty when there is none. Each
+// group counts at least one spot and has a hemisphere (from a spot measured
+// on it, or given by hand). New records are held to it; a log of an older
+// Orvel may hold such a group, which loads, and which `check` names.
+std::string GroupsCountProblem(const Observation& o);
 
 }  // namespace orvel

@@ -101,6 +101,21 @@ SunspotNumbers NumbersOf(const std::vector<GroupFigures>& groups, std::optional<
     return n;
 }
 
+SunspotNumbers NumbersOf(const CountedCard& counts, std::optional<double> personalFactor) {
+    SunspotNumbers n;
+    n.gN = counts.North.Groups;
+    n.fN = counts.North.Spots;
+    n.gS = counts.South.Groups;
+    n.fS = counts.South.Spots;
+    n.g = n.gN + n.gS;
+    n.f = n.fN + n.fS;
+    n.R = 10 * n.g + n.f;
+    n.RN = 10 * n.gN + n.fN;
+    n.RS = 10 * n.gS + n.fS;
+    if (personalFactor) n.kR = *personalFactor * n.R;
+    return n;
+}
+
 ObservationFigures ReduceObservation(const Observation& o, YearTables& years) {
     ObservationFigures f;
     f.Sun = ComputeInstant(years, o.Instant, o.Site.Latitude, o.Site.Longitude);
@@ -112,7 +127,7 @@ ObservationFigures ReduceObservation(const Observation& o, YearTables& years) {
         for (const LoggedSpot& s : group.Spots) spots.push_back(ReduceLoggedSpot(o.Card, s.Measure, f.Sun));
         f.Groups.push_back(GroupFiguresOf(group, spots, f.Sun.L0));
     }
-    f.Numbers = NumbersOf(f.Groups, o.PersonalFactor);
+    f.Numbers = o.Counted ? NumbersOf(*o.Counted, o.PersonalFactor) : NumbersOf(f.Groups, o.PersonalFactor);
     return f;
 }
 

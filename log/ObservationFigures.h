@@ -56,7 +56,11 @@ GroupFigures GroupFiguresOf(const Group& group, const std::vector<SpotFigures>& 
 
 // The numbers from the groups' figures.
 SunspotNumbers NumbersOf(const std::vector<GroupFigures>& groups, std::optional<double> personalFactor);
+// The numbers of a card counted, not measured.
+SunspotNumbers NumbersOf(const CountedCard& counts, std::optional<double> personalFactor);
 
+// The figures of the observation: its groups' and spots', and its numbers
+// from them, or from its counts when it was counted, not measured.
 ObservationFigures ReduceObservation(const Observation& o, YearTables& years);
 
 // An observation as the log keeps it: its inputs, and the figures reduced

@@ -73,6 +73,7 @@ void AppendObservationFields(const Observation& o, const ObservationFigures& f, 
     out.push_back({"RN", std::int64_t{n.RN}});
     out.push_back({"RS", std::int64_t{n.RS}});
     out.push_back({"kR", Optional(n.kR)});
+    out.push_back({"Card", std::string(CardKindName(CardKindOf(o)))});
 }
 
 void AppendGroupFields(const Group& g, const GroupFigures& f, FieldList& out) {

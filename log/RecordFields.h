@@ -13,7 +13,8 @@ namespace orvel {
 // numbers. Names: date, time, Observer, Seeing, ObserverLat, ObserverLong,
 // DiskDiameter, DiamUnit, FlipSign, MirrorSign, Grid, GridSquareArea, SunRA,
 // SunDec, B0, L0, P, DiamMinutes, DiamSeconds, CRNumber, SunAltitude,
-// SunAzimuth, Tabulated, rowSource, g, f, R, gN, gS, fN, fS, RN, RS, kR.
+// SunAzimuth, Tabulated, rowSource, g, f, R, gN, gS, fN, fS, RN, RS, kR,
+// Card (measured, counted or spotless: CardKindName).
 void AppendObservationFields(const Observation& o, const ObservationFigures& f, FieldList& out);
 
 // A group: group, NoaaRegion, Zurich, McIntosh, MeasuredSpots, Spots,

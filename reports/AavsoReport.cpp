@@ -99,7 +99,7 @@ Outcome<std::string> AavsoReport(const ObservationList& inPeriod, const ReportPe
     std::vector<std::string> notes = {SeeingScaleNote};
     if (!period.IsWholeMonth()) notes.push_back("the days from " + DateText(period.First) + " to " +
                                                 DateText(period.Last) + " only");
-    for (auto part : {DayChoiceNotes(days), UnknownHemisphereNotes(used), ComputedFiguresNotes(used),
+    for (auto part : {DayChoiceNotes(days), CountedCardsNotes(used), UnknownHemisphereNotes(used), ComputedFiguresNotes(used),
                       SeveralObserversNotes(used, options)})
         notes.insert(notes.end(), part.begin(), part.end());
     // The notes before the table, each line marked as a comment.

@@ -19,7 +19,8 @@
 //
 // The seeing is on one scale, named at the head: the SPA's four steps, the
 // log's E G F P read as 1 2 3 4 and its 1 to 5 as they are, 5 as 4 ('-'
-// for none).
+// for none). A card counted but not measured has no groups to class: its Q
+// is '-' and the mean Q is over the other days.
 #include <string>
 
 #include <algorithm>
@@ -64,14 +65,18 @@ std::string DayLine(const LoggedObservation& o) {
     AppendRight(l, SpaSeeing(o.Record.Seeing), SeeingWidth);
     for (int v : {n.gN, n.gS, n.g, n.fN, n.fS, n.f}) AppendRight(l, v, CountWidth);
     AppendRight(l, n.R, RWidth);
-    AppendRight(l, QualityOf(o.Record).Q, QWidth);
+    // A counted card has no groups to class, so no Q.
+    if (CardKindOf(o.Record) == CardKind::Counted)
+        AppendRight(l, "-", QWidth);
+    else
+        AppendRight(l, QualityOf(o.Record).Q, QWidth);
     return l;
 }
 
 std::string MeansLine(const char* label, double north, double south, double disk) {
     std::string l;
     AppendLeft(l, label, MeanLabelWidth);
-    for (double v : {north, south, disk}) AppendRight(l, FixedDecimals(v, MeanDecimals), MeanWidth);
+    for (double v : {north, south, disk}) AppendRight(l, HalfAwayDecimals(v, MeanDecimals), MeanWidth);
     return l;
 }
 
@@ -90,12 +95,15 @@ Outcome<std::string> BaaReport(const ObservationList& inPeriod, const ReportPeri
     out += std::string(SeeingScaleHead) + "\n\n";
     out += HeadingLine() + "\n";
 
-    long long gN = 0, gS = 0, g = 0, rN = 0, rS = 0, r = 0, q = 0;
+    long long gN = 0, gS = 0, g = 0, rN = 0, rS = 0, r = 0, q = 0, qDays = 0;
     std::vector<std::string> unclassified;
     for (const LoggedObservation* o : used) {
         out += DayLine(*o) + "\n";
         const QualityNumber quality = QualityOf(o->Record);
-        q += quality.Q;
+        if (CardKindOf(o->Record) != CardKind::Counted) {
+            q += quality.Q;
+            ++qDays;
+        }
         if (quality.Unclassified > 0)
             unclassified.push_back(DateText(o->Record.Instant.Date()) + ": Q leaves out " +
                                    std::to_string(quality.Unclassified) +
@@ -119,11 +127,12 @@ Outcome<std::string> BaaReport(const ObservationList& inPeriod, const ReportPeri
     std::string meanQ;
     AppendLeft(meanQ, "Mean Q", MeanLabelWidth);
     AppendRight(meanQ, "", 2 * MeanWidth);
-    AppendRight(meanQ, FixedDecimals(q / count, MeanDecimals), MeanWidth);
+    AppendRight(meanQ, qDays > 0 ? HalfAwayDecimals(static_cast<double>(q) / static_cast<double>(qDays), MeanDecimals) : "-",
+                MeanWidth);
     out += meanQ + "\n";
 
     std::vector<std::string> notes = {SeeingScaleNote};
-    for (auto part : {DayChoiceNotes(days), UnknownHemisphereNotes(used), unclassified, ComputedFiguresNotes(used),
+    for (auto part : {DayChoiceNotes(days), CountedCardsNotes(used), UnknownHemisphereNotes(used), unclassified, ComputedFiguresNotes(used),
                       SeveralObserversNotes(used, options)})
         notes.insert(notes.end(), part.begin(), part.end());
     out += "\n";

@@ -93,7 +93,8 @@ std::string GroupsReport(const ObservationList& inPeriod, const ReportPeriod& pe
             out += GroupLine(o->Record, o->Record.Groups[i], o->Figures.Groups[i]) + "\n";
 
     std::vector<std::string> notes = ComputedFiguresNotes(inPeriod);
-    for (auto part : {SeveralObserversNotes(inPeriod, options)}) notes.insert(notes.end(), part.begin(), part.end());
+    for (auto part : {CountedCardsNotes(inPeriod), SeveralObserversNotes(inPeriod, options)})
+        notes.insert(notes.end(), part.begin(), part.end());
     if (!notes.empty()) {
         out += "\n";
         AppendNotes(out, notes);

@@ -14,6 +14,18 @@ const char* ReportKindName(ReportKind kind) {
     return "aavso";
 }
 
+const char* ReportKindTitle(ReportKind kind) {
+    switch (kind) {
+        case ReportKind::Aavso: return "AAVSO monthly report";
+        case ReportKind::Baa: return "BAA / SPA monthly table";
+        case ReportKind::Ussps: return "USSPS messages";
+        case ReportKind::Groups: return "Groups, as NOAA's region summary";
+        case ReportKind::Csv: return "Every group and spot, CSV";
+        case ReportKind::Json: return "Every group and spot, JSON";
+    }
+    return "";
+}
+
 std::string ReportKindNames() {
     std::string names;
     for (ReportKind k : AllReportKinds) {

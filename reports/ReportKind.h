@@ -28,6 +28,9 @@ const char* ReportKindName(ReportKind kind);
 // "aavso, baa, ussps, groups, csv, json".
 std::string ReportKindNames();
 
+// The kind in words, as the window offers it: "AAVSO monthly report".
+const char* ReportKindTitle(ReportKind kind);
+
 // The kind of that exact name; an unknown name is refused with a message
 // that lists the kinds.
 Outcome<ReportKind> ReportKindNamed(std::string_view name);

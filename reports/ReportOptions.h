@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "log/LogRecordRules.h"  // IsUsspsStation
+
 namespace orvel {
 
 struct ReportOptions {
@@ -13,8 +15,5 @@ struct ReportOptions {
     // station (IIIII), not the observer's code; empty when none is set.
     std::string Station;
 };
-
-// Whether `station` is a USSPS station indicator: five figures.
-bool IsUsspsStation(const std::string& station);
 
 }  // namespace orvel

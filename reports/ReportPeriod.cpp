@@ -33,6 +33,12 @@ std::string ReportPeriod::Text() const {
     return DateText(First) + " to " + DateText(Last);
 }
 
+std::string ReportFileStem(std::string_view kindName, const ReportPeriod& period) {
+    std::string dates = period.Text();
+    if (const std::size_t to = dates.find(" to "); to != std::string::npos) dates.replace(to, 4, "-to-");
+    return std::string(kindName) + "-" + dates;
+}
+
 Outcome<ReportPeriod> ParsePeriod(std::string_view text) {
     const bool month = text.size() == 7, day = text.size() == 10;
     if ((!month && !day) || text[4] != '-' || (day && text[7] != '-'))

@@ -32,6 +32,10 @@ struct ReportPeriod {
 // or a month or day that is not in the calendar, is refused.
 Outcome<ReportPeriod> ParsePeriod(std::string_view text);
 
+// The name a saved report takes by default, by its kind and its dates:
+// "aavso-2024-03", "baa-2024-03-05", "groups-2024-03-05-to-2024-03-09".
+std::string ReportFileStem(std::string_view kindName, const ReportPeriod& period);
+
 // From the start of `from` to the end of `to`, each as ParsePeriod takes it
 // (so "2024-01" to "2024-03" is the first quarter). Refused when it ends
 // before it begins.

@@ -91,6 +91,20 @@ std::vector<std::string> UnknownHemisphereNotes(const ObservationList& used) {
     return notes;
 }
 
+std::vector<std::string> CountedCardsNotes(const ObservationList& used) {
+    std::vector<const Observation*> counted;
+    for (const LoggedObservation* o : used)
+        if (CardKindOf(o->Record) == CardKind::Counted) counted.push_back(&o->Record);
+    if (counted.empty()) return {};
+    std::string note = counted.size() == 1 ? "counted, not measured (g and f given by hemisphere, no groups): "
+                                           : "counted, not measured (g and f given by hemisphere, no groups), " +
+                                                 std::to_string(counted.size()) + " cards: ";
+    for (std::size_t i = 0; i < counted.size() && i < ListedAtMost; ++i)
+        note += (i ? ", " : "") + DateClockText(counted[i]->Instant);
+    if (counted.size() > ListedAtMost) note += " and " + std::to_string(counted.size() - ListedAtMost) + " more";
+    return {note};
+}
+
 std::string ObserverOf(const Observation& o, const ReportOptions& options) {
     return o.Observer.empty() ? options.Observer : o.Observer;
 }

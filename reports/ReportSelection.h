@@ -42,6 +42,10 @@ std::vector<std::string> ComputedFiguresNotes(const ObservationList& used);
 // count in g and f but in neither hemisphere's figures.
 std::vector<std::string> UnknownHemisphereNotes(const ObservationList& used);
 
+// A note naming the cards that were counted but not measured: their g and
+// f were given by hemisphere, and they have no groups to list.
+std::vector<std::string> CountedCardsNotes(const ObservationList& used);
+
 // The observation's own code, else the options'.
 std::string ObserverOf(const Observation& o, const ReportOptions& options);
 // The header's code: the first that ObserverOf gives, in the order used.

@@ -1,7 +1,9 @@
 // Everything in the period as a table: one row per group and one per spot,
 // each with its observation's fields first, by the names of
 // log/RecordFields.h, after a `kind` of "group" or "spot". A group's rows
-// come in the order of the log: its group row, then its spots' rows.
+// come in the order of the log: its group row, then its spots' rows. A card
+// of no groups (a spotless day, or one counted but not measured) is one row
+// of kind "observation", its own fields alone; its Card field says which.
 //
 // CSV: a header row of every name (a group's and a spot's fields share
 // `group` and `CMD`: the group's mean CMD on a group row, the spot's own on
@@ -54,9 +56,16 @@ const FieldNames& Names() {
     return names;
 }
 
-enum class RowKind { Group, Spot };
+enum class RowKind { Group, Spot, Observation };
 
-const char* KindName(RowKind k) { return k == RowKind::Group ? "group" : "spot"; }
+const char* KindName(RowKind k) {
+    switch (k) {
+        case RowKind::Group: return "group";
+        case RowKind::Spot: return "spot";
+        case RowKind::Observation: return "observation";
+    }
+    return "group";
+}
 
 // The rows of the period, handed to `row` one at a time: each observation's
 // own fields once (`observationStarts` is told when they change), then each
@@ -69,6 +78,8 @@ void ForEachRow(const ObservationList& inPeriod, ObservationFn&& observationStar
         observation.clear();
         AppendObservationFields(o, lo->Figures, observation);
         observationStarts(observation);
+        own.clear();
+        if (o.Groups.empty()) row(RowKind::Observation, own);
         for (std::size_t i = 0; i < o.Groups.size(); ++i) {
             const Group& g = o.Groups[i];
             own.clear();
@@ -85,8 +96,10 @@ void ForEachRow(const ObservationList& inPeriod, ObservationFn&& observationStar
 
 std::size_t RowCount(const ObservationList& inPeriod) {
     std::size_t rows = 0;
-    for (const LoggedObservation* lo : inPeriod)
+    for (const LoggedObservation* lo : inPeriod) {
+        if (lo->Record.Groups.empty()) ++rows;
         for (const Group& g : lo->Record.Groups) rows += 1 + g.Spots.size();
+    }
     return rows;
 }
 
@@ -302,7 +315,7 @@ std::string JsonReport(const ObservationList& inPeriod) {
             out += '"';
             out += observationPart;
             if (kind == RowKind::Group) AppendJsonFields(out, fields, names.group, groupKeys);
-            else AppendJsonFields(out, fields, names.spot, spotKeys);
+            else if (kind == RowKind::Spot) AppendJsonFields(out, fields, names.spot, spotKeys);
             out += '}';
             if (first) ReserveLike(out, out.size() - openingLength, rows);
             first = false;

@@ -57,13 +57,6 @@ std::optional<char> UsspsCompactness(const Group& group, const std::vector<SpotF
     return static_cast<char>('1' + 3 * row + column);
 }
 
-bool IsUsspsStation(const std::string& station) {
-    if (station.size() != 5) return false;
-    for (char c : station)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
 std::optional<int> UsspsZurich(const Group& group) {
     char z = '\0';
     if (group.Zurich) z = *group.Zurich;

@@ -128,7 +128,8 @@ Outcome<std::string> UsspsReport(const ObservationList& inPeriod, const ReportOp
     std::vector<std::string> notes = {SeeingScaleNote, UsspsSeeingNote};
     if (options.Station.empty())
         notes.push_back("no station indicator was set, so IIIII is ///// (orvel-cli report ussps --station NNNNN)");
-    for (auto part : {DayChoiceNotes(days), ComputedFiguresNotes(used), SeveralObserversNotes(used, options)})
+    for (auto part : {DayChoiceNotes(days), CountedCardsNotes(used), ComputedFiguresNotes(used),
+                      SeveralObserversNotes(used, options)})
         notes.insert(notes.end(), part.begin(), part.end());
     out += "\nPLAIN\n";
     for (const std::string& n : notes) out += n + "\n";

@@ -95,6 +95,15 @@ ButterflyFrame ButterflyFrameOf(std::span<const ButterflyPoint> points, const Bu
     return f;
 }
 
+TimeSpan ButterflyPeriod(const CalendarDate& first, const CalendarDate& last, TimeAxis axis, YearTables& years) {
+    const UTInstant from = UTInstant::At(first);
+    // The end of the last day: the next day's 0h.
+    const UTInstant to = UTInstant::At(DaysAfter(last, 1));
+    if (axis == TimeAxis::Years) return {DecimalYear(from), DecimalYear(to)};
+    // The rotation number and L0 do not depend on where the observer stands.
+    return {DecimalRotation(ComputeInstant(years, from, 0.0, 0.0)), DecimalRotation(ComputeInstant(years, to, 0.0, 0.0))};
+}
+
 PagePoint ButterflyPlace(const ButterflyFrame& f, double time, double latitude) {
     const double x = f.Left + (time - f.TimeFrom) / (f.TimeTo - f.TimeFrom) * (f.Right - f.Left);
     const double y = f.Top + (f.Latitude - latitude) / (2.0 * f.Latitude) * (f.Bottom - f.Top);

@@ -31,6 +31,14 @@ struct ButterflyFrame {
 
 ButterflyFrame ButterflyFrameOf(std::span<const ButterflyPoint> points, const ButterflyOptions& options);
 
+// The time axis's ends for the days from `first` to `last`, in the axis's
+// unit: from the first day's 0h UT to the end of the last, so that a month
+// asked for is a month across, not its whole year.
+struct TimeSpan {
+    double From = 0.0, To = 1.0;
+};
+TimeSpan ButterflyPeriod(const CalendarDate& first, const CalendarDate& last, TimeAxis axis, YearTables& years);
+
 // The page point of a time (the axis's unit) and a latitude.
 PagePoint ButterflyPlace(const ButterflyFrame& frame, double time, double latitude);
 

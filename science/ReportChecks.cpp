@@ -22,6 +22,11 @@ struct CardCount {
 
 CardCount CountOf(const LoggedObservation& o) {
     CardCount c;
+    if (const std::optional<CountedCard>& counted = o.Record.Counted) {
+        c.g = counted->North.Groups + counted->South.Groups;
+        c.s = counted->North.Spots + counted->South.Spots;
+        return c;
+    }
     for (std::size_t i = 0; i < o.Record.Groups.size(); ++i) {
         const Group& g = o.Record.Groups[i];
         ++c.g;
@@ -64,8 +69,28 @@ std::vector<ReportCheck> CheckBeforeReport(std::span<const LoggedObservation> ca
         }
 
         for (std::size_t i = 0; i < o.Record.Groups.size() && i < o.Figures.Groups.size(); ++i) {
-            const int number = o.Record.Groups[i].Number;
+            const Group& group = o.Record.Groups[i];
+            const int number = group.Number;
             numbers.insert(number);
+            const std::string which = day + " group " + std::to_string(number) + ": ";
+            for (std::size_t k = 0; k < group.Spots.size() && i < o.Figures.Spots.size() && k < o.Figures.Spots[i].size();
+                 ++k) {
+                if (o.Figures.Spots[i][k].Reduced.Position) continue;
+                const SpotMeasure& m = group.Spots[k].Measure;
+                out.push_back({ReportCheckKind::OffDisk, t, number,
+                               which + "spot " + std::to_string(k + 1) + " (x " + ShortestText(m.X) + ", y " +
+                                   ShortestText(m.Y) + " mm) lies off the disk of " +
+                                   ShortestText(o.Record.Card.DiskDiameter) +
+                                   " mm; it counts in f but has no place: move it onto the disk or delete it"});
+            }
+            if (o.Figures.Groups[i].Spots < 1) {
+                out.push_back({ReportCheckKind::UncountedGroup, t, number,
+                               which + "it counts no spot, yet adds 10 to R: give its spots or delete it"});
+            } else if (!o.Figures.Groups[i].Hemisphere) {
+                out.push_back({ReportCheckKind::UncountedGroup, t, number,
+                               which + "no hemisphere (no spot on the disk, none given by hand): it counts in g and "
+                                       "f but in neither hemisphere"});
+            }
             const std::optional<double> lat = o.Figures.Groups[i].Latitude;
             if (lat && std::abs(*lat) > HighestLatitude) {
                 out.push_back({ReportCheckKind::HighLatitude, t, number,

@@ -17,6 +17,8 @@ enum class ReportCheckKind {
     HighLatitude,    // a group above 50 degrees of latitude
     LargerThanClass, // a group larger than its class allows
     CardsDisagree,   // two cards of one day with different g, s or classes
+    OffDisk,         // a spot stored off the disk (by an Orvel that took one)
+    UncountedGroup,  // a group stored with no spot, or with no hemisphere to count in
     NoSeeing,        // a card with no seeing noted, which the AAVSO's report must carry
 };
 

@@ -1,6 +1,6 @@
 #include "science/ScienceRecords.h"
 
-#include <cstdio>
+#include "foundation/Instant.h"
 
 namespace orvel {
 
@@ -16,22 +16,10 @@ FieldValue OptionalChar(const std::optional<char>& v) { return v ? FieldValue(st
 
 }  // namespace
 
-std::string IsoDateText(const UTInstant& t) {
-    char b[24];
-    std::snprintf(b, sizeof b, "%04d-%02d-%02d", t.UTYear, t.UTMonth, t.UTDay);
-    return b;
-}
-
-std::string IsoTimeText(const UTInstant& t) {
-    char b[24];
-    std::snprintf(b, sizeof b, "%02d:%02d:%02d", t.UTHour, t.UTMinute, t.UTSecond);
-    return b;
-}
-
 void AppendTrackEventFields(const Track& track, const TrackEvent& e, FieldList& out) {
     out.push_back({"track", std::int64_t{track.Identity}});
-    out.push_back({"date", IsoDateText(e.Instant)});
-    out.push_back({"time", IsoTimeText(e.Instant)});
+    out.push_back({"date", DateText(e.Instant.Date())});
+    out.push_back({"time", ClockSecondsText(e.Instant)});
     out.push_back({"mark", std::string(TrackMarkName(e.Mark))});
     const TrackPoint* p = e.Point >= 0 && static_cast<std::size_t>(e.Point) < track.Points.size()
                               ? &track.Points[static_cast<std::size_t>(e.Point)]
@@ -64,14 +52,14 @@ void AppendTrackEventFields(const Track& track, const TrackEvent& e, FieldList& 
     }
 }
 
-void AppendPredictionFields(const GroupPrediction& p, const UTInstant& to, FieldList& out) {
+void AppendPredictionFields(const GroupPrediction& p, const UTInstant& to, const CardSetup& card, FieldList& out) {
     out.push_back({"group", std::int64_t{p.GroupNumber}});
     out.push_back({"NoaaRegion", OptionalInt(p.NoaaRegion)});
     out.push_back({"Latitude", p.Latitude});
     out.push_back({"CarringtonLong", p.CarringtonLong});
     out.push_back({"CMD", p.Cmd});
-    out.push_back({"date", IsoDateText(to)});
-    out.push_back({"time", IsoTimeText(to)});
+    out.push_back({"date", DateText(to.Date())});
+    out.push_back({"time", ClockSecondsText(to)});
     out.push_back({"Days", p.At.Days});
     out.push_back({"PredictedLong", p.At.Place.CarringtonLong});
     out.push_back({"PredictedCMD", p.At.Place.Cmd});
@@ -79,6 +67,9 @@ void AppendPredictionFields(const GroupPrediction& p, const UTInstant& to, Field
     out.push_back({"OnDisk", p.At.Place.OnDisk});
     out.push_back({"DiskX", p.At.Place.OnDisk ? FieldValue(p.At.Place.X) : Null()});
     out.push_back({"DiskY", p.At.Place.OnDisk ? FieldValue(p.At.Place.Y) : Null()});
+    const CardPoint mm = CardPointOf(p.At.Place, card.DiskDiameter, card.FlipSign, card.MirrorSign);
+    out.push_back({"CardX", p.At.Place.OnDisk ? FieldValue(mm.X) : Null()});
+    out.push_back({"CardY", p.At.Place.OnDisk ? FieldValue(mm.Y) : Null()});
     out.push_back({"L0", p.At.Sun.L0});
     out.push_back({"B0", p.At.Sun.B0});
     out.push_back({"P", p.At.Sun.P});

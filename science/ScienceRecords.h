@@ -21,7 +21,9 @@ void AppendTrackEventFields(const Track& track, const TrackEvent& event, FieldLi
 // CarringtonLong, CMD (on the card), date, time (the target), Days,
 // PredictedLong, PredictedCMD, Rho, OnDisk, DiskX, DiskY (fractions of the
 // radius, +X east, +Y north), L0, B0, P (at the target).
-void AppendPredictionFields(const GroupPrediction& p, const UTInstant& to, FieldList& out);
+// With the place on a card of `card`'s diameter and orientation, in mm
+// (CardX, CardY; null behind the limb), beside the fractions of the radius.
+void AppendPredictionFields(const GroupPrediction& p, const UTInstant& to, const CardSetup& card, FieldList& out);
 
 // A monthly or yearly mean: year, month (null for a year), days, R, RN, RS,
 // MDF, and SmoothedR (null where it cannot be had, and for a year).
@@ -30,9 +32,5 @@ void AppendMeanFields(const PeriodMean& m, const std::optional<double>& smoothed
 // A butterfly point: year (decimal), rotation (decimal), Latitude, Area,
 // group, observation.
 void AppendButterflyFields(const ButterflyPoint& p, FieldList& out);
-
-// "2001-06-15" and "10:30:00".
-std::string IsoDateText(const UTInstant& t);
-std::string IsoTimeText(const UTInstant& t);
 
 }  // namespace orvel

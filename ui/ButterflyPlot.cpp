@@ -44,6 +44,15 @@ TButterflyPlot::TButterflyPlot(QWidget* parent) : QWidget(parent) {
 
 void TButterflyPlot::SetPoints(std::span<const ButterflyPoint> points) {
     points_ = points;
+    years_.reset();
+    rotations_.reset();
+    ResetView();
+}
+
+void TButterflyPlot::SetPoints(std::span<const ButterflyPoint> points, TimeSpan years, TimeSpan rotations) {
+    points_ = points;
+    years_ = years;
+    rotations_ = rotations;
     ResetView();
 }
 
@@ -57,6 +66,10 @@ double TButterflyPlot::TimeOf(const ButterflyPoint& p) const { return axis_ == T
 void TButterflyPlot::ResetView() {
     ButterflyOptions options;
     options.Axis = axis_;
+    if (const std::optional<TimeSpan>& span = axis_ == TimeAxis::Years ? years_ : rotations_) {
+        options.From = span->From;
+        options.To = span->To;
+    }
     whole_ = ButterflyFrameOf(points_, options);
     SetView(whole_.TimeFrom, whole_.TimeTo, -whole_.Latitude, whole_.Latitude);
 }

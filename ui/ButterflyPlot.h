@@ -10,6 +10,7 @@
 #include <QRectF>
 #include <QStringList>
 #include <QWidget>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -28,10 +29,12 @@ public:
 
     explicit TButterflyPlot(QWidget* parent = nullptr);
 
-    // New points (or a new axis) show the whole view. The points are the
-    // caller's, and must outlive their showing here: fifty years' worth
-    // are kept once, by the window that read them.
+    // New points (or a new axis) show the whole view: the period given,
+    // on each axis, or the points' own whole years or rotations. The points
+    // are the caller's, and must outlive their showing here: fifty years'
+    // worth are kept once, by the window that read them.
     void SetPoints(std::span<const orvel::ButterflyPoint> points);
+    void SetPoints(std::span<const orvel::ButterflyPoint> points, orvel::TimeSpan years, orvel::TimeSpan rotations);
     void SetAxis(orvel::TimeAxis axis);
     std::span<const orvel::ButterflyPoint> Points() const { return points_; }
     orvel::TimeAxis Axis() const { return axis_; }
@@ -97,6 +100,7 @@ private:
     std::span<const orvel::ButterflyPoint> points_;
     orvel::TimeAxis axis_ = orvel::TimeAxis::Years;
     orvel::ButterflyFrame whole_;
+    std::optional<orvel::TimeSpan> years_, rotations_;  // the period asked for
     double t0_ = 0.0, t1_ = 1.0, lat0_ = -40.0, lat1_ = 40.0;
     bool dragging_ = false;
     QPointF dragFrom_;

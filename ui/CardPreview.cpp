@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -128,6 +129,17 @@ CardPreview::CardPreview(const CardRequest& request, QWidget* parent)
     choices->addSpacing(16);
     choices->addWidget(dpiLabel);
     choices->addWidget(pngDpi_);
+    // A blank card with groups expected on it: shown faintly unless unticked.
+    expected_ = request_.Expected;
+    if (!expected_.empty()) {
+        expectedChoice_ = new QCheckBox(QStringLiteral("&Expected groups"), this);
+        expectedChoice_->setObjectName(QStringLiteral("ShowExpected"));
+        expectedChoice_->setChecked(true);
+        expectedChoice_->setToolTip(
+            QStringLiteral("The groups of the card before, where the rotation carries them: faint circles to draw over"));
+        choices->addSpacing(16);
+        choices->addWidget(expectedChoice_);
+    }
     regions_ = request_.Regions;
     regionsNote_ = request_.RegionsNote;
     regionsChoice_ = new QCheckBox(QStringLiteral("NOAA's &regions"), this);
@@ -160,6 +172,11 @@ CardPreview::CardPreview(const CardRequest& request, QWidget* parent)
     connect(saveButton_, &QPushButton::clicked, this, &CardPreview::Save);
     connect(printButton_, &QPushButton::clicked, this, &CardPreview::Print);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
+    if (expectedChoice_)
+        connect(expectedChoice_, &QCheckBox::toggled, this, [this](bool shown) {
+            request_.Expected = shown ? expected_ : std::vector<CardSpot>{};
+            Render();
+        });
 
     // The whole page in view: at the screen's resolution, or smaller where
     // the screen is not tall enough for it.
@@ -231,7 +248,7 @@ bool CardPreview::PrintOn(QPrinter& printer) const {
 }
 
 void CardPreview::Save() {
-    const QString path = chooseSaveName_(this, QStringLiteral("card.pdf"));
+    const QString path = chooseSaveName_(this, QString::fromStdString(CardFileStem(request_)) + ".pdf");
     if (path.isEmpty()) return;
     if (const auto error = SaveTo(path))
         status_->setText(QStringLiteral("Not saved: ") + QString::fromStdString(error->Message));

@@ -87,6 +87,9 @@ private:
     QSpinBox* pngDpi_ = nullptr;
     QCheckBox* regionsChoice_ = nullptr;
     QLabel* status_ = nullptr;
+    // The groups expected from the card before, shown or left off.
+    QCheckBox* expectedChoice_ = nullptr;
+    std::vector<CardSpot> expected_;
     SaveNameChooser chooseSaveName_;
     PrintConfirmer confirmPrint_;
 };

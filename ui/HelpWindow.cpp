@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "ui/HelpPages.h"
 #include "ui/WindowFont.h"
 
 THelpForm* HelpForm = nullptr;
@@ -75,6 +76,19 @@ THelpForm::THelpForm(QWidget* owner) : QDialog(owner) {
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
+    HelpMore = MakeLabel(ScrollContent, "HelpMore", TextLeft, 480);
+    HelpMore->setWordWrap(true);
+    HelpMore->setTextFormat(Qt::RichText);
+    HelpMore->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    connect(HelpMore, &QLabel::linkActivated, this, [this](const QString& link) {
+        for (const HelpPage page : {HelpPage::Log, HelpPage::Reports, HelpPage::Cards}) {
+            if (link != HelpPageLink(page)) continue;
+            // A window of the modal Help window's own, so that it takes input.
+            auto* window = new THelpPageWindow(page, this);
+            window->setAttribute(Qt::WA_DeleteOnClose);
+            window->show();
+        }
+    });
     ScrollBox1->setWidget(ScrollContent);
     CentreOnScreen(this, owner);
 }
@@ -128,6 +142,14 @@ void THelpForm::FormActivate() {
         label->move(TextLeft, std::max(designTop, bottom + MinimumGap));
         bottom = label->geometry().bottom() + 1;
     }
+    QStringList links;
+    for (const HelpPage page : {HelpPage::Log, HelpPage::Reports, HelpPage::Cards})
+        links << QStringLiteral("<a href=\"%1\">%2</a>").arg(HelpPageLink(page), HelpPageTitle(page));
+    HelpMore->resize(TextWidth, HelpMore->height());
+    HelpMore->setText(QStringLiteral("More: ") + links.join(QStringLiteral(" \u00B7 ")));
+    HelpMore->resize(TextWidth, HelpMore->heightForWidth(TextWidth));
+    HelpMore->move(TextLeft, bottom + 2 * MinimumGap + 4);
+    bottom = HelpMore->geometry().bottom() + 1;
     // The column is as tall as its lowest label, so the closing note is reached by scrolling.
     ScrollContent->resize(TextLeft + TextWidth + ContentRightMargin, bottom + BottomMargin);
 }

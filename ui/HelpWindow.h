@@ -25,6 +25,9 @@ public:
     QLabel* HelpLabel7;
     QLabel* HelpLabel7b;
     QLabel* HelpLabel8;
+    // Below the closing note: links to the pages on the log, the reports
+    // and the cards (HelpPages.h).
+    QLabel* HelpMore;
 
 public slots:
     // Fills the labels; runs each time the window becomes active.

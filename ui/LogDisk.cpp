@@ -137,7 +137,9 @@ QImage DrawLogDisk(int side, const std::optional<LoggedObservation>& o, const st
 }  // namespace orvel
 
 TLogDisk::TLogDisk(QWidget* parent) : QWidget(parent), picture_(orvel::DrawLogDisk(Side, std::nullopt)) {
-    setFixedSize(Side, Side);
+    // Drawn at Side pixels, shown at whatever square the pane gives it.
+    setMinimumSize(Side / 2, Side / 2);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setAccessibleName("Card of the observation");
     setAccessibleDescription("The disk in the card's orientation with a 10 degree heliographic grid and every "
                              "measured spot marked with its group number");
@@ -150,7 +152,13 @@ void TLogDisk::SetObservation(const std::optional<orvel::LoggedObservation>& o,
     update();
 }
 
+QSize TLogDisk::sizeHint() const { return {Side, Side}; }
+bool TLogDisk::hasHeightForWidth() const { return true; }
+int TLogDisk::heightForWidth(int width) const { return width; }
+
 void TLogDisk::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.drawImage(0, 0, picture_);
+    const int side = std::min(width(), height());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect((width() - side) / 2, (height() - side) / 2, side, side), picture_);
 }

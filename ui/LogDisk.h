@@ -52,6 +52,10 @@ public:
     const QImage& Picture() const { return picture_; }
     static constexpr int Side = 440;
 
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

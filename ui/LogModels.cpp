@@ -86,6 +86,16 @@ QString HemisphereText(const std::optional<orvel::Hemisphere>& h) {
     return *h == orvel::Hemisphere::North ? QStringLiteral("N") : QStringLiteral("S");
 }
 
+// How a card was taken, where it is not measured: "counted", "spotless".
+QString CardKindText(orvel::CardKind kind) {
+    switch (kind) {
+        case orvel::CardKind::Counted: return QStringLiteral("counted");
+        case orvel::CardKind::Spotless: return QStringLiteral("spotless");
+        case orvel::CardKind::Measured: break;
+    }
+    return {};
+}
+
 QString DiameterText(const orvel::CardSetup& card) {
     const double shown = card.Unit == orvel::DiameterUnit::Inches ? card.DiskDiameter / orvel::DefaultMmPerInch
                                                                   : card.DiskDiameter;
@@ -129,7 +139,7 @@ int TObservationListModel::columnCount(const QModelIndex& parent) const { return
 QVariant TObservationListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const orvel::ObservationSummary& o = At(index.row());
-    if (role == Qt::TextAlignmentRole && index.column() >= Groups)
+    if (role == Qt::TextAlignmentRole && index.column() >= Groups && index.column() != Card)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole) return {};
     const QString instant = InstantCaption(o.Instant);
@@ -140,13 +150,14 @@ QVariant TObservationListModel::data(const QModelIndex& index, int role) const {
         case Groups: return o.Numbers.g;
         case Spots: return o.Numbers.f;
         case Number: return o.Numbers.R;
+        case Card: return CardKindText(o.Kind);
     }
     return {};
 }
 
 QVariant TObservationListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal) return {};
-    static const char* const names[] = {"Date", "UT", "Observer", "g", "f", "R"};
+    static const char* const names[] = {"Date", "UT", "Observer", "g", "f", "R", "Card"};
     return section >= 0 && section < ColumnCount ? QString::fromLatin1(names[section]) : QVariant();
 }
 
@@ -179,7 +190,7 @@ QVariant THeaderModel::headerData(int section, Qt::Orientation orientation, int 
     static const char* const names[] = {"Date",      "UT",         "Observer", "Seeing",   "k",
                                         "Notes",     "Disk diam.", "Unit",     "Flip",     "Mirror",
                                         "Grid",      "Site lat.",  "Site long.", "B0",     "L0",
-                                        "P",         "Rotation",   "Sun diam.", "Ephemeris"};
+                                        "P",         "Rotation",   "Sun diam.", "Ephemeris", "Card"};
     return section >= 0 && section < RowCount ? QString::fromLatin1(names[section]) : QVariant();
 }
 
@@ -216,6 +227,17 @@ QVariant THeaderModel::data(const QModelIndex& index, int role) const {
         case Rotation: return s.CRNumber;
         case SunDiameter: return QStringLiteral("%1' %2\"").arg(s.DiamMinutes).arg(Fixed(s.DiamSeconds, 1));
         case Source: return QString::fromLatin1(SourceName(s.Source));
+        case Card:
+            switch (orvel::CardKindOf(o)) {
+                case orvel::CardKind::Measured: return QStringLiteral("measured");
+                case orvel::CardKind::Spotless: return QStringLiteral("spotless: no spot on the disk");
+                case orvel::CardKind::Counted:
+                    return QStringLiteral("counted, not measured: north %1 groups, %2 spots; south %3, %4")
+                        .arg(o.Counted->North.Groups)
+                        .arg(o.Counted->North.Spots)
+                        .arg(o.Counted->South.Groups)
+                        .arg(o.Counted->South.Spots);
+            }
     }
     return {};
 }
@@ -303,8 +325,49 @@ bool THeaderModel::setData(const QModelIndex& index, const QVariant& value, int 
 
 // ---- The groups ----------------------------------------------------------------
 
+int TGroupsModel::GroupRows() const { return shown_ ? static_cast<int>(shown_->Record.Groups.size()) : 0; }
+
 int TGroupsModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() || !shown_ ? 0 : static_cast<int>(shown_->Record.Groups.size());
+    return parent.isValid() || !shown_ ? 0 : GroupRows() + static_cast<int>(shownExpected_.size());
+}
+
+void TGroupsModel::SetExpected(std::vector<orvel::ExpectedGroup> expected) {
+    beginResetModel();
+    expected_ = std::move(expected);
+    Rebuild();
+    endResetModel();
+}
+
+QVariant TGroupsModel::ExpectedData(const orvel::ExpectedGroup& e, int column, int role) const {
+    switch (role) {
+        case Qt::ForegroundRole: return QColor(120, 130, 150);
+        case Qt::FontRole: {
+            QFont f;
+            f.setItalic(true);
+            return f;
+        }
+        case Qt::ToolTipRole:
+            return QStringLiteral("Group %1 of the card before, where the rotation carries it by this card's time: a "
+                                  "spot recorded near it joins it, with its number, NOAA number and classes")
+                .arg(e.Number);
+        case Qt::TextAlignmentRole:
+            if (column == Zurich || column == McIntosh || column == Location || column == Check) return {};
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        case Qt::DisplayRole: break;
+        default: return {};
+    }
+    switch (column) {
+        case Number: return e.Number;
+        case Noaa: return e.NoaaRegion ? QVariant(*e.NoaaRegion) : QVariant(QString());
+        case Zurich: return e.Zurich ? QString(QChar(*e.Zurich)) : QString();
+        case McIntosh: return QString::fromStdString(e.McIntosh);
+        case Check: return QStringLiteral("expected");
+        case Location: return QString::fromStdString(orvel::NoaaLocation(e.At.Latitude, e.At.Cmd));
+        case Latitude: return Fixed(e.At.Latitude, 1);
+        case Cmd: return Fixed(e.At.Cmd, 1);
+        case Carrington: return Fixed(e.At.CarringtonLong, 1);
+    }
+    return {};
 }
 int TGroupsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
@@ -337,6 +400,7 @@ QVariant TGroupsModel::headerData(int section, Qt::Orientation orientation, int 
 }
 
 Qt::ItemFlags TGroupsModel::flags(const QModelIndex& index) const {
+    if (index.isValid() && index.row() >= GroupRows()) return Qt::ItemIsEnabled;
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
     if (index.isValid() && index.column() < FirstFigureColumn && index.column() != Check) f |= Qt::ItemIsEditable;
     return f;
@@ -344,6 +408,8 @@ Qt::ItemFlags TGroupsModel::flags(const QModelIndex& index) const {
 
 QVariant TGroupsModel::data(const QModelIndex& index, int role) const {
     if (!shown_ || !index.isValid() || index.row() >= rowCount()) return {};
+    if (index.row() >= GroupRows())
+        return ExpectedData(shownExpected_[static_cast<std::size_t>(index.row() - GroupRows())], index.column(), role);
     const std::size_t i = static_cast<std::size_t>(index.row());
     const orvel::Group& g = shown_->Record.Groups[i];
     const orvel::GroupFigures& f = shown_->Figures.Groups[i];
@@ -403,7 +469,7 @@ QVariant TGroupsModel::data(const QModelIndex& index, int role) const {
                 if (offered) return offer.Region;
                 break;
             case Qt::ToolTipRole:
-                if (offered) return offer.Why + QStringLiteral("; Edit > Take NOAA Numbers (Ctrl+N) stores it");
+                if (offered) return offer.Why + QStringLiteral("; Edit > Take NOAA Numbers (Ctrl+Shift+N) stores it");
                 if (*g.NoaaRegion != offer.Region) return offer.Why + QStringLiteral("; the group's number is left as given");
                 return offer.Why;
             case Qt::ForegroundRole:
@@ -452,8 +518,13 @@ void TGroupsModel::SetNoaaOffers(std::vector<std::optional<NoaaOffer>> offers) {
 
 void TGroupsModel::Rebuild() {
     notes_.clear();
+    shownExpected_.clear();
     if (!shown_) return;
     const auto& groups = shown_->Record.Groups;
+    // The expected groups the card does not hold yet.
+    for (const orvel::ExpectedGroup& e : expected_)
+        if (std::none_of(groups.begin(), groups.end(), [&](const orvel::Group& g) { return g.Number == e.Number; }))
+            shownExpected_.push_back(e);
     notes_.resize(groups.size());
     for (std::size_t i = 0; i < groups.size() && i < shown_->Figures.Groups.size(); ++i) {
         const orvel::Group& g = groups[i];
@@ -483,7 +554,7 @@ void TGroupsModel::Rebuild() {
 }
 
 bool TGroupsModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!shown_ || !index.isValid() || role != Qt::EditRole || index.row() >= rowCount()) return false;
+    if (!shown_ || !index.isValid() || role != Qt::EditRole || index.row() >= GroupRows()) return false;
     orvel::Observation o = shown_->Record;
     orvel::Group& g = o.Groups[static_cast<std::size_t>(index.row())];
     const std::string text = Trimmed(value);
@@ -532,7 +603,75 @@ void TSpotsModel::Rebuild() {
 }
 
 int TSpotsModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(places_.size());
+    return parent.isValid() ? 0 : static_cast<int>(places_.size()) + (entryOpen_ ? 1 : 0);
+}
+
+void TSpotsModel::SetEntry(bool open, int group) {
+    beginResetModel();
+    entryOpen_ = open;
+    entryGroup_ = group;
+    endResetModel();
+}
+
+// Without a reset, which would close the cell being typed into.
+void TSpotsModel::SetEntryGroup(int group) {
+    entryGroup_ = group;
+    if (entryOpen_) emit dataChanged(index(EntryRow(), 0), index(EntryRow(), ColumnCount - 1));
+}
+
+void TSpotsModel::ClearEntry() {
+    entryX_.clear();
+    entryY_.clear();
+    entrySquares_.clear();
+    if (entryOpen_) emit dataChanged(index(EntryRow(), 0), index(EntryRow(), ColumnCount - 1));
+}
+
+bool TSpotsModel::SetEntryData(int column, const std::string& text) {
+    // An editor left empty (the window losing the focus closes it) clears
+    // its cell and asks nothing.
+    if (text.empty() && (column == X || column == Y || column == Squares)) {
+        (column == X ? entryX_ : column == Y ? entryY_ : entrySquares_).clear();
+        emit dataChanged(index(EntryRow(), column), index(EntryRow(), column));
+        return true;
+    }
+    switch (column) {
+        case Group: {
+            const auto n = WholeNumber(text, 1, 999999);
+            if (!n) {
+                emit EditRefused(QStringLiteral("A group number is a whole number from 1."));
+                return false;
+            }
+            emit EntryGroupChosen(*n);
+            return true;
+        }
+        case X:
+        case Y:
+            if (!orvel::AcceptSpotCoordinate(text)) {
+                emit EditRefused(QStringLiteral("x and y are numbers of mm from the disk centre."));
+                return false;
+            }
+            (column == X ? entryX_ : entryY_) = QString::fromStdString(text);
+            emit dataChanged(index(EntryRow(), column), index(EntryRow(), column));
+            return true;
+        case Squares: {
+            const auto squares = orvel::AcceptSpotSquares(text);
+            if (!squares) {
+                emit EditRefused(QStringLiteral("The squares counted are a number, 0 or more."));
+                return false;
+            }
+            entrySquares_ = QString::fromStdString(text);
+            emit dataChanged(index(EntryRow(), column), index(EntryRow(), column));
+            const auto x = orvel::AcceptSpotCoordinate(entryX_.toStdString());
+            const auto y = orvel::AcceptSpotCoordinate(entryY_.toStdString());
+            if (!x || !y) {
+                emit EditRefused(QStringLiteral("x and y first, then the squares."));
+                return true;
+            }
+            emit SpotEntered({*x, *y, *squares});
+            return true;
+        }
+    }
+    return false;
 }
 int TSpotsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
@@ -544,6 +683,10 @@ QVariant TSpotsModel::headerData(int section, Qt::Orientation orientation, int r
 }
 
 Qt::ItemFlags TSpotsModel::flags(const QModelIndex& index) const {
+    if (index.isValid() && index.row() == EntryRow()) {
+        if (index.column() <= Squares) return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+        return Qt::ItemIsEnabled;
+    }
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
     if (index.isValid() && index.column() < FirstFigureColumn) f |= Qt::ItemIsEditable;
     return f;
@@ -551,6 +694,38 @@ Qt::ItemFlags TSpotsModel::flags(const QModelIndex& index) const {
 
 QVariant TSpotsModel::data(const QModelIndex& index, int role) const {
     if (!shown_ || !index.isValid() || index.row() >= rowCount()) return {};
+    if (index.row() == EntryRow()) {
+        const bool empty = entryX_.isEmpty() && entryY_.isEmpty() && entrySquares_.isEmpty();
+        switch (role) {
+            case Qt::ToolTipRole:
+                return QStringLiteral("The next spot, into group %1: x, Tab, y, Tab, squares, Enter. Ctrl+G starts a "
+                                      "new group; a spot near a group expected from the card before joins it.")
+                    .arg(entryGroup_);
+            case Qt::ForegroundRole: return index.column() > Squares ? QVariant(QColor(128, 128, 128)) : QVariant();
+            case Qt::FontRole:
+                if (index.column() > Squares) {
+                    QFont f;
+                    f.setItalic(true);
+                    return f;
+                }
+                return {};
+            case Qt::TextAlignmentRole:
+                return index.column() > Squares ? QVariant() : QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+            case Qt::DisplayRole:
+            case Qt::EditRole: break;
+            default: return {};
+        }
+        switch (index.column()) {
+            case Group: return entryGroup_;
+            case X: return entryX_;
+            case Y: return entryY_;
+            case Squares: return entrySquares_;
+            case Latitude:
+                return role == Qt::DisplayRole && empty ? QStringLiteral("x Tab y Tab squares Enter")
+                                                        : QVariant();
+        }
+        return {};
+    }
     if (role == Qt::TextAlignmentRole && index.column() != Quadrant)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
@@ -575,6 +750,7 @@ QVariant TSpotsModel::data(const QModelIndex& index, int role) const {
 
 bool TSpotsModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!shown_ || !index.isValid() || role != Qt::EditRole || index.row() >= rowCount()) return false;
+    if (index.row() == EntryRow()) return SetEntryData(index.column(), Trimmed(value));
     orvel::Observation o = shown_->Record;
     const Place at = PlaceOf(index.row());
     orvel::LoggedSpot& spot = o.Groups[at.GroupIndex].Spots[at.SpotIndex];

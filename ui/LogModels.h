@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "log/LogFile.h"
+#include "science/ExpectedGroups.h"
 
 // The observations of the log, newest first. Read only: deleting a row
 // deletes that observation.
@@ -18,7 +19,7 @@ class TObservationListModel : public QAbstractTableModel {
 
 public:
     using QAbstractTableModel::QAbstractTableModel;
-    enum Column { Date, Time, Observer, Groups, Spots, Number, ColumnCount };
+    enum Column { Date, Time, Observer, Groups, Spots, Number, Card, ColumnCount };
 
     void SetObservations(std::vector<orvel::ObservationSummary> list);
     // One observation stored or changed: its row, in its place by instant.
@@ -69,7 +70,7 @@ public:
     using TObservationPartModel::TObservationPartModel;
     enum Row {
         Date, Time, Observer, Seeing, PersonalFactor, Notes, Diameter, Unit, Flip, Mirror, Grid, SiteLat,
-        SiteLong, B0, L0, P, Rotation, SunDiameter, Source, RowCount
+        SiteLong, B0, L0, P, Rotation, SunDiameter, Source, Card, RowCount
     };
     static constexpr int FirstFigureRow = B0;
 
@@ -110,6 +111,12 @@ public:
     };
     const ClassNotes& NotesOf(int row) const { return notes_[static_cast<std::size_t>(row)]; }
 
+    // The groups of the card before, carried to this one's instant, that it
+    // does not hold yet: shown after its own, greyed, for what they are.
+    void SetExpected(std::vector<orvel::ExpectedGroup> expected);
+    const std::vector<orvel::ExpectedGroup>& Expected() const { return expected_; }
+    // The rows of the card's own groups; those after are expected ones.
+    int GroupRows() const;
     // NOAA's region a row's group matches, offered in the NOAA cell of a
     // group without a number (in grey), and named in its tooltip.
     struct NoaaOffer {
@@ -120,7 +127,9 @@ public:
 
 private:
     void Rebuild() override;
+    QVariant ExpectedData(const orvel::ExpectedGroup& e, int column, int role) const;
     std::vector<ClassNotes> notes_;
+    std::vector<orvel::ExpectedGroup> expected_, shownExpected_;
     std::vector<std::optional<NoaaOffer>> offers_;
 };
 
@@ -137,6 +146,16 @@ public:
         std::size_t GroupIndex = 0, SpotIndex = 0;
     };
     Place PlaceOf(int row) const { return places_[static_cast<std::size_t>(row)]; }
+    int SpotRows() const { return static_cast<int>(places_.size()); }
+
+    // The entry row after the spots: x, Tab, y, Tab, squares, Enter enters
+    // a spot into group `group`; its texts wait there until then.
+    void SetEntry(bool open, int group);
+    bool EntryOpen() const { return entryOpen_; }
+    int EntryRow() const { return entryOpen_ ? SpotRows() : -1; }
+    int EntryGroup() const { return entryGroup_; }
+    void SetEntryGroup(int group);
+    void ClearEntry();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -145,7 +164,17 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
+signals:
+    // The entry row complete: a spot to record, in the entry's group.
+    void SpotEntered(const orvel::SpotMeasure& spot);
+    // A group number typed in the entry row: the next spots go there.
+    void EntryGroupChosen(int group);
+
 private:
     void Rebuild() override;
+    bool SetEntryData(int column, const std::string& text);
     std::vector<Place> places_;
+    bool entryOpen_ = false;
+    int entryGroup_ = 1;
+    QString entryX_, entryY_, entrySquares_;
 };

@@ -13,11 +13,16 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QShowEvent>
+#include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <filesystem>
 #include <algorithm>
 #include <set>
 
+#include "foundation/FixedText.h"
 #include "log/RegionSummaryFolder.h"
 #include "science/ClassChecks.h"
 #include "science/Rotation.h"
@@ -26,6 +31,8 @@
 #include "ui/LogModels.h"
 #include "ui/ObservingLog.h"
 #include "ui/ReportDialog.h"
+#include "ui/state/WindowSizes.h"
+#include "log/ObserverProfile.h"
 #include "ui/ReadoutAccess.h"
 #include "reports/GroupLocation.h"
 
@@ -56,7 +63,8 @@ TLogWindow::TLogWindow(TObservingLog& log, QWidget* parent) : QMainWindow(parent
     CreateMenus();
     CreateTables();
     connect(&log_, &TObservingLog::Changed, this, &TLogWindow::ListChanged);
-    resize(1240, 860);
+    // Beside the main window on a 1920-pixel screen, whole on one of 1366 by 768.
+    resize(1200, 700);
 }
 
 TLogWindow::~TLogWindow() = default;
@@ -65,6 +73,11 @@ void TLogWindow::CreateMenus() {
     menuBar()->setNativeMenuBar(false);
     QMenu* file = menuBar()->addMenu("&File");
     file->setObjectName("LogFileMenu");
+    NewCard = file->addAction("New &Card", this, &TLogWindow::NewCardClick);
+    NewCard->setObjectName("NewCard");
+    NewCard->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    NewCard->setToolTip("A card at the main window's UT, card and site, stored from its first spot");
+    file->addSeparator();
     SaveReport = file->addAction("Save &Report...", this, &TLogWindow::SaveReportClick);
     SaveReport->setObjectName("SaveReport");
     SaveReport->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -84,9 +97,15 @@ void TLogWindow::CreateMenus() {
     DeleteRows->setObjectName("DeleteRows");
     DeleteRows->setShortcut(QKeySequence::Delete);
     edit->addSeparator();
+    EnterSpots = edit->addAction("&Enter Spots", this, &TLogWindow::EnterSpotsClick);
+    EnterSpots->setObjectName("EnterSpots");
+    EnterSpots->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    NewGroup = edit->addAction("New &Group", this, &TLogWindow::NewGroupClick);
+    NewGroup->setObjectName("LogNewGroup");
+    NewGroup->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     TakeNoaa = edit->addAction("Take &NOAA Numbers", this, &TLogWindow::TakeNoaaNumbers);
     TakeNoaa->setObjectName("TakeNoaaNumbers");
-    TakeNoaa->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    TakeNoaa->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
     TakeNoaa->setToolTip("Store NOAA's region numbers, from the summary kept beside the log, in the groups that have none");
     TakeNoaa->setEnabled(false);
 }
@@ -200,14 +219,18 @@ void TLogWindow::CreateTables() {
     StatusLabel->setWordWrap(true);
 
     // Above: the list and its numbers, the header, the card; below: the
-    // groups and their spots, side by side at full width.
-    auto* listAndNumbers = new QVBoxLayout;
-    listAndNumbers->addWidget(titled("ObservationsBox", "Observations", ObservationList), 1);
-    listAndNumbers->addWidget(numbers);
+    // groups and their spots, side by side at full width. Each pane gives
+    // way to the others as the window is sized, and its table scrolls.
+    auto* listAndNumbers = new QWidget;
+    auto* listLayout = new QVBoxLayout(listAndNumbers);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->addWidget(titled("ObservationsBox", "Observations", ObservationList), 1);
+    listLayout->addWidget(numbers);
     ShowPredicted = new QCheckBox("Previous card's groups, predicted (open circles)");
     ShowPredicted->setObjectName("ShowPredicted");
     ShowPredicted->setChecked(true);
-    connect(ShowPredicted, &QCheckBox::toggled, this, &TLogWindow::ShowDisk);
+    // Through ShowParts, which keeps the cell being typed into.
+    connect(ShowPredicted, &QCheckBox::toggled, this, &TLogWindow::ShowParts);
     ShowNoaa = new QCheckBox("NOAA's regions of the day (squares)");
     ShowNoaa->setObjectName("ShowNoaa");
     ShowNoaa->setChecked(true);
@@ -215,16 +238,29 @@ void TLogWindow::CreateTables() {
     CardBox = titled("CardBox", "Card", Disk);
     CardBox->layout()->addWidget(ShowPredicted);
     CardBox->layout()->addWidget(ShowNoaa);
-    auto* top = new QHBoxLayout;
-    top->addLayout(listAndNumbers, 3);
-    top->addWidget(titled("HeaderBox", "Observation", HeaderTable), 2);
-    top->addWidget(CardBox, 0);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(titled("GroupsBox", "Groups", GroupsTable), 4);
-    bottom->addWidget(titled("SpotsBox", "Measured Spots", SpotsTable), 3);
+    TopPanes = new QSplitter(Qt::Horizontal);
+    TopPanes->setObjectName("TopPanes");
+    TopPanes->addWidget(listAndNumbers);
+    TopPanes->addWidget(titled("HeaderBox", "Observation", HeaderTable));
+    TopPanes->addWidget(CardBox);
+    TopPanes->setStretchFactor(0, 3);
+    TopPanes->setStretchFactor(1, 2);
+    TopPanes->setStretchFactor(2, 2);
+    BottomPanes = new QSplitter(Qt::Horizontal);
+    BottomPanes->setObjectName("BottomPanes");
+    BottomPanes->addWidget(titled("GroupsBox", "Groups", GroupsTable));
+    BottomPanes->addWidget(titled("SpotsBox", "Measured Spots", SpotsTable));
+    BottomPanes->setStretchFactor(0, 4);
+    BottomPanes->setStretchFactor(1, 3);
+    Panes = new QSplitter(Qt::Vertical);
+    Panes->setObjectName("Panes");
+    Panes->addWidget(TopPanes);
+    Panes->addWidget(BottomPanes);
+    Panes->setStretchFactor(0, 1);
+    Panes->setStretchFactor(1, 1);
+    for (QSplitter* s : {TopPanes, BottomPanes, Panes}) s->setChildrenCollapsible(false);
     auto* all = new QVBoxLayout(client);
-    all->addLayout(top, 0);
-    all->addLayout(bottom, 1);
+    all->addWidget(Panes, 1);
     all->addWidget(StatusLabel);
 
     connect(ObservationList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -233,11 +269,17 @@ void TLogWindow::CreateTables() {
         connect(model, &TObservationPartModel::EditRequested, this, &TLogWindow::Store);
         connect(model, &TObservationPartModel::EditRefused, this, &TLogWindow::CellRefused);
     }
+    // Recorded once the view has finished with the cell's editor.
+    connect(SpotsModel, &TSpotsModel::SpotEntered, this, [this](const orvel::SpotMeasure& spot) {
+        QMetaObject::invokeMethod(this, [this, spot] { SpotEntered(spot); }, Qt::QueuedConnection);
+    });
+    connect(SpotsModel, &TSpotsModel::EntryGroupChosen, this, [this](int group) { SpotsModel->SetEntryGroup(group); });
 }
 
 void TLogWindow::ObservationChosen(const QModelIndex& current) {
     if (reloading_ || !current.isValid()) return;
     selectedId_ = ListModel->At(current.row()).Id;
+    entering_ = false;
     ShowSelected();
 }
 
@@ -297,11 +339,13 @@ void TLogWindow::ListChanged(qint64 id) {
     ObservationList->setCurrentIndex(ListModel->index(row, 0));
     reloading_ = false;
     selectedId_ = id;
+    newCard_ = false;
     selected_ = std::move(*changed);
     ShowParts();
 }
 
 void TLogWindow::ShowSelected() {
+    newCard_ = false;
     selected_.reset();
     if (selectedId_ != 0) {
         auto loaded = log_.Load(selectedId_);
@@ -312,18 +356,165 @@ void TLogWindow::ShowSelected() {
 }
 
 void TLogWindow::ShowParts() {
+    // The cell the user is on stays the current one through the tables'
+    // reset, and one being typed into (Tab after an edit opens the next)
+    // opens again, so that what is typed next lands in its own column.
+    struct Place {
+        int Row, Column;
+        bool Editing, Focused;
+    };
+    std::map<QTableView*, Place> current;
+    QWidget* focus = QApplication::focusWidget();
+    for (QTableView* view : {HeaderTable, GroupsTable, SpotsTable}) {
+        const QModelIndex at = view->currentIndex();
+        if (at.isValid())
+            current[view] = {at.row(), at.column(), focus && view->viewport()->isAncestorOf(focus),
+                             focus && (focus == view || view->isAncestorOf(focus))};
+    }
     HeaderModel->SetObservation(selected_);
     GroupsModel->SetObservation(selected_);
     SpotsModel->SetObservation(selected_);
-    for (int c = 0; c < GroupsModel->columnCount(); ++c) GroupsTable->resizeColumnToContents(c);
-    for (int c = 0; c < SpotsModel->columnCount(); ++c) SpotsTable->resizeColumnToContents(c);
-    for (int c = 0; c < ListModel->columnCount(); ++c) ObservationList->resizeColumnToContents(c);
-    HeaderTable->resizeColumnToContents(0);
     FindPrevious();
     FindNoaa();
     ShowDisk();
+    ShowEntry();
+    // The columns fit their contents once; after that they keep the widths
+    // the user gave them, so that an edit moves no column under the next.
+    for (QTableView* view : {ObservationList, HeaderTable, GroupsTable, SpotsTable}) {
+        if (sized_[view] || view->model()->rowCount() == 0) continue;
+        sized_[view] = true;
+        view->resizeColumnsToContents();
+        // Room for the word that marks an expected group, whatever came first.
+        if (view == GroupsTable)
+            view->setColumnWidth(TGroupsModel::Check,
+                                 std::max(view->columnWidth(TGroupsModel::Check),
+                                          view->fontMetrics().horizontalAdvance(QStringLiteral("expected")) + 12));
+    }
+    for (const auto& [view, at] : current) {
+        const QModelIndex i = view->model()->index(at.Row, at.Column);
+        if (!i.isValid()) continue;
+        view->selectionModel()->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
+        if (at.Focused) view->setFocus(Qt::OtherFocusReason);
+        if (at.Editing && (i.flags() & Qt::ItemIsEditable)) view->edit(i);
+    }
     ShowNumbers();
     Undo->setEnabled(!deletions_.empty());
+}
+
+// The entry row for a card of spots (not one counted), into the group the
+// user is on; and the groups expected from the card before.
+void TLogWindow::ShowEntry() {
+    expected_.clear();
+    const bool spots = selected_ && selected_->Record.Counted == std::nullopt;
+    if (spots && previous_ && ShowPredicted->isChecked())
+        expected_ = orvel::ExpectedGroups(*previous_, selected_->Record.Instant, selected_->Record.Card, log_.Years());
+    GroupsModel->SetExpected(expected_);
+    int group = SpotsModel->EntryGroup();
+    if (!entering_ || !spots) {
+        // A card's own last group, else a new number after those expected.
+        group = 1;
+        if (spots && !selected_->Record.Groups.empty()) group = selected_->Record.Groups.back().Number;
+        else if (spots) group = NextGroupNumber();
+    }
+    SpotsModel->SetEntry(spots, group);
+}
+
+int TLogWindow::NextGroupNumber() const {
+    int highest = 0;
+    if (selected_)
+        for (const orvel::Group& g : selected_->Record.Groups) highest = std::max(highest, g.Number);
+    for (const orvel::ExpectedGroup& e : expected_) highest = std::max(highest, e.Number);
+    if (entering_) highest = std::max(highest, SpotsModel->EntryGroup());
+    return highest + 1;
+}
+
+void TLogWindow::OpenEntry() {
+    QMetaObject::invokeMethod(this, [this] {
+        if (!SpotsModel->EntryOpen()) return;
+        const QModelIndex x = SpotsModel->index(SpotsModel->EntryRow(), TSpotsModel::X);
+        SpotsTable->setFocus(Qt::OtherFocusReason);
+        SpotsTable->scrollTo(x);
+        SpotsTable->setCurrentIndex(x);
+        SpotsTable->edit(x);
+    }, Qt::QueuedConnection);
+}
+
+void TLogWindow::NewCardClick() {
+    if (!NewCardSource) return;
+    orvel::Observation card = NewCardSource();
+    card.Id = 0;
+    card.Groups.clear();
+    card.Counted.reset();
+    entering_ = true;
+    // A card already at that instant is the one to go on with.
+    auto found = log_.FindAt(card.Instant);
+    if (!found) {
+        TellOfLogError(this, QStringLiteral("The observing log could not be read."), found.Error());
+        return;
+    }
+    if (*found) {
+        entering_ = false;
+        Select((*found)->Record.Id);
+        entering_ = true;
+        OpenEntry();
+        return;
+    }
+    reloading_ = true;
+    ObservationList->clearSelection();
+    ObservationList->setCurrentIndex({});
+    reloading_ = false;
+    selectedId_ = 0;
+    selected_ = orvel::LoggedObservation{card, orvel::ReduceObservation(card, log_.Years())};
+    newCard_ = true;
+    entering_ = false;  // a new card starts its groups afresh
+    ShowParts();
+    entering_ = true;
+    CardBox->setTitle(QStringLiteral("New card of ") + InstantCaption(card.Instant));
+    StatusLabel->setText(QStringLiteral("A new card at %1: it is stored with its first spot.").arg(InstantCaption(card.Instant)));
+    OpenEntry();
+}
+
+void TLogWindow::NewGroupClick() {
+    if (!SpotsModel->EntryOpen()) return;
+    entering_ = true;
+    SpotsModel->SetEntryGroup(NextGroupNumber());
+    StatusLabel->setText(QStringLiteral("The next spot starts group %1.").arg(SpotsModel->EntryGroup()));
+}
+
+void TLogWindow::EnterSpotsClick() {
+    entering_ = true;
+    OpenEntry();
+}
+
+void TLogWindow::SpotEntered(const orvel::SpotMeasure& spot) {
+    if (!selected_ || selected_->Record.Counted) return;
+    orvel::Observation card = selected_->Record;
+    card.Groups.clear();
+    orvel::Group group;
+    group.Number = SpotsModel->EntryGroup();
+    // Near a group expected from the card before, the spot joins it.
+    const orvel::SpotFigures at = orvel::ReduceLoggedSpot(card.Card, spot, selected_->Figures.Sun);
+    if (at.Reduced.Position) {
+        if (const auto near = orvel::ExpectedGroupNear(expected_, at.Reduced.Position->SpotLat,
+                                                       at.Reduced.Position->SpotLong, group.Number)) {
+            const orvel::ExpectedGroup& e = expected_[*near];
+            group.Number = e.Number;
+            group.NoaaRegion = e.NoaaRegion;
+            group.Zurich = e.Zurich;
+            group.McIntosh = e.McIntosh;
+        }
+    }
+    entering_ = true;
+    SpotsModel->SetEntryGroup(group.Number);
+    auto recorded = log_.RecordSpot(card, group, spot);
+    if (!recorded) {
+        TellOfLogError(this, QStringLiteral("The spot was not recorded."), recorded.Error());
+        return;
+    }
+    SpotsModel->ClearEntry();
+    StatusLabel->setText(QStringLiteral("Recorded in group %1; the next spot goes there too (Ctrl+G: a new group).")
+                             .arg(group.Number));
+    OpenEntry();
 }
 
 void TLogWindow::ShowNumbers() {
@@ -332,7 +523,7 @@ void TLogWindow::ShowNumbers() {
     const std::pair<const char*, int> values[] = {{"g", n.g},   {"f", n.f},   {"R", n.R},   {"gN", n.gN}, {"gS", n.gS},
                                                   {"fN", n.fN}, {"fS", n.fS}, {"RN", n.RN}, {"RS", n.RS}};
     for (const auto& [name, v] : values) Numbers[QString::fromLatin1(name)]->setText(QString::number(v));
-    Numbers["kR"]->setText(n.kR ? QString::number(*n.kR, 'f', 1) : QStringLiteral("-"));
+    Numbers["kR"]->setText(n.kR ? QString::fromStdString(orvel::HalfAwayDecimals(*n.kR, 1)) : QStringLiteral("-"));
     const orvel::QualityNumber q = selected_ ? orvel::QualityOf(selected_->Record) : orvel::QualityNumber{};
     Numbers["Q"]->setText(QString::number(q.Q));
     for (auto& [name, label] : Numbers) NameReadout(label);
@@ -348,9 +539,13 @@ void TLogWindow::ShowNumbers() {
 void TLogWindow::FindPrevious() {
     previous_.reset();
     if (!selected_) return;
-    const int row = ListModel->RowOf(selectedId_);
-    if (row < 0 || row + 1 >= ListModel->rowCount()) return;
-    const orvel::ObservationSummary& before = ListModel->At(row + 1);
+    // The first listed before it (a new card is not listed yet).
+    int row = 0;
+    while (row < ListModel->rowCount() &&
+           orvel::DaysBetween(ListModel->At(row).Instant, selected_->Record.Instant) <= 0)
+        ++row;
+    if (row >= ListModel->rowCount()) return;
+    const orvel::ObservationSummary& before = ListModel->At(row);
     const double days = orvel::DaysBetween(before.Instant, selected_->Record.Instant);
     if (days <= 0 || days > PreviousCardDays) return;
     auto loaded = log_.Load(before.Id);
@@ -474,7 +669,11 @@ void TLogWindow::DeleteObservation() {
     Reload();
 }
 
-void TLogWindow::DeleteGroups(const std::vector<std::size_t>& rows) {
+void TLogWindow::DeleteGroups(const std::vector<std::size_t>& selected) {
+    // The expected groups after the card's own are not the card's to delete.
+    std::vector<std::size_t> rows;
+    for (std::size_t r : selected)
+        if (r < static_cast<std::size_t>(GroupsModel->GroupRows())) rows.push_back(r);
     if (rows.empty()) return;
     Deletion d{Deletion::Kind::Groups, selectedId_, selected_->Record, rows, {}};
     orvel::Observation o = selected_->Record;
@@ -488,7 +687,10 @@ void TLogWindow::DeleteGroups(const std::vector<std::size_t>& rows) {
     Undo->setEnabled(true);
 }
 
-void TLogWindow::DeleteSpots(const std::vector<std::size_t>& rows) {
+void TLogWindow::DeleteSpots(const std::vector<std::size_t>& selected) {
+    std::vector<std::size_t> rows;
+    for (std::size_t r : selected)
+        if (r < static_cast<std::size_t>(SpotsModel->SpotRows())) rows.push_back(r);
     if (rows.empty()) return;
     Deletion d{Deletion::Kind::Spots, selectedId_, selected_->Record, {}, {}};
     for (std::size_t r : rows) {
@@ -500,6 +702,8 @@ void TLogWindow::DeleteSpots(const std::vector<std::size_t>& rows) {
         auto& spots = o.Groups[p->first].Spots;
         spots.erase(spots.begin() + static_cast<std::ptrdiff_t>(p->second));
     }
+    // A group left with nothing to count goes with its last spot, as in the log.
+    std::erase_if(o.Groups, [](const orvel::Group& g) { return g.Spots.empty() && !orvel::CountsWithoutSpots(g); });
     auto stored = log_.Edit(selectedId_, o);
     if (!stored) {
         TellOfLogError(this, QStringLiteral("The spots were not deleted."), stored.Error());
@@ -564,6 +768,12 @@ void TLogWindow::UndoDeletion() {
 void TLogWindow::SaveReportClick() {
     TReportDialog dialog(log_, selected_ ? selected_->Record.Instant : orvel::UTInstant{}, this);
     if (selected_) dialog.Observer->setText(QString::fromStdString(selected_->Record.Observer));
+    // The observer profile's code where the card has none, and its USSPS station.
+    const orvel::ProfileRead profile = orvel::ReadObserverProfile(orvel::ObserverProfilePath());
+    if (profile.What == orvel::ProfileRead::Status::Read) {
+        if (dialog.Observer->text().isEmpty()) dialog.Observer->setText(QString::fromStdString(profile.Profile.Observer));
+        dialog.Station->setText(QString::fromStdString(profile.Profile.UsspsStation));
+    }
     dialog.exec();
 }
 
@@ -571,5 +781,48 @@ void TLogWindow::closeEvent(QCloseEvent* event) {
     // What was deleted stays deleted once the window is closed.
     deletions_.clear();
     Undo->setEnabled(false);
+    KeepSize();
     event->accept();
+}
+
+void TLogWindow::showEvent(QShowEvent* event) {
+    if (!sizeRestored_) {
+        sizeRestored_ = true;
+        RestoreSize();
+    }
+    QMainWindow::showEvent(event);
+}
+
+namespace {
+
+std::string SizesPath() {
+    const std::string profile = orvel::ObserverProfilePath();
+    return profile.empty() ? std::string() : (std::filesystem::path(profile).parent_path() / "windows").string();
+}
+
+}  // namespace
+
+// The size it was left at, or the default, within the screen it opens on.
+void TLogWindow::RestoreSize() {
+    QSize size = this->size();
+    const std::string path = SizesPath();
+    if (!path.empty()) {
+        const auto sizes = orvel::ReadWindowSizes(path);
+        if (const auto at = sizes.find(SizeName); at != sizes.end()) size = QSize(at->second.Width, at->second.Height);
+    }
+    if (const QScreen* s = screen()) {
+        // The frame's room too: the title bar and borders are not ours to use.
+        const QSize room = s->availableGeometry().size() - QSize(16, 40);
+        size = size.boundedTo(room);
+    }
+    resize(size.expandedTo(minimumSizeHint().boundedTo(size)));
+}
+
+void TLogWindow::KeepSize() {
+    const std::string path = SizesPath();
+    if (path.empty() || !orvel::MakeConfigFolders(path)) return;
+    std::map<std::string, orvel::WindowSize> sizes = orvel::ReadWindowSizes(path);
+    sizes[SizeName] = {std::clamp(width(), orvel::SmallestWindowSide, orvel::LargestWindowSide),
+                       std::clamp(height(), orvel::SmallestWindowSide, orvel::LargestWindowSide)};
+    orvel::WriteWindowSizes(path, sizes);  // a size not kept is no loss worth a word
 }

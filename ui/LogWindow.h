@@ -2,13 +2,22 @@
 // selected one's header, groups and spots in tables that edit it, its
 // sunspot numbers, and a larger drawing of its card. Not modal: the main
 // window goes on recording into it.
+//
+// A card is entered here quickly: New Card (Ctrl+N) starts one at the main
+// window's UT, card and site; each spot is x, Tab, y, Tab, squares, Enter in
+// the spots table's last row, which opens again for the next spot of the
+// same group; Ctrl+G starts a new group. The groups of the card before,
+// carried by the rotation, are offered with their numbers, NOAA numbers and
+// classes, and a spot recorded near one joins it.
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
 #include <map>
 #include <vector>
 
 #include "log/LogFile.h"
+#include "science/ExpectedGroups.h"
 #include "science/NoaaRegions.h"
 
 class QAbstractItemModel;
@@ -17,6 +26,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QModelIndex;
+class QSplitter;
 class QTableView;
 class TGroupsModel;
 class THeaderModel;
@@ -36,6 +46,14 @@ public:
     void Reload();
     // Selects the observation of that id when it is listed.
     void Select(std::int64_t id);
+    // Where New Card takes a new card from: the main window's pickers' UT,
+    // site and card, with the observer profile's code and k.
+    std::function<orvel::Observation()> NewCardSource;
+    // The card being entered that holds no spot yet, which is not stored.
+    bool ShowsNewCard() const { return newCard_; }
+    const std::vector<orvel::ExpectedGroup>& Expected() const { return expected_; }
+    // The size the window opens at: the one it was left at, within the screen.
+    static constexpr const char* SizeName = "LogWindow";
     std::int64_t SelectedId() const { return selectedId_; }
     const std::optional<orvel::LoggedObservation>& Selected() const { return selected_; }
     // The card whose groups the disk shows moved to the selected card's
@@ -57,6 +75,8 @@ public:
     std::map<QString, QLabel*> Numbers;
     QLabel* StatusLabel = nullptr;
     QAction *SaveReport = nullptr, *CloseLog = nullptr, *Undo = nullptr, *DeleteRows = nullptr;
+    QAction *NewCard = nullptr, *NewGroup = nullptr, *EnterSpots = nullptr;
+    QSplitter *Panes = nullptr, *TopPanes = nullptr, *BottomPanes = nullptr;
     QAction* TakeNoaa = nullptr;  // NOAA's numbers into the groups that have none
 
 public slots:
@@ -74,9 +94,19 @@ public slots:
     void Store(const orvel::Observation& edited);
     // After the log changed observation `id` (0: one was removed).
     void ListChanged(qint64 id);
+    // A card at the main window's UT, entered from its first spot.
+    void NewCardClick();
+    // The next spot goes into a new group, numbered after every one there
+    // and expected.
+    void NewGroupClick();
+    // The entry row's x, to type the next spot.
+    void EnterSpotsClick();
+    // The entry row complete: the spot recorded into the card shown.
+    void SpotEntered(const orvel::SpotMeasure& spot);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void CreateMenus();
@@ -88,6 +118,12 @@ private:
     void FindNoaa();      // the summary kept beside the log for selected_, and its matches
     void ShowDisk();
     QTableView* MakeTable(const char* name, QAbstractItemModel* model);
+    // The entry row and the expected groups of the card shown.
+    void ShowEntry();
+    int NextGroupNumber() const;
+    void OpenEntry();
+    void RestoreSize();
+    void KeepSize();
 
     // What a deletion took, to be put back.
     struct Deletion {
@@ -108,4 +144,9 @@ private:
     std::vector<orvel::NoaaMatch> noaa_;           // its regions matched to the card's groups
     std::vector<Deletion> deletions_;
     bool reloading_ = false;
+    bool newCard_ = false;       // selected_ is a card not stored yet
+    bool entering_ = false;      // the entry row is to reopen once the card is shown again
+    std::vector<orvel::ExpectedGroup> expected_;
+    std::map<QTableView*, bool> sized_;  // a table's columns fitted once, then left as the user sets them
+    bool sizeRestored_ = false;
 };

@@ -179,8 +179,12 @@ void TOrvelForm::CreateControls() {
     // Observer position and disk diameter.
     ObsLatLabel = MakeLabel(GroupBox7, "ObsLatLabel", 24, 28, 21, 16, "Lat.", "Observer latitude");
     ObserverLatBox = MakeEdit(GroupBox7, "ObserverLatBox", 52, 24, 45, 24, "Observer latitude", true);
-    ObsLongLabel = MakeLabel(GroupBox7, "ObsLongLabel", 116, 28, 33, 16, "Long.", "Observer longitude");
+    // East is positive: a site west of Greenwich is negative (-0.1 for London's west, -105 for Colorado).
+    const QString eastPositive = "Observer longitude in degrees, east positive, west negative";
+    ObsLongLabel = MakeLabel(GroupBox7, "ObsLongLabel", 116, 28, 33, 16, "Long.", eastPositive);
     ObserverLongBox = MakeEdit(GroupBox7, "ObserverLongBox", 156, 24, 45, 24, "Observer longitude", true);
+    ObserverLongBox->setToolTip(eastPositive);
+    ObserverLongBox->setAccessibleDescription("East positive, west negative");
     DiskDiam2Label = MakeLabel(GroupBox7, "DiskDiam2Label", 236, 8, 65, 16, "Disk Diam.", "Disk diameter");
     DiamBox = MakeEdit(GroupBox7, "DiamBox", 244, 24, 45, 24, "Disk diameter", true);
     // The box's long caption would run under this label on its top line.

@@ -10,6 +10,7 @@
 
 #include "almanac/AlmanacRows.h"
 #include "log/Observation.h"
+#include "log/ObserverProfile.h"
 #include "reduction/CardReduction.h"
 #include "ui/state/DateTimeLayout.h"
 
@@ -48,6 +49,8 @@ public:
     // card of the log go, after the log window's item.
     QAction *RecordSpot = nullptr, *NewGroup = nullptr, *N6 = nullptr, *ObservationLog = nullptr,
             *PrintCard = nullptr, *LongSeries = nullptr, *MeasureImage = nullptr, *LogPlace = nullptr, *CurrentGroupItem = nullptr;
+    // Whole cards of no groups at the pickers' UT, and the observer's profile.
+    QAction *RecordSpotless = nullptr, *RecordCounted = nullptr, *ObserverProfile = nullptr;
 
     QFrame* TopPanel = nullptr;
     QGroupBox *GroupBox1 = nullptr, *GroupBox2 = nullptr, *GroupBox3 = nullptr, *GroupBox4 = nullptr,
@@ -110,6 +113,13 @@ public:
     int CurrentGroup = 0;
     orvel::UTInstant CurrentGroupInstant;
 
+    // The observer's profile (log/ObserverProfile.h): its code and k go to
+    // each new observation; the window writes its site and card back at
+    // close when the user changed them, and all of it from the dialog.
+    orvel::ObserverProfile Profile;
+    std::string ProfilePath;
+    std::string ProfileProblem;  // why the file on disk could not be read, or empty
+
     // The loaded year tables, kept between instants; a data file's year ends
     // in the almanac's row of the next day, not the formulas'.
     orvel::YearTables Years{orvel::AlmanacRows()};
@@ -163,6 +173,9 @@ public slots:
     void MeasureImageClick();
     void PrintCardClick();
     void LongSeriesClick();
+    void RecordSpotlessClick();
+    void RecordCountedClick();
+    void ObserverProfileClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -173,6 +186,10 @@ private:
     void CreateMainMenu();
     void CreateLogMenu();
     void FormClose();
+    void ReadProfile();
+    void WriteProfileAtClose();
+    // A whole card of no groups at the pickers' UT, from its dialog.
+    void RecordWholeCard(bool counted);
 
     // What follows a change of the spot's inputs, and of the instant.
     void ShowSpot();
@@ -204,6 +221,8 @@ private:
     bool OfferAlmanacDataFile(int year);
 
     QImage DiagramPicture;
+    orvel::ObserverSite StartSite;  // the site and card after start-up, against which
+    orvel::CardSetup StartCard;     // a change worth writing to the profile is told
     orvel::CardReduction Card;
     std::set<std::string> ToldOfDataFiles;  // data files whose problem the user was told of
     std::set<int> OfferedAlmanacYears;     // years whose almanac data file was offered

@@ -1,6 +1,8 @@
 // The Log menu: a spot recorded into the observation at the pickers' UT, a
 // new group started, and the log window opened.
 #include <QAction>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -21,7 +23,10 @@
 #include "ui/LogWindow.h"
 #include "ui/SeriesWindow.h"
 #include "ui/MainWindow.h"
+#include "science/ExpectedGroups.h"
 #include "ui/ObservingLog.h"
+#include "ui/ProfileDialog.h"
+#include "ui/WholeCardDialog.h"
 
 namespace {
 
@@ -52,6 +57,9 @@ void TOrvelForm::CreateLogMenu() {
     };
     RecordSpot = item("RecordSpot", "&Record Spot", QKeySequence(Qt::CTRL | Qt::Key_R), &TOrvelForm::RecordSpotClick);
     NewGroup = item("NewGroup", "&New Group", QKeySequence(Qt::CTRL | Qt::Key_G), &TOrvelForm::NewGroupClick);
+    RecordSpotless = item("RecordSpotless", "Record Spot&less Day...", QKeySequence(),
+                          &TOrvelForm::RecordSpotlessClick);
+    RecordCounted = item("RecordCounted", "Record Coun&ted Card...", QKeySequence(), &TOrvelForm::RecordCountedClick);
     N6 = Log1->addSeparator();
     N6->setObjectName("N6");
     ObservationLog = item("ObservationLog", "Observation &Log...", QKeySequence(Qt::CTRL | Qt::Key_L),
@@ -59,6 +67,8 @@ void TOrvelForm::CreateLogMenu() {
     PrintCard = item("PrintCard", "Print &Card...", QKeySequence(), &TOrvelForm::PrintCardClick);
     LongSeries = item("LongSeries", "Long &Series...", QKeySequence(), &TOrvelForm::LongSeriesClick);
     MeasureImage = item("MeasureImage", "Measure &Image...", QKeySequence(), &TOrvelForm::MeasureImageClick);
+    ObserverProfile = item("ObserverProfile", "Observer &Profile...", QKeySequence(),
+                           &TOrvelForm::ObserverProfileClick);
     // Items that work on a card of the log are inserted before this mark.
     LogPlace = Log1->addSeparator();
     LogPlace->setObjectName("LogPlace");
@@ -78,6 +88,9 @@ orvel::Observation TOrvelForm::CardAtPickers() const {
     o.Instant = PickersInstant();
     o.Site = {ObserverLat, ObserverLong};
     o.Card = {DiskDiameter, DiamUnit, FlipSign, MirrorSign, Grid};
+    // What a new observation takes from the observer's profile.
+    o.Observer = Profile.Observer;
+    o.PersonalFactor = Profile.PersonalFactor;
     return o;
 }
 
@@ -119,6 +132,79 @@ void TOrvelForm::RecordSpotClick() {
         return;
     }
     ShowCurrentGroup();
+    // Back on x, its text selected, for the next spot.
+    XCoordBox->setFocus(Qt::OtherFocusReason);
+    XCoordBox->selectAll();
+}
+
+void TOrvelForm::RecordSpotlessClick() { RecordWholeCard(false); }
+void TOrvelForm::RecordCountedClick() { RecordWholeCard(true); }
+
+void TOrvelForm::RecordWholeCard(bool counted) {
+    OfferAlmanacDataFile(UTYear);
+    orvel::Observation card = CardAtPickers();
+    TWholeCardDialog dialog(counted ? TWholeCardDialog::Kind::Counted : TWholeCardDialog::Kind::Spotless,
+                            InstantCaption(card.Instant), QString::fromStdString(card.Observer), this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    card.Seeing = dialog.Seeing();
+    if (counted) card.Counted = dialog.Counts();
+    const auto added = Log->Add(card);
+    if (!added)
+        TellOfLogError(this, counted ? QStringLiteral("The counted card was not recorded.")
+                                     : QStringLiteral("The spotless day was not recorded."),
+                       added.Error());
+}
+
+void TOrvelForm::ReadProfile() {
+    ProfilePath = orvel::ObserverProfilePath();
+    const orvel::ProfileRead read = orvel::ReadObserverProfile(ProfilePath);
+    Profile = read.Profile;
+    ProfileProblem = read.What == orvel::ProfileRead::Status::Refused ? read.Problem : std::string();
+    StartSite = {ObserverLat, ObserverLong};
+    StartCard = {DiskDiameter, DiamUnit, FlipSign, MirrorSign, Grid};
+}
+
+// The site and card go back to the profile only when the user changed them
+// here: a window started in another folder, and left as it started, does
+// not overwrite the observer's own.
+void TOrvelForm::WriteProfileAtClose() {
+    const orvel::ObserverSite site{ObserverLat, ObserverLong};
+    const orvel::CardSetup card{DiskDiameter, DiamUnit, FlipSign, MirrorSign, Grid};
+    const auto same = [](const orvel::CardSetup& a, const orvel::CardSetup& b) {
+        return a.DiskDiameter == b.DiskDiameter && a.Unit == b.Unit && a.FlipSign == b.FlipSign &&
+               a.MirrorSign == b.MirrorSign && a.Grid == b.Grid;
+    };
+    if (ProfilePath.empty() || !ProfileProblem.empty()) return;
+    if (site.Latitude == StartSite.Latitude && site.Longitude == StartSite.Longitude && same(card, StartCard)) return;
+    orvel::ObserverProfile p = Profile;
+    p.Site = site;
+    p.Card = card;
+    // A failed write keeps the old file, as the settings do.
+    static_cast<void>(orvel::WriteObserverProfile(ProfilePath, p));
+}
+
+void TOrvelForm::ObserverProfileClick() {
+    const orvel::ObserverSite site{ObserverLat, ObserverLong};
+    const orvel::CardSetup card{DiskDiameter, DiamUnit, FlipSign, MirrorSign, Grid};
+    TProfileDialog dialog(Profile, site, card, QString::fromStdString(ProfilePath), this);
+    if (!ProfileProblem.empty())
+        dialog.ProblemLabel->setText(QStringLiteral("The profile on disk could not be read (%1); OK replaces it.")
+                                         .arg(QString::fromStdString(ProfileProblem)));
+    if (dialog.exec() != QDialog::Accepted) return;
+    QString why;
+    const std::optional<orvel::ObserverProfile> edited = dialog.Edited(why);
+    if (!edited) return;
+    if (ProfilePath.empty()) return;
+    const auto written = orvel::WriteObserverProfile(ProfilePath, *edited);
+    if (!written) {
+        TellOfLogError(this, QStringLiteral("The profile was not written."),
+                       {orvel::LogErrorKind::Failed, ProfilePath + ": " + std::strerror(written.Error().Number)});
+        return;
+    }
+    Profile = *edited;
+    ProfileProblem.clear();
+    StartSite = site;
+    StartCard = card;
 }
 
 void TOrvelForm::NewGroupClick() {
@@ -133,7 +219,10 @@ void TOrvelForm::NewGroupClick() {
 }
 
 void TOrvelForm::ObservationLogClick() {
-    if (!LogWindow) LogWindow = new TLogWindow(*Log, this);
+    if (!LogWindow) {
+        LogWindow = new TLogWindow(*Log, this);
+        LogWindow->NewCardSource = [this] { return CardAtPickers(); };
+    }
     LogWindow->Reload();
     LogWindow->show();
     LogWindow->raise();
@@ -145,9 +234,14 @@ void TOrvelForm::ObservationLogClick() {
 void TOrvelForm::PrintCardClick() {
     const orvel::Observation card = CardAtPickers();
     const auto found = Log->FindAt(card.Instant);
-    orvel::CardRequest request = found && *found
-                                     ? orvel::ObservationCardRequest(**found)
-                                     : orvel::BlankCardRequest(card.Instant, card.Site, card.Card, "", Years);
+    orvel::CardRequest request = found && *found ? orvel::ObservationCardRequest(**found)
+                                                 : orvel::BlankCardRequest(card.Instant, card.Site, card.Card,
+                                                                           card.Observer, Years);
+    // A blank card shows the groups expected today, to draw over.
+    if (!(found && *found))
+        if (auto file = Log->File(); file)
+            if (const auto before = orvel::CardBefore(**file, card.Instant))
+                request.Expected = orvel::ExpectedMarks(orvel::ExpectedGroups(*before, card.Instant, card.Card, Years));
     // The day's NOAA regions where they will stand, from the summaries kept beside the log.
     if (auto file = Log->File()) {
         auto summary = orvel::SummaryNearest((*file)->Path(), request.Instant);

@@ -88,6 +88,9 @@ void TOrvelForm::FormCreate() {
     // 12. The spot's position.
     ComputeCard();
     ShowSpotPosition();
+
+    // The observer's profile, beside the settings.
+    ReadProfile();
 }
 
 void TOrvelForm::ObserverLatBoxChange() {
@@ -122,4 +125,5 @@ void TOrvelForm::FormClose() {
     s.ObserverLat = ObserverLat;
     s.ObserverLong = ObserverLong;
     orvel::WriteSettingsFile(s);  // a failed write keeps the old file; nothing to tell
+    WriteProfileAtClose();
 }

@@ -80,6 +80,15 @@ TDatePicker::TDatePicker(QWidget* parent) : QDateEdit(parent) {
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
     setKeyboardTracking(true);
     lineEdit()->installEventFilter(this);
+    // Connected before any handler, so that a handler that carries (and
+    // sets the date from code) leaves its own date as the one reported.
+    connect(this, &QDateEdit::dateChanged, this, [this](QDate d) { Reported = d; });
+    Reported = date();
+}
+
+void TDatePicker::setDate(const QDate& d) {
+    QDateEdit::setDate(d);
+    Reported = date();
 }
 
 void TDatePicker::SetFormat(const QString& format) {
@@ -123,10 +132,20 @@ QDate TDatePicker::ShownDate() const {
     return shown.isValid() && shown >= minimumDate() && shown <= maximumDate() ? shown : now;
 }
 
+void TDatePicker::ReportShown() {
+    if (ShownDate() != Reported) emit dateChanged(ShownDate());
+}
+
 void TDatePicker::keyPressEvent(QKeyEvent* event) {
     QDateEdit::keyPressEvent(event);
     // A digit that Qt holds as unfinished: report what the fields show.
-    if (IsDigitKey(event) && ShownDate() != date()) emit dateChanged(ShownDate());
+    if (IsDigitKey(event)) ReportShown();
+}
+
+// Leaving the picker may put an unfinished field back as it was.
+void TDatePicker::focusOutEvent(QFocusEvent* event) {
+    QDateEdit::focusOutEvent(event);
+    ReportShown();
 }
 
 void TDatePicker::SelectDayField() {
@@ -147,6 +166,13 @@ TTimePicker::TTimePicker(QWidget* parent) : QTimeEdit(parent) {
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
     setDisplayFormat(PickerTimeFormat());
     lineEdit()->installEventFilter(this);
+    connect(this, &QTimeEdit::timeChanged, this, [this](QTime t) { Reported = t; });
+    Reported = time();
+}
+
+void TTimePicker::setTime(const QTime& t) {
+    QTimeEdit::setTime(t);
+    Reported = time();
 }
 
 QTime TTimePicker::ShownTime() const {
@@ -157,9 +183,18 @@ QTime TTimePicker::ShownTime() const {
     return shown.isValid() ? shown : now;
 }
 
+void TTimePicker::ReportShown() {
+    if (ShownTime() != Reported) emit timeChanged(ShownTime());
+}
+
 void TTimePicker::keyPressEvent(QKeyEvent* event) {
     QTimeEdit::keyPressEvent(event);
-    if (IsDigitKey(event) && ShownTime() != time()) emit timeChanged(ShownTime());
+    if (IsDigitKey(event)) ReportShown();
+}
+
+void TTimePicker::focusOutEvent(QFocusEvent* event) {
+    QTimeEdit::focusOutEvent(event);
+    ReportShown();
 }
 
 bool TTimePicker::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }

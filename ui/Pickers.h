@@ -7,6 +7,13 @@
 // to 23, which the carry rules would take for a wrap. The pickers report
 // the value that the fields show after every digit (00, 02, 23), so that the
 // carry rules see what the user typed.
+//
+// What the fields show is compared with the last value reported, not with
+// the editor's own value: Qt leaves that value alone while a field holds an
+// unfinished digit, so typing 30 over the minutes of 11:30 went 11:30,
+// 11:03 (reported) and back to 11:30, which Qt had never left and did not
+// report, and the window went on using 11:03. A time or date set from code
+// (signals blocked) is the one the handlers hold from then on.
 #pragma once
 
 #include <QDateEdit>
@@ -17,6 +24,8 @@ class TDatePicker : public QDateEdit {
     Q_OBJECT
 public:
     explicit TDatePicker(QWidget* parent = nullptr);
+    // QDateEdit::setDate, noting the date as the one the handlers hold.
+    void setDate(const QDate& date);
 
     // Shows the date in the given format, with the day field selected.
     void SetFormat(const QString& format);
@@ -33,16 +42,23 @@ protected:
     bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // Reports the date shown when the handlers were last told another.
+    void ReportShown();
+
     int DaySectionIndex = 0;
     QFont BaseFont;
+    QDate Reported;
 };
 
 class TTimePicker : public QTimeEdit {
     Q_OBJECT
 public:
     explicit TTimePicker(QWidget* parent = nullptr);
+    // QTimeEdit::setTime, noting the time as the one the handlers hold.
+    void setTime(const QTime& time);
     // The time as the fields show it, digits typed so far included.
     QTime ShownTime() const;
 
@@ -50,6 +66,13 @@ protected:
     bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    // Reports the time shown when the handlers were last told another.
+    void ReportShown();
+
+    QTime Reported;
 };
 
 // The locale's long or short date format, with a four-digit year and

@@ -28,7 +28,11 @@ TReportDialog::TReportDialog(TObservingLog& log, const orvel::UTInstant& around,
 
     Kind = new QComboBox;
     Kind->setObjectName("ReportKind");
-    for (const orvel::ReportKind k : orvel::AllReportKinds) Kind->addItem(QString::fromLatin1(orvel::ReportKindName(k)));
+    // In words; the kind's name, as orvel-cli takes it, beside.
+    for (const orvel::ReportKind k : orvel::AllReportKinds)
+        Kind->addItem(QStringLiteral("%1 (%2)").arg(QString::fromUtf8(orvel::ReportKindTitle(k)),
+                                                     QString::fromLatin1(orvel::ReportKindName(k))),
+                      QString::fromLatin1(orvel::ReportKindName(k)));
     Kind->setAccessibleName("Kind of report");
 
     const QDate today = QDate::currentDate();
@@ -101,15 +105,15 @@ TReportDialog::TReportDialog(TObservingLog& log, const orvel::UTInstant& around,
     };
     connect(ByMonth, &QRadioButton::toggled, this, enable);
     enable();
-    const auto stationFor = [this] { Station->setEnabled(Kind->currentText() == QLatin1String("ussps")); };
-    connect(Kind, &QComboBox::currentTextChanged, this, stationFor);
+    const auto stationFor = [this] { Station->setEnabled(Kind->currentData().toString() == QLatin1String("ussps")); };
+    connect(Kind, &QComboBox::currentIndexChanged, this, stationFor);
     stationFor();
     setMinimumWidth(420);
 }
 
 void TReportDialog::Save() {
     Problem->clear();
-    const auto kind = orvel::ReportKindNamed(Kind->currentText().toStdString());
+    const auto kind = orvel::ReportKindNamed(Kind->currentData().toString().toStdString());
     const auto period = ByMonth->isChecked()
                             ? orvel::ParsePeriod(Month->text().trimmed().toStdString())
                             : orvel::ParsePeriodBetween(From->text().trimmed().toStdString(),
@@ -154,7 +158,7 @@ void TReportDialog::Save() {
                               : *kind.Value == orvel::ReportKind::Json ? "json"
                                                                        : "txt";
     QFileDialog chooser(this, "Save Report",
-                        QStringLiteral("%1-%2.%3").arg(name, QString::fromStdString(p.Text()), extension));
+                        QString::fromStdString(orvel::ReportFileStem(name, p)) + "." + extension);
     chooser.setObjectName("ReportFileDialog");
     chooser.setAcceptMode(QFileDialog::AcceptSave);
     chooser.setOption(QFileDialog::DontUseNativeDialog);
@@ -188,6 +192,11 @@ bool TReportDialog::ConfirmChecks(const std::vector<orvel::LoggedObservation>& c
     intro->setWordWrap(true);
     auto* list = new QListWidget;
     list->setObjectName("ReportChecksList");
+    // A finding is read whole, on as many lines as it takes.
+    list->setWordWrap(true);
+    list->setTextElideMode(Qt::ElideNone);
+    list->setResizeMode(QListView::Adjust);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setAccessibleName("Findings of the checks");
     for (const orvel::ReportCheck& c : checks) list->addItem(QString::fromStdString(c.Message));
     auto* buttons = new QDialogButtonBox;

@@ -1,5 +1,7 @@
 #include "ui/SeriesMeans.h"
 
+#include "foundation/FixedText.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -14,7 +16,8 @@ namespace {
 
 int MonthIndex(const PeriodMean& m) { return m.Year * 12 + m.Month - 1; }
 
-QString Fixed(double v, int decimals) { return QString::number(v, 'f', decimals); }
+// Rounded as every mean is, in both faces: a half away from zero.
+QString Fixed(double v, int decimals) { return QString::fromStdString(orvel::HalfAwayDecimals(v, decimals)); }
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "almanac/AlmanacRows.h"
 #include "cards/DrawingRenderer.h"
 #include "log/LogFile.h"
 #include "science/ButterflyChart.h"
@@ -238,10 +239,15 @@ void TSeriesWindow::Reload() {
 }
 
 void TSeriesWindow::ShowButterfly() {
-    std::span<const ButterflyPoint> points;
-    if (FromDate->date() <= ToDate->date())
-        points = PointsIn(points_, LogDateOf(FromDate->date()), LogDateOf(ToDate->date()));
-    Plot->SetPoints(points);
+    if (FromDate->date() <= ToDate->date()) {
+        const LogDate first = LogDateOf(FromDate->date()), last = LogDateOf(ToDate->date());
+        // The axis spans the dates chosen.
+        YearTables years(AlmanacRows());
+        Plot->SetPoints(PointsIn(points_, first, last), ButterflyPeriod(first, last, TimeAxis::Years, years),
+                        ButterflyPeriod(first, last, TimeAxis::Rotations, years));
+    } else {
+        Plot->SetPoints(std::span<const ButterflyPoint>());
+    }
     SayPoints();
 }
 
@@ -290,7 +296,7 @@ void TSeriesWindow::ExportClick() {
         exportDialog_->setObjectName(QStringLiteral("butterflyExportDialog"));
         exportDialog_->setAcceptMode(QFileDialog::AcceptSave);
         exportDialog_->setDefaultSuffix(QString::fromLatin1(ExportTypes[0].Suffix));
-        exportDialog_->selectFile(QStringLiteral("butterfly.svg"));
+        exportDialog_->selectFile(QStringLiteral("butterfly-%1-to-%2.svg").arg(Iso(FromDate->date()), Iso(ToDate->date())));
         exportFilter_ = filters.front();
         connect(exportDialog_, &QFileDialog::filterSelected, this, [this](const QString& filter) {
             exportFilter_ = filter;

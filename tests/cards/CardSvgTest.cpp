@@ -341,6 +341,28 @@ TEST_F(CardSvg, SpotsSitAtTheirCardPositionsWithTheirGroupNumbers) {
     }
 }
 
+// The groups expected from the card before: an open circle, stroked not
+// filled, about each place, under the spots that are drawn over them.
+TEST_F(CardSvg, ExpectedGroupsAreFaintCirclesAtTheirPlaces) {
+    CardRequest request = CardOf(MarchSun());
+    request.Expected = {{4, -30.0, 12.5}, {9, 25.0, -40.0}};
+    const CardDisk disk = CardDiskOn(Paper::A4, 150.0);
+    const SvgDocument doc = Write(request);
+    std::vector<FittedCircle> rings;
+    for (const SvgPath& path : doc.Paths) {
+        if (path.Filled || !path.Curved || !path.StrokeWidth) continue;
+        const FittedCircle c = FitCircle(path.AllPoints());
+        if (c.Radius < 10.0) rings.push_back(c);  // not the limb
+    }
+    ASSERT_EQ(rings.size(), 2u);
+    for (std::size_t i = 0; i < rings.size(); ++i) {
+        EXPECT_NEAR(rings[i].Centre.X, disk.Centre.X + request.Expected[i].X, kMm);
+        EXPECT_NEAR(rings[i].Centre.Y, disk.Centre.Y - request.Expected[i].Y, kMm);
+        EXPECT_NEAR(rings[i].Radius, 3.0, kMm);
+    }
+    EXPECT_EQ(Placed(doc, GlyphOutline("9", 2.5, false)).size(), 1u);
+}
+
 TEST_F(CardSvg, SpacingsOtherThanFiveTenOrFifteenAreRefused) {
     for (const int spacing : {7, 0, -10, 1, 20, 45}) {
         CardRequest request = CardOf(MarchSun());

@@ -1,6 +1,6 @@
 // A log file of any bytes, opened for reading and for writing. It opens or
-// is refused; opening for reading never changes it, and a refusal leaves it
-// as it was. What opens is listed, loaded, reported on and written to, and
+// is refused; opening for reading changes it only by bringing an older log
+// up to the program's version, and a refusal leaves it as it was. What opens is listed, loaded, reported on and written to, and
 // each of those works or fails with a message.
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +11,7 @@
 
 #include "FuzzScratch.h"
 #include "log/LogFile.h"
+#include "log/LogSchema.h"
 #include "reports/Reports.h"
 
 namespace {
@@ -64,6 +65,16 @@ void WriteSome(LogFile& log) {
     }
 }
 
+// SQLite keeps user_version in the header, big-endian at byte 60.
+std::int64_t HeaderVersion(const std::string& file) {
+    if (file.size() < 64) return -1;
+    std::int64_t v = 0;
+    for (std::size_t i = 60; i < 64; ++i) v = (v << 8) | static_cast<unsigned char>(file[i]);
+    return v;
+}
+
+std::int64_t ProgramVersion() { return SchemaVersionOf(LogSchemaSteps()); }
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -74,12 +85,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Folder().Clear();
     orvelfuzz::WriteBytes(path, bytes);
+    bool opened = false;
     {
         LogResult<LogFile> log = LogFile::Open(path, reading);
+        opened = static_cast<bool>(log);
         if (log) ReadAll(*log);
         else if (log.Error().Message.empty()) orvelfuzz::Broken("a refusal without a message");
     }
-    if (orvelfuzz::ReadBytes(path) != bytes) orvelfuzz::Broken("opening for reading changed the file");
+    // A reader changes a file only by bringing an older log up to the
+    // program's version, and only when it then opens.
+    if (const std::string after = orvelfuzz::ReadBytes(path); after != bytes) {
+        if (!opened) orvelfuzz::Broken("a refusal of reading changed the file");
+        if (!(HeaderVersion(bytes) < ProgramVersion() && HeaderVersion(after) == ProgramVersion()))
+            orvelfuzz::Broken("opening for reading changed the file, other than to bring it up");
+    }
 
     Folder().Clear();
     orvelfuzz::WriteBytes(path, bytes);

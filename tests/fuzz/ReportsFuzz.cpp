@@ -2,9 +2,10 @@
 // stored through the log, a few of their cells changed behind its back,
 // loaded back, and reported over a period. A
 // report refuses with a message or gives a text; the CSV has as many
-// fields on each row as in its header and one row per group and spot, the
-// JSON parses to one object per group and spot, no text shows nan or inf,
-// and every figure of the groups report is one that fits a whole number.
+// fields on each row as in its header and one row per group and spot (and
+// one for a card of no groups), the JSON parses to one object for each of
+// them, no text shows nan or inf, and every figure of the groups report
+// is one that fits a whole number.
 // Then orvel-cli's log show, log list, track, predict and check read the
 // same file, writing to standard output (-o -): each refuses in one line
 // (a damaged log says so) with nothing written, or writes a text with no
@@ -95,6 +96,12 @@ Observation DecodeObservation(FuzzedDataProvider& in) {
             g.Spots.push_back({0, {x, y, Number(in, 0, 50)}});
         }
         if (in.ConsumeBool()) g.CountedSpots = static_cast<int>(g.Spots.size()) + in.ConsumeIntegralInRange<int>(0, 30);
+    }
+    // A card of no groups: now and then one counted but not measured (its
+    // counts as any, which the log may refuse); else a spotless day.
+    if (groups == 0 && in.ConsumeBool()) {
+        const auto count = [&] { return in.ConsumeIntegralInRange<int>(-1, 40); };
+        o.Counted = CountedCard{{count(), count()}, {count(), count()}};
     }
     return o;
 }
@@ -331,6 +338,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const LoggedObservation* o : inPeriod) {
         wordsInTexts = wordsInTexts || spells(o->Record.Observer);
         for (const Group& g : o->Record.Groups) rows += 1 + g.Spots.size();
+        if (o->Record.Groups.empty()) ++rows;  // a card of no groups is a row of its own
     }
 
     for (const ReportKind kind : AllReportKinds) {
@@ -354,11 +362,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (!counts || counts->empty()) orvelfuzz::Broken("the CSV does not parse");
             for (std::size_t n : *counts)
                 if (n != counts->front()) orvelfuzz::Broken("a CSV row has not the header's count of fields");
-            if (counts->size() != rows + 1) orvelfuzz::Broken("the CSV has not one row per group and spot");
+            if (counts->size() != rows + 1) orvelfuzz::Broken("the CSV has not one row per group, spot and card of none");
         } else if (kind == ReportKind::Json) {
             const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
             if (parsed.is_discarded() || !parsed.is_array()) orvelfuzz::Broken("the JSON does not parse");
-            if (parsed.size() != rows) orvelfuzz::Broken("the JSON has not one object per group and spot");
+            if (parsed.size() != rows) orvelfuzz::Broken("the JSON has not one object per group, spot and card of none");
         }
     }
     return 0;

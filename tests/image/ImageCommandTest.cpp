@@ -11,6 +11,7 @@
 #include "image/ImageMeasurement.h"
 #include "image/SyntheticSun.h"
 #include "log/LogFile.h"
+#include "log/ObserverProfile.h"
 #include "support/TempDir.h"
 
 using namespace orvel;
@@ -97,6 +98,39 @@ TEST(ImageCommand, PrintsTheCoresFiguresAndRecordsTheObservationWithItsImage) {
     const CliResult again = RunCli("image sun.fits --north-angle 15 --record --log my.sqlite");
     EXPECT_EQ(again.status, 2);
     EXPECT_EQ(std::count(again.err.begin(), again.err.end(), '\n'), 1) << again.err;
+}
+
+// The observer profile gives the site, the disk and the code where no option
+// does; the orientation is the image's, never the profile's.
+TEST(ImageCommand, TakesTheObserverProfile) {
+    const TempWorkDir dir;
+    ObserverProfile profile;
+    profile.Observer = "ZRH";
+    profile.Site = {47.25, 8.5};
+    profile.Card = {152.0, DiameterUnit::Millimetres, -1, -1, GridSize::Millimetre};
+    ASSERT_TRUE(WriteObserverProfile(ObserverProfilePath(), profile));
+    WriteImage(RenderSun(Scene()), "sun.fits", 90, "2024-03-15T10:30:00");
+
+    const CliResult r = RunCli("image sun.fits --north-angle 15 --json --verbose");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.rfind("orvel-cli image: profile ", 0), 0u) << r.err;
+    const nlohmann::json whole = Lines(r.out).back();
+    ASSERT_EQ(whole["kind"], "observation");
+    EXPECT_EQ(whole["Observer"], "ZRH");
+    EXPECT_EQ(whole["ObserverLat"], 47.25);
+    EXPECT_EQ(whole["DiskDiameter"], 152.0);
+    const CliResult none = RunCli("image sun.fits --north-angle 15 --json --no-profile");
+    ASSERT_EQ(none.status, 0) << none.err;
+    const nlohmann::json plain = Lines(none.out).back();
+    EXPECT_EQ(plain["ObserverLat"], 51.5);
+    EXPECT_EQ(whole["FlipSign"], plain["FlipSign"]);
+    EXPECT_EQ(whole["MirrorSign"], plain["MirrorSign"]);
+
+    const CliResult given = RunCli("image sun.fits --north-angle 15 --json --observer ABC --lat 10");
+    ASSERT_EQ(given.status, 0) << given.err;
+    EXPECT_EQ(given.err, "");
+    EXPECT_EQ(Lines(given.out).back()["Observer"], "ABC");
+    EXPECT_EQ(Lines(given.out).back()["ObserverLat"], 10.0);
 }
 
 TEST(ImageCommand, RefusalsAreOneLineAndStoreNothing) {

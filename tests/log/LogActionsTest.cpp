@@ -137,11 +137,11 @@ TEST(LogRecordSpot, IntoALargeCardAsIfTheWholeCardWereReducedAgain) {
     LogResult<LoggedObservation> added = log.AddObservation(stored, years);
     ASSERT_LOG_OK(added);
     const Observation card = CardOf(stored);
-    // Into groups with spots counted by hand and without, a group with no
-    // spot on the disk, and new groups, one of them twice.
+    // Into groups with spots counted by hand and without, a group of one
+    // spot near the limb, and new groups, one of them twice.
     const std::pair<int, SpotMeasure> spots[] = {{12, {5.0, 6.0, 2}},   {13, {-7.5, 2.25, 0}}, {3, {1.0, -1.0, 4}},
                                                  {50, {30.0, 10.0, 3}}, {4, {2.0, 2.0, 1}},    {50, {31.0, 9.0, 1}},
-                                                 {51, {90.0, 90.0, 1}}, {1, {12.0, -30.0, 7}}};
+                                                 {51, {-60.0, 44.0, 1}}, {1, {12.0, -30.0, 7}}};
     for (const auto& [number, measure] : spots) {
         SCOPED_TRACE("group " + std::to_string(number));
         LogResult<RecordedSpot> recorded = log.RecordSpot(card, GroupNumbered(number), measure, years);
@@ -219,7 +219,12 @@ TEST(LogRecordSpot, RefusesASpotPastTheCountsBounds) {
 
     Observation many = SmallObservation({2001, 6, 16, 12, 0, 0}, 0);
     many.Groups.resize(99);
-    for (int g = 0; g < 99; ++g) many.Groups[g].Number = g + 1;
+    for (int g = 0; g < 99; ++g) {
+        // Each counted by hand: a group counts a spot, in a hemisphere.
+        many.Groups[g].Number = g + 1;
+        many.Groups[g].CountedSpots = 1;
+        many.Groups[g].HandHemisphere = Hemisphere::North;
+    }
     ASSERT_LOG_OK(log.AddObservation(many, years));
     refused = log.RecordSpot(CardOf(many), GroupNumbered(100), {1, 1, 1}, years);
     ASSERT_FALSE(refused);

@@ -272,7 +272,7 @@ TEST(LogRefuses, RecordsThatAreNotObservations) {
         {"a negative count", [](Observation& o) { o.Groups[1].CountedSpots = -5; },
          "group 2: a count of spots is 0 or more"},
         {"a card of more than 999 spots", [](Observation& o) { o.Groups[0].CountedSpots = 999; },
-         "a card holds at most 999 spots; this one has 1005"},
+         "a card holds at most 999 spots; this one has 1006"},
         {"two groups of 2,000,000,000 spots, whose sum would wrap an int",
          [](Observation& o) { o.Groups[0].CountedSpots = o.Groups[1].CountedSpots = 2000000000; },
          "group 1: a group holds at most 999 spots; 2000000000 are counted"},

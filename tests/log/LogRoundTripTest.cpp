@@ -20,11 +20,13 @@ TEST(LogRoundTrip, ObservationWithGroupsInBothHemispheres) {
     const Observation sample = SampleObservation();
     YearTables years;
     const ObservationFigures reduced = ReduceObservation(sample, years);
-    // The sample is what it says: groups north and south, a spot off the
-    // disk, a group of no measured spot.
+    // The sample is what it says: groups north and south, a spot near the
+    // limb, a group of no measured spot.
     ASSERT_EQ(reduced.Groups[0].Hemisphere, Hemisphere::North);
     ASSERT_EQ(reduced.Groups[1].Hemisphere, Hemisphere::South);
-    ASSERT_FALSE(reduced.Spots[2][0].Reduced.Position);
+    ASSERT_TRUE(reduced.Spots[2][0].Reduced.Position);
+    ASSERT_TRUE(reduced.Spots[2][0].Reduced.AreaLabel.red);
+    ASSERT_EQ(reduced.Groups[3].Hemisphere, Hemisphere::South);
     ASSERT_EQ(reduced.Sun.Source, TableSource::BuiltIn);
     ASSERT_GT(reduced.Numbers.RN, 0);
     ASSERT_GT(reduced.Numbers.RS, 0);

@@ -129,6 +129,22 @@ TEST(LogSchema, AnOlderLogWithADamagedTableIsLeftAsItWas) {
     EXPECT_EQ(Version(), 1);
 }
 
+// A log of version 1 that lacks a column of its version is refused before
+// the step to version 2 writes to it: the file stays as it was (found by
+// the fuzzer of the log's opening).
+TEST(LogSchema, AnOlderLogRefusedIsLeftAtItsVersion) {
+    const TempWorkDir dir;
+    { LogFile log = MustOpen(DefaultLogFileName, {.Schema = std::span(VersionOneStep(), 1)}); }
+    RawExec(DefaultLogFileName, "ALTER TABLE sunspot_group DROP COLUMN cmd");
+    const std::map<std::string, std::string> before = FolderBytes();
+    LogResult<LogFile> log = LogFile::Open(DefaultLogFileName);
+    ASSERT_FALSE(log);
+    EXPECT_EQ(log.Error().Kind, LogErrorKind::Damaged);
+    EXPECT_EQ(log.Error().Message, "orvellog.sqlite is damaged: its sunspot_group table has no cmd column");
+    EXPECT_EQ(Version(), 1);
+    ExpectFolderUntouched(before, true);
+}
+
 // Rows as the first version of the program wrote them, in its own SQL, open
 // and load in this one: what every later step must keep true.
 TEST(LogSchema, RowsWrittenByVersionOneLoad) {

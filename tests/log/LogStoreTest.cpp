@@ -377,6 +377,8 @@ TEST_P(StoreOnEngine, TheLogsTables) {
         st.BindText(p++, "builtin");
         for (int i = 0; i < 9; ++i) st.BindInteger(p++, i);
         st.BindNull(p++);
+        // The columns of later versions (a counted card's counts): none.
+        while (p <= static_cast<int>(ObservationColumns.size())) st.BindNull(p++);
         if (st.Next() != Step::Row) return std::nullopt;
         return st.Integer(0);
     };

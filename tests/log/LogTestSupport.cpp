@@ -69,18 +69,21 @@ Observation SampleObservation() {
     south.CountedSpots = 5;
     south.Spots = {{0, {-20.0, 35.5, 6}}, {0, {-22.5, 33.0, 2.5}}};
 
-    Group offDisk;
-    offDisk.Number = 4;
-    offDisk.HandHemisphere = Hemisphere::North;
-    offDisk.Spots = {{0, {80.0, 10.0, 1}}};
+    // Near the limb, where the area is foreshortened; its hand hemisphere
+    // gives way to the spot's own.
+    Group nearLimb;
+    nearLimb.Number = 4;
+    nearLimb.HandHemisphere = Hemisphere::North;
+    nearLimb.Spots = {{0, {74.0, 10.0, 1}}};
 
     Group byHand;
     byHand.Number = 3;
     byHand.Zurich = 'A';
     byHand.McIntosh = "Axx";
+    byHand.CountedSpots = 1;
     byHand.HandHemisphere = Hemisphere::South;
 
-    o.Groups = {north, south, offDisk, byHand};
+    o.Groups = {north, south, nearLimb, byHand};
     return o;
 }
 
@@ -90,7 +93,9 @@ Observation SmallObservation(const UTInstant& t, int spots) {
     o.Observer = "OBSV";
     Group& g = o.Groups.emplace_back();
     g.Number = 1;
-    for (int i = 0; i < spots; ++i) g.Spots.push_back({0, {-30.0 + i * 0.5, 20.0 - i * 0.25, 1.0 + i % 7}});
+    // On the disk however many: the run goes round again after 100 spots.
+    for (int i = 0; i < spots; ++i)
+        g.Spots.push_back({0, {-30.0 + (i % 100) * 0.5, 20.0 - (i % 100) * 0.25 - i / 100 * 0.1, 1.0 + i % 7}});
     return o;
 }
 
@@ -115,6 +120,7 @@ void ExpectSameRecord(const Observation& a, const Observation& b, bool ids) {
     EXPECT_EQ(a.Seeing, b.Seeing);
     ExpectBits(a.PersonalFactor, b.PersonalFactor, "personal factor");
     EXPECT_EQ(a.Notes, b.Notes);
+    EXPECT_EQ(a.Counted, b.Counted);
     ASSERT_EQ(a.Image.has_value(), b.Image.has_value());
     if (a.Image) {
         const ImageSource &x = *a.Image, &y = *b.Image;

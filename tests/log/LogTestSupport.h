@@ -14,8 +14,8 @@ namespace orveltest {
 
 // An observation of 15 June 2001 (a built-in year) with groups in both
 // hemispheres: one with a spot at x = -0.0 and a NOAA region, one with more
-// spots counted than measured, one with a spot off the disk, one with no
-// spot and its hemisphere given by hand.
+// spots counted than measured, one with a spot near the limb, one with no
+// spot measured, its count and hemisphere given by hand.
 orvel::Observation SampleObservation();
 
 // A small observation at the instant, with `spots` spots in one group.

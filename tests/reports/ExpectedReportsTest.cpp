@@ -2,7 +2,10 @@
 // tests/data/reports. The files were checked by hand: g, f, R and the
 // hemispheres' figures counted from the fixture's groups, and the groups'
 // positions, areas and longitudes worked out apart from the program from
-// the stored B0, L0, P and diameter.
+// the stored B0, L0, P and diameter. The counted card of the 14th adds,
+// on the 5 days: MDF north (3 + 2) / 5 = 1.00, south (3 + 1) / 5 = 0.80;
+// mean R north (38 + 25) / 5 = 12.60, south (37 + 13) / 5 = 10.00; with
+// no groups to class it has no Q, and the mean Q is (7 + 12 + 0 + 3) / 4.
 #include <gtest/gtest.h>
 
 #include <algorithm>

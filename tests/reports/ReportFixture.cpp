@@ -34,8 +34,11 @@ Observation At(int year, int month, int day, int hour, int minute, int second, s
     return o;
 }
 
-LoggedObservation Reduced(Observation o, orvel::YearTables& years) {
-    const std::string problem = orvel::ObservationProblem(o);
+// `asStoredBefore`: an observation as an older Orvel stored it, with what the
+// log now refuses (a spot off the disk, a group of no known hemisphere),
+// which the reports still meet in a lifetime's log.
+LoggedObservation Reduced(Observation o, orvel::YearTables& years, bool asStoredBefore = false) {
+    const std::string problem = asStoredBefore ? std::string() : orvel::ObservationProblem(o);
     if (!problem.empty()) throw std::logic_error("fixture observation: " + problem);
     LoggedObservation lo;
     lo.Figures = orvel::ReduceObservation(o, years);
@@ -80,12 +83,20 @@ std::vector<LoggedObservation> MarchLog() {
     twelfth.Groups[2].CountedSpots = 2;
     log.push_back(twelfth);
 
+    // Counted under cloud, not measured.
+    Observation fourteenth = At(2024, 3, 14, 12, 20, 0, 'F');
+    fourteenth.Counted = orvel::CountedCard{{2, 5}, {1, 3}};
+    log.push_back(fourteenth);
+
     Observation after = At(2024, 4, 1, 8, 0, 0, 'E');
     after.Groups.push_back(MakeGroup(1, 'H', "Hsx", {Spot(30, 20, 4)}));
     log.push_back(after);
 
     std::vector<LoggedObservation> reduced;
-    for (Observation& o : log) reduced.push_back(Reduced(std::move(o), years));
+    for (Observation& o : log) {
+        const bool asStoredBefore = o.Instant.UTDay == 12 && o.Instant.UTMonth == 3;
+        reduced.push_back(Reduced(std::move(o), years, asStoredBefore));
+    }
     return reduced;
 }
 

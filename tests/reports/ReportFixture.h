@@ -7,10 +7,13 @@
 //                        south (2 spots measured, 5 counted, Dai)
 //   2024-03-05 07:10 F   group 1 north, 2 spots: passed over for the next
 //   2024-03-05 11:45 G   group 1 north (3 spots, Dso); group 2 south (Hsx)
-//   2024-03-09 09:00 2   no group (seeing on the 1 to 5 scale)
-//   2024-03-12 10:05 4   group 1 north (2 spots, Bxo); group 2 with its one
-//                        spot beyond the limb, south by hand (Axx); group 3
-//                        with 2 spots counted, none measured, no hemisphere
+//   2024-03-09 09:00 2   a spotless day (seeing on the 1 to 5 scale)
+//   2024-03-12 10:05 4   as an older Orvel stored it: group 1 north (2
+//                        spots, Bxo); group 2 with its one spot beyond the
+//                        limb, south by hand (Axx); group 3 with 2 spots
+//                        counted, none measured, no hemisphere
+//   2024-03-14 12:20 F   counted, not measured: north 2 groups, 5 spots;
+//                        south 1 group, 3 spots (R = 38)
 //   2024-04-01 08:00 E   outside the month
 //
 // No observation on the other days of March.

@@ -28,6 +28,8 @@ std::vector<ExpectedRow> RowsOf(const std::vector<LoggedObservation>& log) {
     for (const LoggedObservation& lo : log) {
         FieldList observation;
         AppendObservationFields(lo.Record, lo.Figures, observation);
+        // A card of no groups is a row of its own.
+        if (lo.Record.Groups.empty()) rows.push_back(ExpectedRow{"observation", observation});
         for (std::size_t i = 0; i < lo.Record.Groups.size(); ++i) {
             const Group& g = lo.Record.Groups[i];
             ExpectedRow& group = rows.emplace_back(ExpectedRow{"group", observation});

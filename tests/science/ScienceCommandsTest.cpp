@@ -3,6 +3,8 @@
 // groups' dates and latitudes put them.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <filesystem>
 
@@ -106,6 +108,33 @@ TEST_F(ScienceCommands, PredictGivesWhereADaysGroupsWillBe) {
     EXPECT_NE(text.out.find("behind the limb"), std::string::npos) << text.out;
 }
 
+// The place on the card in mm, for the day's own card (150 mm, north up,
+// east right) or the card the options give: (DiskX, DiskY) times the radius,
+// turned as flip and mirror turn the card.
+TEST_F(ScienceCommands, PredictGivesTheCardXAndYInMillimetres) {
+    for (const char* options : {"", " --disk 6 --unit in --flip --mirror"}) {
+        SCOPED_TRACE(options);
+        const auto r = RunCli(std::string("predict --date 2001-06-10 --to 2001-06-11 --json") + options);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const double radius = *options ? 3 * 25.4 : 75.0, sign = *options ? -1.0 : 1.0;
+        bool onDisk = false;
+        for (const std::string& line : {r.out.substr(0, r.out.find('\n')), r.out.substr(r.out.find('\n') + 1)}) {
+            if (line.empty()) continue;
+            const auto j = nlohmann::json::parse(line);
+            if (!j.at("OnDisk").get<bool>()) {
+                EXPECT_TRUE(j.at("CardX").is_null());
+                continue;
+            }
+            onDisk = true;
+            EXPECT_NEAR(j.at("CardX").get<double>(), sign * radius * j.at("DiskX").get<double>(), 1e-9);
+            EXPECT_NEAR(j.at("CardY").get<double>(), sign * radius * j.at("DiskY").get<double>(), 1e-9);
+        }
+        EXPECT_TRUE(onDisk);
+    }
+    const auto text = RunCli("predict --date 2001-06-10 --to 2001-06-11");
+    EXPECT_NE(text.out.find("x and y on a card of 150 mm, north up, east right)"), std::string::npos) << text.out;
+}
+
 TEST_F(ScienceCommands, ARangeWithNoCardIsStatusTwo) {
     struct Case {
         const char* args;
@@ -183,12 +212,14 @@ TEST_F(ScienceCommands, LogShowFlagsAClassTheCardContradicts) {
 }
 
 // The page is landscape A4 (297 x 210 mm), the plot from x 22 to 287 and y
-// 20 to 188 mm, 2001.0 to 2002.0 across and N40 to S40 down. Hand working:
-//   2001-06-10 10:00 is day 161: (160 + 10/24) / 365 = 0.439498 of the year,
-//     x = 22 + 0.439498 * 265 = 138.467; 2001-06-11 10:00, x = 139.193;
-//   2001-07-02 12:00 is 2001.5, x = 22 + 132.5 = 154.5;
+// 20 to 188 mm, N40 to S40 down, and across the days asked for: 1 June
+// 0h (day 152, 151 days into 2001) to 1 August 0h, 61 days. Hand working:
+//   2001-06-10 10:00 is day 161: (160 + 10/24 - 151) / 61 = 0.154372 of the
+//     span, x = 22 + 0.154372 * 265 = 62.908; 2001-06-11 10:00, x = 67.253;
+//   2001-07-02 12:00 is day 183: (182.5 - 151) / 61, x = 158.844;
 //   N20: y = 20 + (40 - 20) / 80 * 168 = 62; S10: y = 20 + 50 / 80 * 168 = 125;
 //   N05: y = 20 + 35 / 80 * 168 = 93.5.
+// The axis once spanned the whole year 2001 for these two months.
 TEST_F(ScienceCommands, TheButterflySvgHasEachGroupWhereItBelongs) {
     const auto r = RunCli("butterfly --from 2001-06-01 --to 2001-07-31 -o butterfly.svg");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -212,10 +243,10 @@ TEST_F(ScienceCommands, TheButterflySvgHasEachGroupWhereItBelongs) {
         const char* what;
         double x, y;
     };
-    const Expected expected[] = {{"group 1 on 10 June", 138.467, 62.0},
-                                 {"group 2 on 10 June", 138.467, 125.0},
-                                 {"group 1 on 11 June", 139.193, 62.0},
-                                 {"group 3 on 2 July", 154.5, 93.5}};
+    const Expected expected[] = {{"group 1 on 10 June", 62.908, 62.0},
+                                 {"group 2 on 10 June", 62.908, 125.0},
+                                 {"group 1 on 11 June", 67.253, 62.0},
+                                 {"group 3 on 2 July", 158.844, 93.5}};
     ASSERT_EQ(dots.size(), std::size(expected));
     for (const Expected& e : expected) {
         const bool found = std::any_of(dots.begin(), dots.end(), [&](const orveltest::FittedCircle& c) {

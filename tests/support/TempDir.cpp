@@ -15,11 +15,15 @@ TempWorkDir::TempWorkDir() : previous_(std::filesystem::current_path()) {
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
     std::filesystem::current_path(path_);
+    if (const char* home = std::getenv("XDG_CONFIG_HOME")) previousConfigHome_ = home;
+    setenv("XDG_CONFIG_HOME", ConfigHome().c_str(), 1);
 }
 
 TempWorkDir::~TempWorkDir() {
     std::error_code ec;
     std::filesystem::current_path(previous_, ec);
+    if (previousConfigHome_) setenv("XDG_CONFIG_HOME", previousConfigHome_->c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
     // A test may have made the folder read-only; give the owner rights back first.
     std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
     std::filesystem::remove_all(path_, ec);

@@ -1,7 +1,10 @@
-// A fresh temporary folder that is the working directory for one test.
+// A fresh temporary folder that is the working directory for one test. The
+// XDG config folder (where the observer profile lives) is its "config"
+// subfolder meanwhile, so that no test reads or writes the user's own.
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace orveltest {
@@ -14,6 +17,8 @@ public:
     TempWorkDir& operator=(const TempWorkDir&) = delete;
 
     const std::filesystem::path& Path() const { return path_; }
+    // $XDG_CONFIG_HOME for the test: not made until something writes there.
+    std::filesystem::path ConfigHome() const { return path_ / "config"; }
     // Writes a file in the folder, bytes as given.
     void Write(const std::string& name, const std::string& bytes) const;
     std::string Read(const std::string& name) const;
@@ -21,6 +26,7 @@ public:
 private:
     std::filesystem::path previous_;
     std::filesystem::path path_;
+    std::optional<std::string> previousConfigHome_;
 };
 
 struct CliResult {

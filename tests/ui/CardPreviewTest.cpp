@@ -34,6 +34,7 @@ namespace {
 
 CardRequest MarchCard() {
     CardRequest request;
+    request.Instant = {2024, 3, 15, 10, 30, 0};
     request.Sun.B0 = -7.2;
     request.Sun.L0 = 327.2;
     request.Sun.P = -24.5;
@@ -217,7 +218,8 @@ TEST(CardPreview, SaveWritesTheFileNamedInTheFormatOfItsEnding) {
     for (const Case& c : cases) {
         answer = QString::fromLatin1(c.name);
         Click(preview, "SaveButton");
-        EXPECT_EQ(suggested, QStringLiteral("card.pdf"));
+        // Named by its date and UT unless the user names it otherwise.
+        EXPECT_EQ(suggested, QStringLiteral("card-2024-03-15-1030.pdf"));
         ASSERT_TRUE(std::filesystem::exists(c.name)) << c.name << ": " << StatusOf(preview).toStdString();
         c.check(c.name, dir.Read(c.name));
         EXPECT_EQ(StatusOf(preview), QStringLiteral("Saved to ") + answer);

@@ -9,12 +9,14 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTextBrowser>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
 #include "support/TempDir.h"
 #include "ui/AboutWindow.h"
+#include "ui/HelpPages.h"
 #include "ui/HelpWindow.h"
 
 namespace {
@@ -305,5 +307,35 @@ TEST(AboutWindow, OkOrCloseBoxEndsTheModalWindow) {
         ShowAboutWindow(&owner);
         EXPECT_EQ(AboutForm, nullptr);
         EXPECT_TRUE(seen.isNull());
+    }
+}
+
+// Below the closing note, pages on the log, the reports and the cards; the
+// cards' page says which telescope each orientation stands for.
+TEST(HelpWindow, LinksOpenThePagesOnTheLogTheReportsAndTheCards) {
+    THelpForm form;
+    ShowAndActivate(form);
+    EXPECT_GT(form.HelpMore->y(), form.HelpLabel8->geometry().bottom());
+    EXPECT_TRUE(form.HelpMore->text().contains(QStringLiteral("href=\"cards\"")));
+    const struct {
+        const char* link;
+        std::vector<const char*> says;
+    } pages[] = {
+        {"log", {"Record Spotless Day", "x, Tab, y, Tab, squares, Enter", "Ctrl+G", "--folder", "Observer Profile"}},
+        {"reports", {"AAVSO monthly report", "a half away from zero", "check --month"}},
+        {"cards", {"Direct projection", "A Newtonian", "star diagonal", "<b>default</b>", "Mirror", "Flip"}},
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.link);
+        emit form.HelpMore->linkActivated(QString::fromLatin1(page.link));
+        auto* window = form.findChild<THelpPageWindow*>(QStringLiteral("HelpPage_") + page.link);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->isVisible());
+        const QString html = HelpPageHtml(page.link[0] == 'l'   ? HelpPage::Log
+                                          : page.link[0] == 'r' ? HelpPage::Reports
+                                                                : HelpPage::Cards);
+        for (const char* s : page.says) EXPECT_TRUE(html.contains(QString::fromUtf8(s))) << s;
+        EXPECT_FALSE(window->Text->toPlainText().isEmpty());
+        window->close();
     }
 }

@@ -1,6 +1,6 @@
 // NOAA's region numbers in the log window, from NOAA's real summary of
 // 2024-05-11 kept beside the log: the number offered in grey in a group's
-// NOAA cell, taken with Edit > Take NOAA Numbers (Ctrl+N), and the day's
+// NOAA cell, taken with Edit > Take NOAA Numbers (Ctrl+Shift+N), and the day's
 // regions drawn on the card as open squares where they stand at its time,
 // and on the printed card's preview.
 //
@@ -86,7 +86,7 @@ TEST_F(LogNoaaTest, TheGroupIsOfferedNoaasNumberAndCtrlNTakesIt) {
     EXPECT_EQ(cell(1, Qt::DisplayRole).toString(), "");  // nothing near
     ASSERT_TRUE(w->TakeNoaa->isEnabled());
 
-    QTest::keyClick(w, Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClick(w, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
     QApplication::processEvents();
     auto log = orvel::LogFile::Open(orvel::DefaultLogFileName, {orvel::LogAccess::ReadOnly});
     ASSERT_TRUE(log);

@@ -188,7 +188,8 @@ TEST_F(LogWindowTest, ADrawingTypedAndRecordedGivesItsNumbersAndOutlivesARestart
         EXPECT_EQ(Cell(w->GroupsTable, g, TGroupsModel::Number), QString::number(g + 1));
         EXPECT_EQ(Cell(w->GroupsTable, g, TGroupsModel::Hemisphere), hemispheres[g]);
     }
-    ASSERT_EQ(w->SpotsModel->rowCount(), 6);
+    ASSERT_EQ(w->SpotsModel->SpotRows(), 6);
+    EXPECT_EQ(w->SpotsModel->rowCount(), 7);  // and the row of the next spot
     EXPECT_EQ(Cell(w->SpotsTable, 3, TSpotsModel::Group), "3");
     EXPECT_EQ(Cell(w->SpotsTable, 3, TSpotsModel::X), "10");
     // The card is the main window's: its diameter, orientation and site.

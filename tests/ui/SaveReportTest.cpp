@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "log/LogFile.h"
+#include "log/ObserverProfile.h"
 #include "reports/Reports.h"
 #include "ui/FormFixture.h"
 #include "ui/LogWindow.h"
@@ -89,13 +90,14 @@ protected:
                 // The name typed into the dialog's name box, and Enter.
                 auto* name = chooser->findChild<QLineEdit*>("fileNameEdit");
                 ASSERT_NE(name, nullptr);
+                suggested = name->text();
                 name->setText(QString::fromStdString((dir.Path() / file).string()));
                 QTest::keyClick(name, Qt::Key_Return);
                 return;
             }
             auto* dialog = qobject_cast<TReportDialog*>(modal);
             ASSERT_NE(dialog, nullptr);
-            dialog->Kind->setCurrentIndex(dialog->Kind->findText(r.kind));
+            dialog->Kind->setCurrentIndex(dialog->Kind->findData(QString::fromLatin1(r.kind)));
             QTest::mouseClick(r.month ? dialog->ByMonth : dialog->ByDays, Qt::LeftButton);
             const auto retype = [](QLineEdit* box, const char* text) {
                 box->selectAll();
@@ -119,6 +121,7 @@ protected:
     }
     // How the checks dialog is answered, when it is to be shown.
     std::function<void(QDialog*)> onChecks;
+    QString suggested;  // the file name the last file dialog offered
 
     static std::string Expected(orvel::ReportKind kind, const orvel::ReportPeriod& period) {
         auto log = orvel::LogFile::Open(orvel::DefaultLogFileName, {orvel::LogAccess::ReadOnly});
@@ -173,9 +176,17 @@ TEST_F(SaveReportTest, TheChecksOfTheCardsAreShownBeforeTheReportIsSaved) {
             auto* list = checks->findChild<QListWidget*>("ReportChecksList");
             ASSERT_NE(list, nullptr);
             for (int i = 0; i < list->count(); ++i) shown << list->item(i)->text();
+            // A finding too long for the list's width wraps onto more lines.
+            checks->resize(300, 300);
+            QApplication::processEvents();
+            EXPECT_TRUE(list->wordWrap());
+            EXPECT_GT(list->visualItemRect(list->item(0)).height(), list->fontMetrics().height() * 3 / 2);
             QTest::mouseClick(checks->findChild<QPushButton*>(anyway ? "SaveAnyway" : "CancelSave"), Qt::LeftButton);
         };
         const QString problem = Save({"aavso", "2003-10"}, "checked.txt");
+        if (anyway) {
+            EXPECT_EQ(suggested, QStringLiteral("aavso-2003-10.txt"));
+        }
         ASSERT_EQ(shown.size(), 1) << shown.join('|').toStdString();
         EXPECT_TRUE(shown.front().startsWith(QString::fromUtf8("2003-10-30 group 1: latitude ")));
         EXPECT_TRUE(shown.front().contains(QString::fromUtf8("above 50\u00b0")));
@@ -191,6 +202,18 @@ TEST_F(SaveReportTest, TheChecksOfTheCardsAreShownBeforeTheReportIsSaved) {
     onChecks = nullptr;
     EXPECT_EQ(Save({"aavso", nullptr, "2003-10-28", "2003-10-29"}, "before.txt"), "");
     EXPECT_TRUE(std::filesystem::exists(dir.Path() / "before.txt"));
+    EXPECT_EQ(suggested, QStringLiteral("aavso-2003-10-28-to-2003-10-29.txt"));
+}
+
+// The kinds in words, each with the name orvel-cli takes.
+TEST_F(SaveReportTest, TheKindsAreNamedInWords) {
+    TReportDialog dialog(*form->Log, {2003, 10, 28, 0, 0, 0});
+    QStringList kinds;
+    for (int i = 0; i < dialog.Kind->count(); ++i) kinds << dialog.Kind->itemText(i);
+    EXPECT_EQ(kinds.join('|').toStdString(),
+              "AAVSO monthly report (aavso)|BAA / SPA monthly table (baa)|USSPS messages (ussps)|"
+              "Groups, as NOAA's region summary (groups)|Every group and spot, CSV (csv)|"
+              "Every group and spot, JSON (json)");
 }
 
 // A W that is not 10 g + s, as a record edited by hand carries it: the
@@ -240,6 +263,15 @@ TEST_F(SaveReportTest, TheUsspsStationIsItsOwnSetting) {
     EXPECT_EQ(dir.Read("ussps.txt").substr(0, 24), "USSPS 31405 31028 0915/\n");
     EXPECT_NE(Save({"ussps", "2003-10"}, "bad.txt", "XYZ"), "");
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "bad.txt"));
+}
+
+// The observer profile's station is in the box to begin with.
+TEST_F(SaveReportTest, TheUsspsStationStartsAsTheProfiles) {
+    orvel::ObserverProfile profile;
+    profile.UsspsStation = "01234";
+    ASSERT_TRUE(orvel::WriteObserverProfile(orvel::ObserverProfilePath(), profile));
+    EXPECT_EQ(Save({"ussps", "2003-10"}, "ussps.txt"), "");
+    EXPECT_EQ(dir.Read("ussps.txt").substr(0, 12), "USSPS 01234 ");
 }
 
 // The report neither carries a code the networks would misread (a line

@@ -198,10 +198,12 @@ TEST_F(SeriesWindowTest, ThePlotShowsTheGroupsWhereTheyAreAndZoomsAboutTheCursor
     TButterflyPlot* plot = window->Plot;
     EXPECT_EQ(window->FromDate->date(), QDate(2001, 1, 10));
     EXPECT_EQ(window->ToDate->date(), QDate(2002, 2, 11));
-    // 13 + 2 + 1 + 1 groups, and the whole view is the core's frame.
+    // 13 + 2 + 1 + 1 groups, and the whole view is the core's frame over
+    // the dates chosen: 10 January 2001 0h to the end of 11 February 2002.
     EXPECT_EQ(plot->Points().size(), 17u);
-    EXPECT_EQ(plot->TimeFrom(), 2001.0);
-    EXPECT_EQ(plot->TimeTo(), 2003.0);
+    const double start = 2001.0 + 9.0 / 365.0, end = 2002.0 + 42.0 / 365.0;
+    EXPECT_EQ(plot->TimeFrom(), start);
+    EXPECT_EQ(plot->TimeTo(), end);
     EXPECT_EQ(plot->LatitudeTo(), 40.0);
     EXPECT_FALSE(window->ResetButton->isEnabled());
 
@@ -216,8 +218,8 @@ TEST_F(SeriesWindowTest, ThePlotShowsTheGroupsWhereTheyAreAndZoomsAboutTheCursor
     EXPECT_GT(s.y(), area.center().y() + area.height() * 0.2);
     const ButterflyPoint first = plot->Points().front();
     EXPECT_NEAR(first.Year, 2001.0 + 9.4 / 365.0, 1e-3);
-    EXPECT_NEAR(n.x() - plot->ScreenPoint(first.Year, first.Latitude).x(), area.width() * (north.Year - first.Year) / 2.0,
-                1e-6);
+    EXPECT_NEAR(n.x() - plot->ScreenPoint(first.Year, first.Latitude).x(),
+                area.width() * (north.Year - first.Year) / (end - start), 1e-6);
     ExpectDotAt(plot->ScreenPoint(first.Year, first.Latitude), TButterflyPlot::NorthColour);
     // Where there is no group: the plot's own background.
     EXPECT_FALSE(Near(PixelAt(plot->ScreenPoint(north.Year, -35.0)), TButterflyPlot::SouthColour));
@@ -229,12 +231,16 @@ TEST_F(SeriesWindowTest, ThePlotShowsTheGroupsWhereTheyAreAndZoomsAboutTheCursor
     EXPECT_EQ(QToolTip::text(), plot->GroupNear(n + QPointF(1, 1)));
     EXPECT_TRUE(plot->GroupNear(plot->ScreenPoint(north.Year, 0.0)).isEmpty());
 
-    // One notch of the wheel at a pixel away from the group: the group
-    // moves away from it by the zoom step, and stays drawn.
-    const QPointF cursor = n + QPointF(-80, 60);
+    // One notch of the wheel at a pixel away from a group in the middle of
+    // the dates (July 2001, N12): the group moves away from it by the zoom
+    // step, and stays drawn.
+    const ButterflyPoint july = plot->Points()[6];
+    ASSERT_NEAR(july.Year, 2001.0 + 190.4 / 365.0, 1e-3);
+    const QPointF m = plot->ScreenPoint(july.Year, july.Latitude);
+    const QPointF cursor = m + QPointF(-80, 60);
     Wheel(cursor, 1);
-    const QPointF zoomed = cursor + (n - cursor) * TButterflyPlot::ZoomStep;
-    const QPointF placed = plot->ScreenPoint(north.Year, north.Latitude);
+    const QPointF zoomed = cursor + (m - cursor) * TButterflyPlot::ZoomStep;
+    const QPointF placed = plot->ScreenPoint(july.Year, july.Latitude);
     EXPECT_NEAR(placed.x(), zoomed.x(), 1e-6);
     EXPECT_NEAR(placed.y(), zoomed.y(), 1e-6);
     ExpectDotAt(zoomed, TButterflyPlot::NorthColour);
@@ -245,18 +251,18 @@ TEST_F(SeriesWindowTest, ThePlotShowsTheGroupsWhereTheyAreAndZoomsAboutTheCursor
     const QPointF centre = plot->PlotArea().center();
     QTest::keyClick(plot, Qt::Key_Minus);
     const QPointF out = centre + (zoomed - centre) / TButterflyPlot::ZoomStep;
-    EXPECT_NEAR(plot->ScreenPoint(north.Year, north.Latitude).x(), out.x(), 1e-6);
-    EXPECT_NEAR(plot->ScreenPoint(north.Year, north.Latitude).y(), out.y(), 1e-6);
+    EXPECT_NEAR(plot->ScreenPoint(july.Year, july.Latitude).x(), out.x(), 1e-6);
+    EXPECT_NEAR(plot->ScreenPoint(july.Year, july.Latitude).y(), out.y(), 1e-6);
     QTest::keyClick(plot, Qt::Key_Plus);
     ExpectDotAt(zoomed, TButterflyPlot::NorthColour);
 
     // A drag carries the group with the mouse.
-    const QPoint from = plot->ScreenPoint(north.Year, north.Latitude).toPoint();
+    const QPoint from = plot->ScreenPoint(july.Year, july.Latitude).toPoint();
     const QPoint to = from + QPoint(70, 40);
     QTest::mousePress(plot, Qt::LeftButton, Qt::NoModifier, from);
     QTest::mouseMove(plot, from + QPoint(30, 20));
     QTest::mouseRelease(plot, Qt::LeftButton, Qt::NoModifier, to);
-    const QPointF dragged = plot->ScreenPoint(north.Year, north.Latitude);
+    const QPointF dragged = plot->ScreenPoint(july.Year, july.Latitude);
     EXPECT_NEAR(dragged.x(), zoomed.x() + 70, 1.0);
     EXPECT_NEAR(dragged.y(), zoomed.y() + 40, 1.0);
     ExpectDotAt(dragged, TButterflyPlot::NorthColour);
@@ -264,11 +270,11 @@ TEST_F(SeriesWindowTest, ThePlotShowsTheGroupsWhereTheyAreAndZoomsAboutTheCursor
     // Zoomed deep into the group, it is still where the mapping says.
     for (int i = 0; i < 12; ++i) Wheel(dragged, 1);
     EXPECT_LT(plot->TimeTo() - plot->TimeFrom(), 0.2);
-    ExpectDotAt(plot->ScreenPoint(north.Year, north.Latitude), TButterflyPlot::NorthColour);
+    ExpectDotAt(plot->ScreenPoint(july.Year, july.Latitude), TButterflyPlot::NorthColour);
 
     QTest::mouseClick(window->ResetButton, Qt::LeftButton);
-    EXPECT_EQ(plot->TimeFrom(), 2001.0);
-    EXPECT_EQ(plot->TimeTo(), 2003.0);
+    EXPECT_EQ(plot->TimeFrom(), start);
+    EXPECT_EQ(plot->TimeTo(), end);
     ExpectDotAt(n, TButterflyPlot::NorthColour);
 }
 
@@ -276,10 +282,13 @@ TEST_F(SeriesWindowTest, TheDatesAndTheAxisChooseWhatIsPlotted) {
     Open();
     TButterflyPlot* plot = window->Plot;
     EXPECT_EQ(plot->TimeTitle().toStdString(), "Year");
+    // The labels lie within the dates chosen, 2001.02 to 2002.12.
     const QStringList years = plot->TimeLabels();
     ASSERT_FALSE(years.isEmpty());
-    EXPECT_EQ(years.front().toDouble(), 2001.0);
-    EXPECT_EQ(years.back().toDouble(), 2003.0);
+    EXPECT_GE(years.front().toDouble(), 2001.02);
+    EXPECT_LE(years.back().toDouble(), 2002.12);
+    EXPECT_TRUE(years.contains(QStringLiteral("2002")) || years.contains(QStringLiteral("2002.0")))
+        << years.join(' ').toStdString();
     EXPECT_EQ(plot->LatitudeLabels().join(' ').toStdString(), "S40 S30 S20 S10 0 N10 N20 N30 N40");
 
     // The user picks the rotations from the combo box with the keyboard.
@@ -308,6 +317,13 @@ TEST_F(SeriesWindowTest, TheDatesAndTheAxisChooseWhatIsPlotted) {
     EXPECT_EQ(window->FromDate->date(), QDate(2002, 2, 5)) << window->FromDate->text().toStdString();
     ASSERT_EQ(plot->Points().size(), 1u);
     EXPECT_NEAR(plot->Points().front().Latitude, 12.0, 0.5);
+    // The axis spans the week chosen, not the whole year (nor the points'
+    // whole rotation): 5 February 0h to the end of the 11th.
+    window->AxisBox->setCurrentIndex(0);
+    EXPECT_EQ(plot->TimeFrom(), 2002.0 + 35.0 / 365.0);
+    EXPECT_EQ(plot->TimeTo(), 2002.0 + 42.0 / 365.0);
+    window->AxisBox->setCurrentIndex(1);
+    EXPECT_LT(plot->TimeTo() - plot->TimeFrom(), 0.3);
     EXPECT_TRUE(window->ButterflyStatus->text().startsWith(QStringLiteral("Cards: 1; groups placed: 1.")))
         << window->ButterflyStatus->text().toStdString();
 }
