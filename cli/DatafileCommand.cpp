@@ -1,5 +1,6 @@
 #include "almanac/AlmanacSun.h"
 #include "cli/ArgumentText.h"
+#include "cli/CommandShelf.h"
 #include "cli/Commands.h"
 #include "cli/Output.h"
 #include "ephemeris/DataFile.h"
@@ -30,6 +31,43 @@ int DatafileCommand(const DatafileArgs& args, std::ostream& out, std::ostream& e
     }
     const std::string fileName = args.File.value_or(orvel::DataFileNameFor(*year));
     return WriteAlmanacDataFile(*year, fileName, name, out, err);
+}
+
+// ---- On the command line ----------------------------------------------------
+
+namespace {
+
+constexpr const char* DatafileUsage = "usage: orvel-cli datafile YEAR [-o FILE]";
+
+constexpr const char* DatafileHelp =
+    "Writes the daily ephemeris at 0h UT for YEAR (1600 to 2400) as a yearly data\n"
+    "file that Orvel reads: RA and Dec to 6 decimals, B0, L0 and P to 0.01 degree,\n"
+    "the diameter to 0.1\", and the Carrington rotation, at the precision of the\n"
+    "built-in tables of 1990 to 2005 and computed the same way, with ERFA (IAU SOFA):\n"
+    "the Earth from eraEpv00, light time, aberration, IAU 2006/2000A precession and\n"
+    "nutation, and the IAU rotation elements of the Sun.\n"
+    "TT - UT: Delta AT + 32.184 s where ERFA's leap-second table covers the date\n"
+    "(1960 to a few years after the library's release), else Delta T from the\n"
+    "polynomials of Espenak and Meeus (Five Millennium Canon of Solar Eclipses,\n"
+    "NASA/TP-2006-214141).";
+
+constexpr CommandPage DatafilePage{DatafileUsage, DatafileHelp};
+
+}  // namespace
+
+void DeclareDatafile(CommandShelf& shelf) {
+    auto args = std::make_shared<DatafileArgs>();
+    DatafileArgs& datafile = *args;
+    CLI::App* datafileCommand = shelf.Add("datafile", "write a year's data file at almanac precision", DatafilePage);
+    datafileCommand->add_option("YEAR", datafile.Year, "1600 to 2400")->required()->type_name("");
+    datafileCommand->add_option_function<std::string>(
+        "-o", [&datafile](const std::string& v) { datafile.File = v; },
+        "write to FILE (default orveldataYEAR.txt in the working\ndirectory; '-' for standard output)")
+        ->type_name("FILE");
+    shelf.Runs(datafileCommand, [args](const std::string&, std::ostream& out, std::ostream& err) {
+        if (const auto refused = RefuseEmptyOutput(args->File, "datafile", err)) return *refused;
+        return DatafileCommand(*args, out, err);
+    });
 }
 
 }  // namespace orvelcli

@@ -1,5 +1,6 @@
 // orvel-cli report: the reports of reports/Reports.h, from the observations
 // stored in the log, for a month or a run of days.
+#include "cli/CommandShelf.h"
 #include "cli/Commands.h"
 #include "cli/Output.h"
 #include "cli/Suggest.h"
@@ -77,6 +78,52 @@ int ReportCommand(const ReportArgs& args, std::ostream& err) {
     Say(err, Name, out.Failure());
     // A file that cannot be made is a bad request; a write that fails on the way is a failed write.
     return out.TargetRefused() ? ExitUsage : ExitWriteFailed;
+}
+
+// ---- On the command line ----------------------------------------------------
+
+namespace {
+
+constexpr const char* ReportUsage =
+    "usage: orvel-cli report aavso|baa|ussps|groups|csv|json --month YYYY-MM [options]\n"
+    "       orvel-cli report KIND --from D --to D [options]";
+
+constexpr const char* ReportHelp =
+    "Writes a report of the observations stored in the log, with the figures\n"
+    "reduced when each was stored: aavso (the AAVSO Solar Section's monthly\n"
+    "relative numbers), baa (the BAA and SPA monthly table), ussps (ISES USSPS\n"
+    "messages), groups (every group, as NOAA's region summary), csv and json\n"
+    "(every spot and group with its observation, under reduce's names). Where a\n"
+    "day holds several observations, the one of best seeing, then the earliest,\n"
+    "is reported, and the report says which. A period with no observation, an\n"
+    "unknown kind or a file that cannot be written gives one line on standard\n"
+    "error and status 2.";
+
+constexpr CommandPage ReportPage{ReportUsage, ReportHelp};
+
+}  // namespace
+
+void DeclareReport(CommandShelf& shelf) {
+    auto args = std::make_shared<ReportArgs>();
+    ReportArgs& report = *args;
+    CLI::App* reportCommand = shelf.Add("report", "a report for the observing networks, from the log", ReportPage);
+    reportCommand->add_option("KIND", report.Kind, "aavso, baa, ussps, groups, csv or json")->required()->type_name("");
+    AddText(reportCommand, "--month", report.Month, "YYYY-MM", "the month to report");
+    AddText(reportCommand, "--from", report.From, "D", "the first day, YYYY-MM-DD (or a month, YYYY-MM), with --to");
+    AddText(reportCommand, "--to", report.To, "D", "the last day, YYYY-MM-DD (or a month, YYYY-MM), with --from");
+    AddText(reportCommand, "--observer", report.Observer, "CODE",
+            "the observer code for the headers and for observations\nstored without one (aavso needs one; default the\nobserver profile's)");
+    AddText(reportCommand, "--station", report.Station, "NNNNN",
+            "ussps: the station indicator, the five figures the network\ngave the station (default the observer profile's;\n///// when none)");
+    AddLogFileOption(reportCommand, report.Log);
+    AddProfileOptions(reportCommand, report.Profile);
+    reportCommand
+        ->add_option_function<std::string>(
+            "-o", [&report](const std::string& v) { report.File = v; }, OutputHelp)
+        ->type_name("FILE");
+    shelf.Runs(reportCommand, [args](const std::string&, std::ostream&, std::ostream& err) {
+        return ReportCommand(*args, err);
+    });
 }
 
 }  // namespace orvelcli
