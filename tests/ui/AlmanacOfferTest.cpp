@@ -50,7 +50,7 @@ TEST_F(AlmanacOfferTest, AcceptedOnceTheYearsFiguresComeFromTheAlmanacFile) {
     const int days = orvel::AlmanacYear(2027, table);
     EXPECT_EQ(dir.Read("orveldata2027.txt"), orvel::DataFileText(2027, table, days));
     // The main window reads it too: its readouts are those of a table.
-    EXPECT_TRUE(form->Tabulated);
+    EXPECT_TRUE(form->Session().Sun().Tabulated());
     EXPECT_EQ(RecordAt(QDate(2027, 3, 6)), orvel::TableSource::DataFile);
     EXPECT_EQ(offers, 1);
 }

@@ -31,10 +31,10 @@ TEST_F(DateTimeTest, SteppedDatesCarryIntoTheNextField) {
         StartAt(c.from);
         Step(form->DatePicker, c.section, c.steps);
         EXPECT_EQ(Date(), c.to);
-        EXPECT_EQ(form->UTYear, c.to.year());
-        EXPECT_EQ(form->UTMonth, c.to.month());
-        EXPECT_EQ(form->UTDay, c.to.day());
-        EXPECT_EQ(form->TableYear, c.to.year());
+        EXPECT_EQ(form->Session().Instant().UTYear, c.to.year());
+        EXPECT_EQ(form->Session().Instant().UTMonth, c.to.month());
+        EXPECT_EQ(form->Session().Instant().UTDay, c.to.day());
+        EXPECT_EQ(form->Session().TableYear(), c.to.year());
     }
 }
 
@@ -42,14 +42,14 @@ TEST_F(DateTimeTest, ANewYearReloadsTheTableBeforeTheFiguresAreComputed) {
     StartAt({2005, 12, 31});
     Step(form->DatePicker, S::DaySection, 1);
     EXPECT_EQ(Date(), QDate(2006, 1, 1));
-    EXPECT_EQ(form->TableYear, 2006);
-    EXPECT_EQ(form->DataFileName, "orveldata2006.txt");
-    EXPECT_EQ(form->YearTable().TableDays, 365);
-    EXPECT_EQ(form->YearTable().YearTable[0].Year, 2006);
-    EXPECT_FALSE(form->Tabulated);
+    EXPECT_EQ(form->Session().TableYear(), 2006);
+    EXPECT_EQ(form->Session().DataFileName(), "orveldata2006.txt");
+    EXPECT_EQ(form->Session().YearTable().TableDays, 365);
+    EXPECT_EQ(form->Session().YearTable().YearTable[0].Year, 2006);
+    EXPECT_FALSE(form->Session().Sun().Tabulated());
     // The figures are those of 1 January 2006 at 00:00.
-    EXPECT_EQ(form->L0, form->YearTable().YearTable[0].L0);
-    EXPECT_EQ(form->SunRA, form->YearTable().YearTable[0].RA);
+    EXPECT_EQ(form->Session().Sun().L0, form->Session().YearTable().YearTable[0].L0);
+    EXPECT_EQ(form->Session().Sun().SunRA, form->Session().YearTable().YearTable[0].RA);
 }
 
 TEST_F(DateTimeTest, SteppedTimesCarryIntoMinutesHoursAndDays) {
@@ -79,11 +79,11 @@ TEST_F(DateTimeTest, SteppedTimesCarryIntoMinutesHoursAndDays) {
         Step(form->TimePicker, c.section, c.steps);
         EXPECT_EQ(Date(), c.toDate);
         EXPECT_EQ(Time(), c.toTime);
-        EXPECT_EQ(form->UTHour, c.toTime.hour());
-        EXPECT_EQ(form->UTMinute, c.toTime.minute());
-        EXPECT_EQ(form->UTSecond, c.toTime.second());
-        EXPECT_EQ(form->UTDay, c.toDate.day());
-        EXPECT_EQ(form->TableYear, c.toDate.year());
+        EXPECT_EQ(form->Session().Instant().UTHour, c.toTime.hour());
+        EXPECT_EQ(form->Session().Instant().UTMinute, c.toTime.minute());
+        EXPECT_EQ(form->Session().Instant().UTSecond, c.toTime.second());
+        EXPECT_EQ(form->Session().Instant().UTDay, c.toDate.day());
+        EXPECT_EQ(form->Session().TableYear(), c.toDate.year());
     }
 }
 
@@ -133,8 +133,8 @@ TEST_F(DateTimeTest, DigitsTypedIntoTheFields) {
     Click(form->DatePicker, S::YearSection);  // a click selects the whole field
     QTest::keyClicks(form->DatePicker, "2012");
     EXPECT_EQ(Date(), QDate(2012, 6, 20));
-    EXPECT_EQ(form->TableYear, 2012);
-    EXPECT_EQ(form->YearTable().TableDays, 366);
+    EXPECT_EQ(form->Session().TableYear(), 2012);
+    EXPECT_EQ(form->Session().YearTable().TableDays, 366);
 
     Select(form->DatePicker, S::DaySection);
     QTest::keyClicks(form->DatePicker, "25");  // the weekday's name changes under the first digit
@@ -151,14 +151,14 @@ TEST_F(DateTimeTest, DigitsTypedIntoTheFields) {
     Select(form->DatePicker, S::DaySection);
     QTest::keyClicks(form->DatePicker, "31");
     EXPECT_EQ(Date(), QDate(2001, 3, 31));
-    EXPECT_EQ(form->UTDay, 31);
+    EXPECT_EQ(form->Session().Instant().UTDay, 31);
 
     StartAt({2010, 6, 20}, {10, 0, 0});
     form->TimePicker->setFocus();
     Click(form->TimePicker, S::MinuteSection);
     QTest::keyClicks(form->TimePicker, "45");
     EXPECT_EQ(Time(), QTime(10, 45, 0));
-    EXPECT_EQ(form->UTMinute, 45);
+    EXPECT_EQ(form->Session().Instant().UTMinute, 45);
 }
 
 // Typed digits reach the carry rules one keystroke at a time: typing 23 over
@@ -187,9 +187,9 @@ TEST_F(DateTimeTest, TypedHoursMinutesAndSecondsMakeNoFalseCarry) {
         QTest::keyClicks(form->TimePicker, c.keys);
         EXPECT_EQ(Time(), c.time);
         EXPECT_EQ(Date(), c.date);
-        EXPECT_EQ(form->UTHour, c.time.hour());
-        EXPECT_EQ(form->UTMinute, c.time.minute());
-        EXPECT_EQ(form->UTSecond, c.time.second());
+        EXPECT_EQ(form->Session().Instant().UTHour, c.time.hour());
+        EXPECT_EQ(form->Session().Instant().UTMinute, c.time.minute());
+        EXPECT_EQ(form->Session().Instant().UTSecond, c.time.second());
     }
     // The arrow keys keep their carries.
     StartAt({2010, 6, 20}, {0, 0, 0});

@@ -7,7 +7,7 @@ using EntryTest = FormTest;
 
 TEST_F(EntryTest, TypingANegativeCoordinateKeyByKey) {
     form->XCoordBox->clear();  // runs the handler with an empty text: refused
-    EXPECT_EQ(form->SpotX, 0.0);
+    EXPECT_EQ(form->Session().Spot().X, 0.0);
     struct Step {
         char key;
         double spotX;
@@ -16,7 +16,7 @@ TEST_F(EntryTest, TypingANegativeCoordinateKeyByKey) {
     int marker = form->SpotMarkerX;
     for (const Step& s : steps) {
         Type(form->XCoordBox, QString(QChar(s.key)));
-        EXPECT_EQ(form->SpotX, s.spotX) << "after " << Text(form->XCoordBox);
+        EXPECT_EQ(form->Session().Spot().X, s.spotX) << "after " << Text(form->XCoordBox);
         if (s.key != '-') {
             EXPECT_LE(form->SpotMarkerX, marker) << "the dot moves left";
         }
@@ -29,7 +29,7 @@ TEST_F(EntryTest, TypingANegativeCoordinateKeyByKey) {
     const double afterBackspace[] = {-12.0, -12.0, -1.0, -1.0, -1.0};
     for (const double expected : afterBackspace) {
         QTest::keyClick(form->XCoordBox, Qt::Key_Backspace);
-        EXPECT_EQ(form->SpotX, expected) << "after \"" << Text(form->XCoordBox) << '"';
+        EXPECT_EQ(form->Session().Spot().X, expected) << "after \"" << Text(form->XCoordBox) << '"';
     }
     EXPECT_EQ(Text(form->XCoordBox), "");
 }
@@ -41,17 +41,17 @@ TEST_F(EntryTest, ARefusedTextLeavesTheLastAcceptedValue) {
     for (const QString& bad : {QString("20a"), QString(" 20"), QString("+5"), QString("1,5"), QString("1e3"),
                                QString("-"), QString("")}) {
         Paste(form->YCoordBox, bad);
-        EXPECT_EQ(form->SpotY, 20.0) << bad.toStdString();
+        EXPECT_EQ(form->Session().Spot().Y, 20.0) << bad.toStdString();
         EXPECT_EQ(Text(form->LatLabel), lat);
         EXPECT_EQ(Text(form->AreaLabel), area);
         EXPECT_EQ(form->YCoordBox->text(), bad);  // the box keeps what was typed
     }
     Retype(form->XCoordBox, ".");
-    EXPECT_EQ(form->SpotX, 0.0);
+    EXPECT_EQ(form->Session().Spot().X, 0.0);
     Retype(form->SizeBox, "-1");
-    EXPECT_EQ(form->SpotSquares, 0.0);
+    EXPECT_EQ(form->Session().Spot().Squares, 0.0);
     Retype(form->SizeBox, "-.");
-    EXPECT_EQ(form->SpotSquares, 0.0);
+    EXPECT_EQ(form->Session().Spot().Squares, 0.0);
 }
 
 TEST_F(EntryTest, AreaOnA100mmDiskAndBothGrids) {
@@ -60,7 +60,7 @@ TEST_F(EntryTest, AreaOnA100mmDiskAndBothGrids) {
     EXPECT_EQ(Text(form->AreaLabel), "  640");
     Choose(form->N125sqin);
     EXPECT_EQ(Text(form->SizeLabel), "(1/25 in)\u00B2");
-    EXPECT_DOUBLE_EQ(form->GridSquareArea, 1.032256);
+    EXPECT_DOUBLE_EQ(form->Session().GridSquareArea(), 1.032256);
     EXPECT_EQ(Text(form->AreaLabel), "  660");
     EXPECT_TRUE(form->N125sqin->isChecked());
     EXPECT_FALSE(form->N1sqmm->isChecked());
@@ -74,13 +74,11 @@ TEST_F(EntryTest, APointOffTheDisk) {
     Choose(form->N100mm);
     Retype(form->SizeBox, "10");
     Retype(form->XCoordBox, "60");
-    EXPECT_EQ(form->SpotRho, -999.0);
-    EXPECT_EQ(form->SpotLat, -999.0);
-    EXPECT_EQ(form->SpotLong, -999.0);
+    EXPECT_FALSE(form->Session().Reduction().Figures.Spot);
     EXPECT_EQ(Text(form->LatLabel), "     -");
     EXPECT_EQ(Text(form->LongLabel), "     -");
     EXPECT_EQ(Text(form->AreaLabel), "     -");
-    EXPECT_EQ(form->SpotArea, 0.0);
+    EXPECT_EQ(form->Session().Reduction().Figures.SpotArea, 0.0);
     EXPECT_EQ(form->AreaLabel->palette().color(QPalette::WindowText), QColor(0, 0, 0));
     // The dot is drawn where the card position falls, beyond the limb.
     EXPECT_EQ(Diagram().pixelColor(form->SpotMarkerX, form->SpotMarkerY), QColor(0, 0, 0));
@@ -93,28 +91,28 @@ TEST_F(EntryTest, DiameterPresetsAndOtherSizes) {
     EXPECT_EQ(Text(form->DiskDiamLabel), "in");
     EXPECT_EQ(Text(form->DiamBox), "4.0");
     EXPECT_TRUE(form->DiamBox->isReadOnly());
-    EXPECT_DOUBLE_EQ(form->DiskDiameter, 101.6);
+    EXPECT_DOUBLE_EQ(form->Session().Card().DiskDiameter, 101.6);
 
     Choose(form->N100mm);
     Choose(form->Otherin);  // the box keeps its number, now in inches
     EXPECT_EQ(Text(form->DiamBox), "100.0");
     EXPECT_FALSE(form->DiamBox->isReadOnly());
     EXPECT_EQ(Text(form->DiskDiamLabel), "in");
-    EXPECT_DOUBLE_EQ(form->DiskDiameter, 2540.0);
+    EXPECT_DOUBLE_EQ(form->Session().Card().DiskDiameter, 2540.0);
 
     Choose(form->Othermm);
     Retype(form->DiamBox, "4.0");
-    EXPECT_DOUBLE_EQ(form->DiskDiameter, 4.0);
+    EXPECT_DOUBLE_EQ(form->Session().Card().DiskDiameter, 4.0);
     Choose(form->N4in);  // the text stays "4.0" but the unit changes
-    EXPECT_DOUBLE_EQ(form->DiskDiameter, 101.6);
+    EXPECT_DOUBLE_EQ(form->Session().Card().DiskDiameter, 101.6);
 
     Choose(form->Othermm);
     for (const char* refused : {"0", "0.0", ".", "-5", "12a"}) {
         Paste(form->DiamBox, refused);
-        EXPECT_DOUBLE_EQ(form->DiskDiameter, 4.0) << refused;
+        EXPECT_DOUBLE_EQ(form->Session().Card().DiskDiameter, 4.0) << refused;
     }
     Retype(form->DiamBox, "12a");  // typed key by key, "12" is taken on the way
-    EXPECT_DOUBLE_EQ(form->DiskDiameter, 12.0);
+    EXPECT_DOUBLE_EQ(form->Session().Card().DiskDiameter, 12.0);
 }
 
 TEST_F(EntryTest, ExactlyOneDiameterItemIsChecked) {
@@ -128,28 +126,28 @@ TEST_F(EntryTest, ExactlyOneDiameterItemIsChecked) {
     }
     Choose(form->N150mm);
     Choose(form->N150mm);
-    EXPECT_EQ(form->DiskDiameter, 150.0);
+    EXPECT_EQ(form->Session().Card().DiskDiameter, 150.0);
 }
 
 TEST_F(EntryTest, FlipAndMirrorTwiceChangeNothing) {
     Retype(form->XCoordBox, "30");
     Retype(form->YCoordBox, "-20");
-    const double lat = form->SpotLat, lon = form->SpotLong;
+    const double lat = form->Session().Reduction().Figures.Spot->SpotLat, lon = form->Session().Reduction().Figures.Spot->SpotLong;
     const QImage picture = Diagram();
     Choose(form->FlipMenu);
-    EXPECT_EQ(form->FlipSign, -1);
-    EXPECT_NE(form->SpotLat, lat);
+    EXPECT_EQ(form->Session().Card().FlipSign, -1);
+    EXPECT_NE(form->Session().Reduction().Figures.Spot->SpotLat, lat);
     EXPECT_NE(Diagram(), picture);
     Choose(form->FlipMenu);
-    EXPECT_EQ(form->FlipSign, 1);
-    EXPECT_EQ(form->SpotLat, lat);
-    EXPECT_EQ(form->SpotLong, lon);
+    EXPECT_EQ(form->Session().Card().FlipSign, 1);
+    EXPECT_EQ(form->Session().Reduction().Figures.Spot->SpotLat, lat);
+    EXPECT_EQ(form->Session().Reduction().Figures.Spot->SpotLong, lon);
     EXPECT_EQ(Diagram(), picture);
     Choose(form->MirrorMenu);
-    EXPECT_EQ(form->MirrorSign, -1);
-    EXPECT_NE(form->SpotLong, lon);
+    EXPECT_EQ(form->Session().Card().MirrorSign, -1);
+    EXPECT_NE(form->Session().Reduction().Figures.Spot->SpotLong, lon);
     Choose(form->MirrorMenu);
-    EXPECT_EQ(form->SpotLong, lon);
+    EXPECT_EQ(form->Session().Reduction().Figures.Spot->SpotLong, lon);
     EXPECT_EQ(Diagram(), picture);
     EXPECT_FALSE(form->FlipMenu->isChecked());
 }
@@ -159,13 +157,13 @@ TEST_F(EntryTest, FlipAndMirrorTogetherReflectThroughTheCentre) {
     Retype(form->YCoordBox, "-20");
     Choose(form->FlipMenu);
     Choose(form->MirrorMenu);
-    const double lat = form->SpotLat, lon = form->SpotLong;
+    const double lat = form->Session().Reduction().Figures.Spot->SpotLat, lon = form->Session().Reduction().Figures.Spot->SpotLong;
     Choose(form->FlipMenu);
     Choose(form->MirrorMenu);
     Retype(form->XCoordBox, "-30");
     Retype(form->YCoordBox, "20");
-    EXPECT_NEAR(form->SpotLat, lat, 1e-12);
-    EXPECT_NEAR(form->SpotLong, lon, 1e-12);
+    EXPECT_NEAR(form->Session().Reduction().Figures.Spot->SpotLat, lat, 1e-12);
+    EXPECT_NEAR(form->Session().Reduction().Figures.Spot->SpotLong, lon, 1e-12);
 }
 
 TEST_F(EntryTest, ObserverRanges) {
@@ -175,12 +173,12 @@ TEST_F(EntryTest, ObserverRanges) {
     };
     for (const Case& c : {Case{"90", 90}, Case{"90.5", 90}, Case{"-33.9", -33.9}, Case{"-91", -33.9}}) {
         Paste(form->ObserverLatBox, c.lat);
-        EXPECT_EQ(form->ObserverLat, c.expected) << c.lat;
+        EXPECT_EQ(form->Session().Site().Latitude, c.expected) << c.lat;
     }
     for (const Case& c : {Case{"360", 0}, Case{"-180", -180}, Case{"-181", -180}, Case{"200", -160},
                           Case{"270", -90}}) {
         Paste(form->ObserverLongBox, c.lat);
-        EXPECT_EQ(form->ObserverLong, c.expected) << c.lat;
+        EXPECT_EQ(form->Session().Site().Longitude, c.expected) << c.lat;
     }
     EXPECT_EQ(Text(form->ObserverLongBox), "270");  // the box keeps what was typed
     const std::string azimuth = Text(form->AziLabel);
@@ -193,7 +191,7 @@ TEST_F(EntryTest, TheDiagramFollowsTheOrientationMenus) {
     // well off the vertical, towards east.
     StartAt({2010, 9, 30});
     Step(form->DatePicker, QDateTimeEdit::DaySection, 1);
-    ASSERT_GT(form->P, 20.0);
+    ASSERT_GT(form->Session().Sun().P, 20.0);
     struct Case {
         QAction* toggle;
         int flip, mirror;
@@ -203,8 +201,8 @@ TEST_F(EntryTest, TheDiagramFollowsTheOrientationMenus) {
     for (const Case& c : cases) {
         if (c.toggle) Choose(c.toggle);
         SCOPED_TRACE(testing::Message() << "flip " << c.flip << ", mirror " << c.mirror);
-        ASSERT_EQ(form->FlipSign, c.flip);
-        ASSERT_EQ(form->MirrorSign, c.mirror);
+        ASSERT_EQ(form->Session().Card().FlipSign, c.flip);
+        ASSERT_EQ(form->Session().Card().MirrorSign, c.mirror);
         // North up puts the pole letter above the centre, flipped below it;
         // east (P counts towards it) lies right, or left when mirrored.
         EXPECT_EQ(form->PoleLabelY < 138, c.flip == 1);

@@ -112,15 +112,7 @@ protected:
             form->DatePicker->setDate(date);
             form->TimePicker->setTime(time);
         }
-        form->UTYear = date.year();
-        form->UTMonth = date.month();
-        form->UTDay = date.day();
-        form->UTHour = time.hour();
-        form->UTMinute = time.minute();
-        form->UTSecond = time.second();
-        form->TableYear = date.year();
-        form->DataFileName = orvel::DataFileNameFor(date.year());
-        form->LoadYearTable();
+        form->Session().SetInstant({date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second()});
     }
     QDate Date() const { return form->DatePicker->date(); }
     // The diagram as the window shows it.

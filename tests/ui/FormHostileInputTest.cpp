@@ -45,12 +45,12 @@ TEST_F(HostileInputTest, NoReadoutShowsNanInfOrDigitsBeyondItsLabel) {
             EXPECT_FALSE(text.contains("inf", Qt::CaseInsensitive)) << label->objectName().toStdString();
             EXPECT_LE(text.size(), 16) << label->objectName().toStdString() << " " << text.toStdString();
         }
-        EXPECT_TRUE(std::isfinite(form->SpotX));
-        EXPECT_TRUE(std::isfinite(form->SpotY));
-        EXPECT_TRUE(form->SpotSquares >= 0 && std::isfinite(form->SpotSquares));
-        EXPECT_TRUE(form->DiskDiameter > 0 && form->DiskDiameter <= 1e6);
-        EXPECT_TRUE(form->ObserverLat >= -90 && form->ObserverLat <= 90);
-        EXPECT_TRUE(form->ObserverLong >= -180 && form->ObserverLong <= 180);
+        EXPECT_TRUE(std::isfinite(form->Session().Spot().X));
+        EXPECT_TRUE(std::isfinite(form->Session().Spot().Y));
+        EXPECT_TRUE(form->Session().Spot().Squares >= 0 && std::isfinite(form->Session().Spot().Squares));
+        EXPECT_TRUE(form->Session().Card().DiskDiameter > 0 && form->Session().Card().DiskDiameter <= 1e6);
+        EXPECT_TRUE(form->Session().Site().Latitude >= -90 && form->Session().Site().Latitude <= 90);
+        EXPECT_TRUE(form->Session().Site().Longitude >= -180 && form->Session().Site().Longitude <= 180);
     };
     for (QLineEdit* box : boxes) {
         for (const QString& text : HostileTexts()) {

@@ -21,7 +21,7 @@ TEST_F(SettingsRoundTripTest, EveryChoiceComesBackAtTheNextStart) {
     Choose(form->IncreaseTimeWindow1);
     Paste(form->ObserverLatBox, "52.25");
     Paste(form->ObserverLongBox, "-1.5");
-    const orvel::DateLayout shortLayout = form->ShortLayout;
+    const orvel::DateLayout shortLayout = form->Session().ShortLayout();
     Close();
     EXPECT_EQ(dir.Read("orvelsettings.dat"),
               "-1\n1\ninch\n4\nshort\n" + std::to_string(shortLayout.DateLeft) + " " +
@@ -34,23 +34,23 @@ TEST_F(SettingsRoundTripTest, EveryChoiceComesBackAtTheNextStart) {
     EXPECT_FALSE(form->N150mm->isChecked());
     EXPECT_EQ(Text(form->DiskDiamLabel), "in");
     EXPECT_EQ(Text(form->DiamBox), "4.0");
-    EXPECT_DOUBLE_EQ(form->DiskDiameter, 101.6);
-    EXPECT_EQ(form->FlipSign, -1);
-    EXPECT_EQ(form->MirrorSign, 1);
+    EXPECT_DOUBLE_EQ(form->Session().Card().DiskDiameter, 101.6);
+    EXPECT_EQ(form->Session().Card().FlipSign, -1);
+    EXPECT_EQ(form->Session().Card().MirrorSign, 1);
     EXPECT_TRUE(form->N125sqin->isChecked());
     EXPECT_FALSE(form->N1sqmm->isChecked());
     EXPECT_EQ(Text(form->SizeLabel), "(1/25 in)\u00B2");
     EXPECT_TRUE(form->DateShort->isChecked());
     EXPECT_FALSE(form->DateLong->isChecked());
-    EXPECT_EQ(form->DateStyle, 's');
-    EXPECT_EQ(form->ShortLayout, shortLayout);
+    EXPECT_EQ(form->Session().Style(), orvel::DateStyle::Short);
+    EXPECT_EQ(form->Session().ShortLayout(), shortLayout);
     EXPECT_EQ(form->TimePicker->x(), shortLayout.TimeLeft);
     EXPECT_EQ(form->TimePicker->width(), shortLayout.TimeWidth);
     EXPECT_EQ(form->DatePicker->displayFormat(), PickerDateFormat(false));
     EXPECT_EQ(Text(form->ObserverLatBox), "52.25");
     EXPECT_EQ(Text(form->ObserverLongBox), "-1.5");
-    EXPECT_EQ(form->ObserverLat, 52.25);
-    EXPECT_EQ(form->ObserverLong, -1.5);
+    EXPECT_EQ(form->Session().Site().Latitude, 52.25);
+    EXPECT_EQ(form->Session().Site().Longitude, -1.5);
 }
 
 TEST_F(SettingsRoundTripTest, AnOtherSizeComesBackInItsBox) {
@@ -62,7 +62,7 @@ TEST_F(SettingsRoundTripTest, AnOtherSizeComesBackInItsBox) {
     EXPECT_TRUE(form->Otherin->isChecked());
     EXPECT_EQ(Text(form->DiamBox), "4.5");
     EXPECT_FALSE(form->DiamBox->isReadOnly());
-    EXPECT_DOUBLE_EQ(form->DiskDiameter, 4.5 * 25.4);
+    EXPECT_DOUBLE_EQ(form->Session().Card().DiskDiameter, 4.5 * 25.4);
 
     Choose(form->Othermm);
     Retype(form->DiamBox, "152.123456");
@@ -72,19 +72,19 @@ TEST_F(SettingsRoundTripTest, AnOtherSizeComesBackInItsBox) {
     Open();
     EXPECT_TRUE(form->Othermm->isChecked());
     EXPECT_EQ(Text(form->DiamBox), "152.123");
-    EXPECT_EQ(form->DiskDiameter, 152.123);
+    EXPECT_EQ(form->Session().Card().DiskDiameter, 152.123);
     EXPECT_EQ(Text(form->XCoordBox), "0.0");  // the spot always starts at the centre
 
     // The smallest diameter the box takes comes back too; a tinier one the
     // box refuses, as the settings file could not keep it.
     Retype(form->DiamBox, "0.00000010000001");
-    EXPECT_EQ(form->DiskDiameter, 152.123);
+    EXPECT_EQ(form->Session().Card().DiskDiameter, 152.123);
     Retype(form->DiamBox, "0.000001");
     Close();
     Open();
     EXPECT_TRUE(form->Othermm->isChecked());
     EXPECT_EQ(Text(form->DiamBox), "0.000001");
-    EXPECT_EQ(form->DiskDiameter, 0.000001);
+    EXPECT_EQ(form->Session().Card().DiskDiameter, 0.000001);
 }
 
 TEST_F(SettingsRoundTripTest, HandEditedFilesStartCleanly) {
@@ -110,8 +110,8 @@ TEST_F(SettingsRoundTripTest, HandEditedFilesStartCleanly) {
         Close();
         dir.Write("orvelsettings.dat", c.file);
         Open();
-        EXPECT_EQ(form->DiskDiameter, c.diameter);
-        EXPECT_EQ(form->DateStyle, c.style);
+        EXPECT_EQ(form->Session().Card().DiskDiameter, c.diameter);
+        EXPECT_EQ(form->Session().Style() == orvel::DateStyle::Long ? 'l' : 's', c.style);
         EXPECT_NE(Text(form->RALabel), "00h 00m 0.0s");  // no placeholder left
         EXPECT_NE(Text(form->AltLabel), "+00");
         int checked = 0;
@@ -122,21 +122,21 @@ TEST_F(SettingsRoundTripTest, HandEditedFilesStartCleanly) {
         EXPECT_NE(Text(form->LatLabel), "     -");
     }
     // An observer value that its box refuses falls back to its default.
-    EXPECT_EQ(form->ObserverLat, 51.5);
+    EXPECT_EQ(form->Session().Site().Latitude, 51.5);
     EXPECT_EQ(Text(form->ObserverLatBox), "51.5");
     Paste(form->ObserverLatBox, "45");
-    EXPECT_EQ(form->ObserverLat, 45);
+    EXPECT_EQ(form->Session().Site().Latitude, 45);
 }
 
 using LayoutMenuTest = FormTest;
 
 TEST_F(LayoutMenuTest, TheMenuStepsTheBoxesOfTheStyleInForce) {
     Choose(form->IncreaseDateWindow1);
-    EXPECT_EQ(form->LongLayout, (orvel::DateLayout{23, 152, 206, 72, 284, 19}));
+    EXPECT_EQ(form->Session().LongLayout(), (orvel::DateLayout{23, 152, 206, 72, 284, 19}));
     EXPECT_EQ(form->DatePicker->geometry(), QRect(23, 24, 152, 24));
     EXPECT_EQ(form->TimePicker->x(), 206);
     EXPECT_EQ(form->UTCaption->x(), 284);
-    EXPECT_EQ(form->ShortLayout, orvel::DefaultShortLayout);
+    EXPECT_EQ(form->Session().ShortLayout(), orvel::DefaultShortLayout);
 
     Choose(form->DateShort);
     EXPECT_EQ(form->DatePicker->geometry(), QRect(60, 24, 75, 24));
@@ -150,12 +150,12 @@ TEST_F(LayoutMenuTest, TheMenuStepsTheBoxesOfTheStyleInForce) {
 
 TEST_F(LayoutMenuTest, DisabledItemsStayDisabledAcrossStyles) {
     for (int i = 0; i < 10; ++i) Choose(form->DecreaseDateWindow1);
-    EXPECT_EQ(form->LongLayout.DateLeft, 71);
-    EXPECT_EQ(form->LongLayout.DateWidth, 20);
+    EXPECT_EQ(form->Session().LongLayout().DateLeft, 71);
+    EXPECT_EQ(form->Session().LongLayout().DateWidth, 20);
     EXPECT_FALSE(form->DecreaseDateWindow1->isEnabled());
     Choose(form->DateShort);
     EXPECT_FALSE(form->DecreaseDateWindow1->isEnabled());
     Choose(form->IncreaseDateWindow1);
     EXPECT_TRUE(form->DecreaseDateWindow1->isEnabled());
-    EXPECT_EQ(form->ShortLayout, (orvel::DateLayout{54, 87, 186, 72, 264, 19}));
+    EXPECT_EQ(form->Session().ShortLayout(), (orvel::DateLayout{54, 87, 186, 72, 264, 19}));
 }

@@ -24,33 +24,33 @@ TEST_F(StartupTest, FirstRunShowsTheDefaults) {
     EXPECT_EQ(Text(form->DiamBox), "150.0");
     EXPECT_TRUE(form->DiamBox->isReadOnly());
     EXPECT_EQ(Text(form->DiskDiamLabel), "mm");
-    EXPECT_EQ(form->DiskDiameter, 150.0);
+    EXPECT_EQ(form->Session().Card().DiskDiameter, 150.0);
     EXPECT_TRUE(form->N1sqmm->isChecked());
     EXPECT_FALSE(form->N125sqin->isChecked());
     EXPECT_EQ(Text(form->SizeLabel), "1 mm\u00B2");
-    EXPECT_EQ(form->GridSquareArea, 1.0);
+    EXPECT_EQ(form->Session().GridSquareArea(), 1.0);
     EXPECT_TRUE(form->DateLong->isChecked());
     EXPECT_FALSE(form->DateShort->isChecked());
     EXPECT_EQ(Text(form->ObserverLatBox), "51.5");
     EXPECT_EQ(Text(form->ObserverLongBox), "0.5");
-    EXPECT_EQ(form->ObserverLat, 51.5);
-    EXPECT_EQ(form->ObserverLong, 0.5);
+    EXPECT_EQ(form->Session().Site().Latitude, 51.5);
+    EXPECT_EQ(form->Session().Site().Longitude, 0.5);
     EXPECT_EQ(Date(), QDate::currentDate());
     EXPECT_EQ(Time(), QTime(0, 0, 0));
-    EXPECT_EQ(form->UTYear, QDate::currentDate().year());
-    EXPECT_EQ(form->TableYear, form->UTYear);
-    EXPECT_EQ(form->DataFileName, orvel::DataFileNameFor(form->UTYear));
+    EXPECT_EQ(form->Session().Instant().UTYear, QDate::currentDate().year());
+    EXPECT_EQ(form->Session().TableYear(), form->Session().Instant().UTYear);
+    EXPECT_EQ(form->Session().DataFileName(), orvel::DataFileNameFor(form->Session().Instant().UTYear));
     EXPECT_EQ(Text(form->XCoordBox), "0.0");
     EXPECT_EQ(Text(form->YCoordBox), "0.0");
     EXPECT_EQ(Text(form->SizeBox), "0.0");
-    EXPECT_EQ(form->FlipSign, 1);
-    EXPECT_EQ(form->MirrorSign, 1);
-    EXPECT_EQ(form->MmPerInch, 25.4);
+    EXPECT_EQ(form->Session().Card().FlipSign, 1);
+    EXPECT_EQ(form->Session().Card().MirrorSign, 1);
+    EXPECT_EQ(form->Session().MmPerInch(), 25.4);
 }
 
 TEST_F(StartupTest, EveryReadoutShowsTheFiguresOfToday) {
     orvel::YearTables years;
-    const orvel::UTInstant today{form->UTYear, form->UTMonth, form->UTDay, 0, 0, 0};
+    const orvel::UTInstant today{form->Session().Instant().UTYear, form->Session().Instant().UTMonth, form->Session().Instant().UTDay, 0, 0, 0};
     const orvel::SolarFigures s = orvel::ComputeInstant(years, today, 51.5, 0.5);
     const orvel::SolarReadouts r = orvel::SolarReadoutTexts(s, s.Tabulated());
     EXPECT_EQ(Text(form->RALabel), r.RALabel);
@@ -63,9 +63,9 @@ TEST_F(StartupTest, EveryReadoutShowsTheFiguresOfToday) {
     EXPECT_EQ(Text(form->DiamLabel), r.DiamLabel);
     EXPECT_EQ(Text(form->CRLabel), r.CRLabel);
     // The spot at the centre lies at B0, L0.
-    EXPECT_EQ(form->SpotRho, 0.0);
-    EXPECT_NEAR(form->SpotLat, s.B0, 1e-9);
-    EXPECT_NEAR(form->SpotLong, s.L0, 1e-9);
+    EXPECT_EQ(form->Session().Reduction().Figures.Spot->SpotRho, 0.0);
+    EXPECT_NEAR(form->Session().Reduction().Figures.Spot->SpotLat, s.B0, 1e-9);
+    EXPECT_NEAR(form->Session().Reduction().Figures.Spot->SpotLong, s.L0, 1e-9);
     EXPECT_EQ(Text(form->AreaLabel), "      0");
     EXPECT_EQ(form->AreaLabel->palette().color(QPalette::WindowText), QColor(0, 0, 0));
     EXPECT_EQ(form->SpotMarkerX, 139);
@@ -230,7 +230,7 @@ TEST_F(StartupTest, AJunkDataFileIsToldOfOnceAndItsYearShownAtTheFormulasPrecisi
     ASSERT_NE(notice, nullptr);
     EXPECT_NE(notice->informativeText().indexOf(QString::fromStdString(orvel::DataFileNameFor(year))), -1);
     EXPECT_NE(notice->informativeText().indexOf("formulas"), -1);
-    EXPECT_FALSE(form->Tabulated);
+    EXPECT_FALSE(form->Session().Sun().Tabulated());
     // The formulas' L0 has one decimal, the tables' two.
     const std::string l0 = Text(form->L0Label);
     EXPECT_EQ(l0.size() - l0.find('.'), std::string(".0\u00B0").size()) << l0;
@@ -238,7 +238,7 @@ TEST_F(StartupTest, AJunkDataFileIsToldOfOnceAndItsYearShownAtTheFormulasPrecisi
     // Another year and back: the table is loaded again, but the user has been told.
     Step(form->DatePicker, QDateTimeEdit::YearSection, 1);
     Step(form->DatePicker, QDateTimeEdit::YearSection, -1);
-    EXPECT_EQ(form->TableYear, year);
+    EXPECT_EQ(form->Session().TableYear(), year);
     EXPECT_EQ(notices(), 1);
     notice->close();
 }
@@ -255,8 +255,8 @@ TEST_F(StartupTest, SpecialFilesDoNotStallTheStartUp) {
     ::alarm(20);
     Open();
     ::alarm(0);
-    EXPECT_EQ(form->DiskDiameter, 150.0);
-    EXPECT_EQ(form->ObserverLat, 51.5);
+    EXPECT_EQ(form->Session().Card().DiskDiameter, 150.0);
+    EXPECT_EQ(form->Session().Site().Latitude, 51.5);
     auto* notice = form->findChild<QMessageBox*>("DataFileNotice");
     ASSERT_NE(notice, nullptr);
     EXPECT_NE(notice->informativeText().indexOf("is not a regular file"), -1) << notice->informativeText().toStdString();

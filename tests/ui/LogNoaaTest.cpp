@@ -39,7 +39,7 @@ protected:
         StartAt(QDate(2024, 5, 11), QTime(9, 15, 0));
         orvel::YearTables years;
         const orvel::SolarFigures sun =
-            orvel::ComputeInstant(years, {2024, 5, 11, 9, 15, 0}, form->ObserverLat, form->ObserverLong);
+            orvel::ComputeInstant(years, {2024, 5, 11, 9, 15, 0}, form->Session().Site().Latitude, form->Session().Site().Longitude);
         // 2024 has no built-in table: the almanac's data file is offered once, and declined.
         const ModalAnswerer decline([](QWidget* modal) {
             auto* box = qobject_cast<QMessageBox*>(modal);
@@ -47,7 +47,7 @@ protected:
         });
         for (const auto& [lat, cmd] : {std::pair{-17.0, 53.1}, std::pair{40.0, -40.0}}) {
             const orvel::CardPoint at =
-                orvel::CardPointOf(orvel::PlaceOnDisk(lat, sun.L0 + cmd, sun), form->DiskDiameter, 1, 1);
+                orvel::CardPointOf(orvel::PlaceOnDisk(lat, sun.L0 + cmd, sun), form->Session().Card().DiskDiameter, 1, 1);
             QApplication::setActiveWindow(form.get());
             QTest::keyClick(form->XCoordBox, Qt::Key_G, Qt::ControlModifier);
             Retype(form->XCoordBox, QString::number(at.X, 'f', 2));

@@ -194,8 +194,8 @@ TEST_F(LogWindowTest, ADrawingTypedAndRecordedGivesItsNumbersAndOutlivesARestart
     EXPECT_EQ(Cell(w->SpotsTable, 3, TSpotsModel::X), "10");
     // The card is the main window's: its diameter, orientation and site.
     const orvel::LoggedObservation stored = OnlyObservationInFile();
-    EXPECT_EQ(stored.Record.Card.DiskDiameter, form->DiskDiameter);
-    EXPECT_EQ(stored.Record.Site.Latitude, form->ObserverLat);
+    EXPECT_EQ(stored.Record.Card.DiskDiameter, form->Session().Card().DiskDiameter);
+    EXPECT_EQ(stored.Record.Site.Latitude, form->Session().Site().Latitude);
     EXPECT_EQ(stored.Figures.Sun.Source, orvel::TableSource::BuiltIn);
 
     // A restart: both windows closed, the program started again.
@@ -251,7 +251,7 @@ TEST_F(LogWindowTest, PrintCardPreviewsTheLoggedCardOrABlankOne) {
     ASSERT_TRUE(blank);
     EXPECT_TRUE(blank->Request().Spots.empty());
     EXPECT_EQ(blank->Request().Header.Total.R, "");
-    EXPECT_EQ(blank->Request().Card.DiskDiameter, form->DiskDiameter);
+    EXPECT_EQ(blank->Request().Card.DiskDiameter, form->Session().Card().DiskDiameter);
 }
 
 // Log > Long Series... opens the series window over the log just written.

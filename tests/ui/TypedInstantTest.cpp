@@ -22,8 +22,8 @@ protected:
     static std::string Hms(const QTime& t) { return t.toString("HH:mm:ss").toStdString(); }
     static std::string Ymd(const QDate& d) { return d.toString(Qt::ISODate).toStdString(); }
     // The instant the window's members hold.
-    std::string UsedTime() const { return Hms(QTime(form->UTHour, form->UTMinute, form->UTSecond)); }
-    std::string UsedDate() const { return Ymd(QDate(form->UTYear, form->UTMonth, form->UTDay)); }
+    std::string UsedTime() const { return Hms(QTime(form->Session().Instant().UTHour, form->Session().Instant().UTMinute, form->Session().Instant().UTSecond)); }
+    std::string UsedDate() const { return Ymd(QDate(form->Session().Instant().UTYear, form->Session().Instant().UTMonth, form->Session().Instant().UTDay)); }
     // The fields' text read as a time, as the user sees it: a field being
     // typed into may hold one digit ("09:3:00").
     std::string ShownTime() const { return Hms(QTime::fromString(form->TimePicker->text(), "H:m:s")); }
@@ -105,10 +105,9 @@ TEST_F(TypedInstantTest, RecordSpotStoresTheTypedTime) {
     const orvel::UTInstant& t = list->front().Instant;
     EXPECT_EQ(Hms(QTime(t.UTHour, t.UTMinute, t.UTSecond)), "11:30:00");
     // The readouts are those of the time shown.
-    const double l0 = form->L0;
+    const double l0 = form->Session().Sun().L0;
     StartAt({2003, 5, 14}, {11, 30, 0});
-    form->ComputeCard();
-    EXPECT_EQ(form->L0, l0);
+    EXPECT_EQ(form->Session().Sun().L0, l0);
 }
 
 TEST_F(TypedInstantTest, TypedDigitsGiveTheDateTheFieldsShow) {
@@ -137,7 +136,7 @@ TEST_F(TypedInstantTest, TypedDigitsGiveTheDateTheFieldsShow) {
             QTest::keyClicks(form->DatePicker, c.keys, Qt::NoModifier, delayMs);
             EXPECT_EQ(Ymd(Date()), Ymd(c.shown)) << form->DatePicker->text().toStdString();
             EXPECT_EQ(UsedDate(), Ymd(c.shown));
-            EXPECT_EQ(form->TableYear, c.shown.year());
+            EXPECT_EQ(form->Session().TableYear(), c.shown.year());
         }
     }
 }

@@ -154,7 +154,7 @@ TEST_F(WholeCardsWindowTest, TheObserverProfileIsTheOneTheCommandLineReads) {
     EXPECT_EQ(read.Profile.UsspsStation, "12345");
     EXPECT_EQ(read.Profile.PersonalFactor, 0.6);
     EXPECT_EQ(read.Profile.Site.Latitude, 47.25);
-    EXPECT_EQ(read.Profile.Card.DiskDiameter, form->DiskDiameter);
+    EXPECT_EQ(read.Profile.Card.DiskDiameter, form->Session().Card().DiskDiameter);
     EXPECT_EQ(read.Profile.Card.Unit, orvel::DiameterUnit::Inches);
 
     // Record Spot gives a new observation the profile's code and k.
@@ -170,7 +170,7 @@ TEST_F(WholeCardsWindowTest, TheObserverProfileIsTheOneTheCommandLineReads) {
     const nlohmann::json j = nlohmann::json::parse(shown.out);
     EXPECT_EQ(j.at("Observer"), "ZRH");
     EXPECT_EQ(j.at("ObserverLat"), 47.25);
-    EXPECT_EQ(j.at("DiskDiameter"), form->DiskDiameter);
+    EXPECT_EQ(j.at("DiskDiameter"), form->Session().Card().DiskDiameter);
 
     // A window closed as it was started leaves the profile's site alone.
     const std::string before = dir.Read("config/orvel/profile");
