@@ -32,44 +32,6 @@ public:
     explicit TOrvelForm(QWidget* parent = nullptr);
     ~TOrvelForm() override;
 
-    // ---- Controls, named as the program knows them -------------------------
-    QMenuBar* MainMenu1 = nullptr;
-    QMenu *File1 = nullptr, *Orientaton1 = nullptr, *Diameter1 = nullptr, *SunspotSize1 = nullptr,
-          *DateTime1 = nullptr, *Log1 = nullptr, *Help1 = nullptr;
-    QAction *Exit = nullptr, *FlipMenu = nullptr, *MirrorMenu = nullptr;
-    QAction *N100mm = nullptr, *N125mm = nullptr, *N150mm = nullptr, *Othermm = nullptr, *N1 = nullptr,
-            *N4in = nullptr, *N5in = nullptr, *N6in = nullptr, *Otherin = nullptr;
-    QAction *N1sqmm = nullptr, *N3 = nullptr, *N125sqin = nullptr;
-    QAction *DateShort = nullptr, *DateLong = nullptr, *N4 = nullptr, *IncreaseDateWindow1 = nullptr,
-            *DecreaseDateWindow1 = nullptr, *N5 = nullptr, *IncreaseTimeWindow1 = nullptr,
-            *DecreaseTimeWindow1 = nullptr;
-    QAction *Help2 = nullptr, *N2 = nullptr, *About = nullptr;
-    // The observing log's menu. LogPlace is where the items that work on a
-    // card of the log go, after the log window's item.
-    QAction *RecordSpot = nullptr, *NewGroup = nullptr, *N6 = nullptr, *ObservationLog = nullptr,
-            *PrintCard = nullptr, *LongSeries = nullptr, *MeasureImage = nullptr, *LogPlace = nullptr, *CurrentGroupItem = nullptr;
-    // Whole cards of no groups at the pickers' UT, and the observer's profile.
-    QAction *RecordSpotless = nullptr, *RecordCounted = nullptr, *ObserverProfile = nullptr;
-
-    QFrame* TopPanel = nullptr;
-    QGroupBox *GroupBox1 = nullptr, *GroupBox2 = nullptr, *GroupBox3 = nullptr, *GroupBox4 = nullptr,
-              *GroupBox5 = nullptr, *GroupBox6 = nullptr, *GroupBox7 = nullptr;
-    TDatePicker* DatePicker = nullptr;
-    TTimePicker* TimePicker = nullptr;
-    QLabel* UTCaption = nullptr;
-    QLabel *RACaption = nullptr, *DecCaption = nullptr, *AltCaption = nullptr, *AziCaption = nullptr;
-    QLabel *RALabel = nullptr, *DecLabel = nullptr, *AltLabel = nullptr, *AziLabel = nullptr;
-    QLabel *B0Caption = nullptr, *L0Caption = nullptr, *PCaption = nullptr, *DiamCaption = nullptr,
-           *CRCaption = nullptr;
-    QLabel *B0Label = nullptr, *L0Label = nullptr, *PLabel = nullptr, *DiamLabel = nullptr, *CRLabel = nullptr;
-    QLabel *XCoordLabel = nullptr, *YCoordLabel = nullptr, *SizeCaption = nullptr, *SizeLabel = nullptr;
-    QLineEdit *XCoordBox = nullptr, *YCoordBox = nullptr, *SizeBox = nullptr;
-    QLabel *LatCaption = nullptr, *LongCaption = nullptr, *AreaCaption = nullptr;
-    QLabel *LatLabel = nullptr, *LongLabel = nullptr, *AreaLabel = nullptr;
-    QLabel *ObsLatLabel = nullptr, *ObsLongLabel = nullptr, *DiskDiam2Label = nullptr, *DiskDiamLabel = nullptr;
-    QLineEdit *ObserverLatBox = nullptr, *ObserverLongBox = nullptr, *DiamBox = nullptr;
-    QLabel* Image = nullptr;
-
     // ---- State ----------------------------------------------------------------
     // The card as a session without a window (ui/state/CardSession.h): the
     // inputs, the year tables and the year loaded, the reduction, the group
@@ -146,6 +108,45 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // ---- Controls, named as the program knows them; each has its name as its
+    // objectName, by which the tests and the user's tools find it.
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu *File1 = nullptr, *Orientaton1 = nullptr, *Diameter1 = nullptr, *SunspotSize1 = nullptr,
+          *DateTime1 = nullptr, *Log1 = nullptr, *Help1 = nullptr;
+    QAction *Exit = nullptr, *FlipMenu = nullptr, *MirrorMenu = nullptr;
+    QAction *N100mm = nullptr, *N125mm = nullptr, *N150mm = nullptr, *Othermm = nullptr, *N1 = nullptr,
+            *N4in = nullptr, *N5in = nullptr, *N6in = nullptr, *Otherin = nullptr;
+    QAction *N1sqmm = nullptr, *N3 = nullptr, *N125sqin = nullptr;
+    QAction *DateShort = nullptr, *DateLong = nullptr, *N4 = nullptr, *IncreaseDateWindow1 = nullptr,
+            *DecreaseDateWindow1 = nullptr, *N5 = nullptr, *IncreaseTimeWindow1 = nullptr,
+            *DecreaseTimeWindow1 = nullptr;
+    QAction *Help2 = nullptr, *N2 = nullptr, *About = nullptr;
+    // The observing log's menu. LogPlace is where the items that work on a
+    // card of the log go, after the log window's item.
+    QAction *RecordSpot = nullptr, *NewGroup = nullptr, *N6 = nullptr, *ObservationLog = nullptr,
+            *PrintCard = nullptr, *LongSeries = nullptr, *MeasureImage = nullptr, *LogPlace = nullptr, *CurrentGroupItem = nullptr;
+    // Whole cards of no groups at the pickers' UT, and the observer's profile.
+    QAction *RecordSpotless = nullptr, *RecordCounted = nullptr, *ObserverProfile = nullptr;
+
+    QFrame* TopPanel = nullptr;
+    QGroupBox *GroupBox1 = nullptr, *GroupBox2 = nullptr, *GroupBox3 = nullptr, *GroupBox4 = nullptr,
+              *GroupBox5 = nullptr, *GroupBox6 = nullptr, *GroupBox7 = nullptr;
+    TDatePicker* DatePicker = nullptr;
+    TTimePicker* TimePicker = nullptr;
+    QLabel* UTCaption = nullptr;
+    QLabel *RACaption = nullptr, *DecCaption = nullptr, *AltCaption = nullptr, *AziCaption = nullptr;
+    QLabel *RALabel = nullptr, *DecLabel = nullptr, *AltLabel = nullptr, *AziLabel = nullptr;
+    QLabel *B0Caption = nullptr, *L0Caption = nullptr, *PCaption = nullptr, *DiamCaption = nullptr,
+           *CRCaption = nullptr;
+    QLabel *B0Label = nullptr, *L0Label = nullptr, *PLabel = nullptr, *DiamLabel = nullptr, *CRLabel = nullptr;
+    QLabel *XCoordLabel = nullptr, *YCoordLabel = nullptr, *SizeCaption = nullptr, *SizeLabel = nullptr;
+    QLineEdit *XCoordBox = nullptr, *YCoordBox = nullptr, *SizeBox = nullptr;
+    QLabel *LatCaption = nullptr, *LongCaption = nullptr, *AreaCaption = nullptr;
+    QLabel *LatLabel = nullptr, *LongLabel = nullptr, *AreaLabel = nullptr;
+    QLabel *ObsLatLabel = nullptr, *ObsLongLabel = nullptr, *DiskDiam2Label = nullptr, *DiskDiamLabel = nullptr;
+    QLineEdit *ObserverLatBox = nullptr, *ObserverLongBox = nullptr, *DiamBox = nullptr;
+    QLabel* Image = nullptr;
+
     void CreateControls();
     void PaintDisk();
     void CreateMainMenu();

@@ -29,11 +29,11 @@ protected:
 
     orvel::TableSource RecordAt(const QDate& date) {
         StartAt(date, QTime(10, 0, 0));
-        Retype(form->XCoordBox, "20");
-        Retype(form->YCoordBox, "30");
-        Retype(form->SizeBox, "5");
+        Retype(Control<QLineEdit>(*form, "XCoordBox"), "20");
+        Retype(Control<QLineEdit>(*form, "YCoordBox"), "30");
+        Retype(Control<QLineEdit>(*form, "SizeBox"), "5");
         QApplication::setActiveWindow(form.get());  // back from the offer
-        QTest::keyClick(form->SizeBox, Qt::Key_R, Qt::ControlModifier);
+        QTest::keyClick(Control<QLineEdit>(*form, "SizeBox"), Qt::Key_R, Qt::ControlModifier);
         auto log = orvel::LogFile::Open(orvel::DefaultLogFileName, {orvel::LogAccess::ReadOnly});
         EXPECT_TRUE(log);
         auto found = log->FindObservationAt({date.year(), date.month(), date.day(), 10, 0, 0});

@@ -32,7 +32,7 @@ protected:
         Record(QDate(2003, 10, 28), {{"20", "30", "12"}, {"-40", "-25", "20"}});
         Record(QDate(2003, 10, 29), {{"30", "28", "10"}, {"-30", "-26", "18"}, {"5", "-50", "3"}});
         NoteSeeing();
-        Choose(form->ObservationLog);
+        Choose(Control<QAction>(*form, "ObservationLog"));
         QApplication::setActiveWindow(form->LogWindow);
     }
     void TearDown() override {
@@ -44,11 +44,11 @@ protected:
         StartAt(date, QTime(9, 15, 0));
         for (const auto& [x, y, squares] : spots) {
             QApplication::setActiveWindow(form.get());
-            QTest::keyClick(form->XCoordBox, Qt::Key_G, Qt::ControlModifier);
-            Retype(form->XCoordBox, x);
-            Retype(form->YCoordBox, y);
-            Retype(form->SizeBox, squares);
-            QTest::keyClick(form->SizeBox, Qt::Key_R, Qt::ControlModifier);
+            QTest::keyClick(Control<QLineEdit>(*form, "XCoordBox"), Qt::Key_G, Qt::ControlModifier);
+            Retype(Control<QLineEdit>(*form, "XCoordBox"), x);
+            Retype(Control<QLineEdit>(*form, "YCoordBox"), y);
+            Retype(Control<QLineEdit>(*form, "SizeBox"), squares);
+            QTest::keyClick(Control<QLineEdit>(*form, "SizeBox"), Qt::Key_R, Qt::ControlModifier);
         }
     }
 
