@@ -155,8 +155,6 @@ int ReduceCommand(const ReduceArgs& args, std::ostream& err);
 // for `command`. Gives the exit status, as Finish does.
 int WriteAlmanacDataFile(int year, const std::string& fileName, const char* command, std::ostream& out,
                          std::ostream& err);
-inline constexpr int FirstAlmanacYear = 1600;
-inline constexpr int LastAlmanacYear = 2400;
 
 // "orvel-cli COMMAND: MESSAGE" on `err`, on one line with every control
 // character of the words it quotes escaped (foundation/PrintableText.h).

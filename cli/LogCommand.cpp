@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 
+#include "almanac/AlmanacDataFile.h"
 #include "almanac/AlmanacRows.h"
 #include "cli/ArgumentText.h"
 #include "cli/CommandShelf.h"
@@ -16,7 +17,6 @@
 #include "cli/ObservationRecords.h"
 #include "cli/Output.h"
 #include "cli/TextTable.h"
-#include "ephemeris/BuiltInYears.h"
 #include "ephemeris/DataFile.h"
 #include "foundation/FixedText.h"
 #include "foundation/PrintableText.h"
@@ -84,10 +84,10 @@ std::string GivenDiffers(const orvel::Group& stored, const orvel::Group& given) 
 bool WriteAlmanacYears(const Context& c, const std::set<int>& years, int& status) {
     if (!c.Args.Almanac) return true;
     for (const int year : years) {
-        if (orvel::HasBuiltInYear(year) || std::filesystem::exists(orvel::DataFileNameFor(year))) continue;
-        if (year < FirstAlmanacYear || year > LastAlmanacYear) {
-            status = c.Usage("--almanac: the almanac's data files cover " + std::to_string(FirstAlmanacYear) +
-                             " to " + std::to_string(LastAlmanacYear) + ", not " + std::to_string(year));
+        if (!orvel::HasNoTable(year)) continue;
+        if (!orvel::IsAlmanacYear(year)) {
+            status = c.Usage("--almanac: the almanac's data files cover " + std::to_string(orvel::FirstAlmanacYear) +
+                             " to " + std::to_string(orvel::LastAlmanacYear) + ", not " + std::to_string(year));
             return false;
         }
         status = WriteAlmanacDataFile(year, orvel::DataFileNameFor(year), c.Command.c_str(), c.Out, c.Err);
