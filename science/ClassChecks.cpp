@@ -232,4 +232,23 @@ std::vector<ClassSuggestion> SuggestClasses(const LoggedObservation& o) {
     return out;
 }
 
+GroupClassNotes ClassNotesOf(const Group& g, const GroupMeasures& m) {
+    GroupClassNotes n;
+    if (g.Zurich)
+        for (const ClassFlag& f : CheckGroupClasses(g.Number, g.Zurich, "", m)) n.ZurichFlags.push_back(f.Reason);
+    if (!g.McIntosh.empty())
+        for (const ClassFlag& f : CheckGroupClasses(g.Number, std::nullopt, g.McIntosh, m))
+            n.McIntoshFlags.push_back(f.Reason);
+    for (const ClassFlag& f : CheckGroupClasses(g.Number, g.Zurich, g.McIntosh, m)) {
+        if (std::find(n.Rules.begin(), n.Rules.end(), f.Rule) == n.Rules.end()) n.Rules.push_back(f.Rule);
+        if (f.Rule == ClassRule::ZurichMcIntosh) {
+            n.ZurichFlags.push_back(f.Reason);
+            n.McIntoshFlags.push_back(f.Reason);
+        }
+    }
+    if (!g.Zurich) n.ZurichAllowed = ZurichClassesAllowed(m);
+    if (g.McIntosh.empty()) n.McIntoshAllowed = McIntoshClassesAllowed(m);
+    return n;
+}
+
 }  // namespace orvel
