@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cards/Paper.h"
+#include "foundation/Angles.h"
 #include "foundation/AtomicFile.h"
 #include "foundation/FileRead.h"
 #include "foundation/FixedText.h"
@@ -25,7 +26,6 @@ namespace orvel {
 namespace {
 
 constexpr double kPointsPerInch = 72.0;
-constexpr double kTwoPi = 6.283185307179586;
 // Larger pages than this are no paper (and would overflow Cairo's fixed point).
 constexpr double kLargestPageMm = 2000.0;
 // Coordinates beyond this lie far off any page; Cairo's fixed point would
@@ -128,7 +128,7 @@ void DrawShape(cairo_t* cr, const Polyline& line) {
 void DrawShape(cairo_t* cr, const Circle& circle) {
     // A new path first: an arc would otherwise be joined to the current point.
     cairo_new_path(cr);
-    cairo_arc(cr, circle.Centre.X, circle.Centre.Y, circle.RadiusMm, 0.0, kTwoPi);
+    cairo_arc(cr, circle.Centre.X, circle.Centre.Y, circle.RadiusMm, 0.0, TwoPi);
     cairo_close_path(cr);
     cairo_set_line_width(cr, circle.StrokeMm);
     SetInk(cr, circle.Ink);
@@ -137,7 +137,7 @@ void DrawShape(cairo_t* cr, const Circle& circle) {
 
 void DrawShape(cairo_t* cr, const Dot& dot) {
     cairo_new_path(cr);
-    cairo_arc(cr, dot.Centre.X, dot.Centre.Y, dot.RadiusMm, 0.0, kTwoPi);
+    cairo_arc(cr, dot.Centre.X, dot.Centre.Y, dot.RadiusMm, 0.0, TwoPi);
     cairo_close_path(cr);
     SetInk(cr, dot.Ink);
     cairo_fill(cr);
@@ -154,7 +154,7 @@ void FillEachDisc(cairo_t* cr, const Dots& dots) {
     SetInk(cr, dots.Ink);
     for (const PagePoint& c : dots.Centres) {
         cairo_new_path(cr);
-        cairo_arc(cr, c.X, c.Y, dots.RadiusMm, 0.0, kTwoPi);
+        cairo_arc(cr, c.X, c.Y, dots.RadiusMm, 0.0, TwoPi);
         cairo_close_path(cr);
         cairo_fill(cr);
     }
@@ -180,7 +180,7 @@ void StampDots(cairo_t* cr, const Dots& dots) {
         const Context s(cairo_create(stamp.get()));
         cairo_set_tolerance(s.get(), cairo_get_tolerance(cr));
         cairo_arc(s.get(), centre + static_cast<double>(i % kDotPhases) / kDotPhases,
-                  centre + static_cast<double>(i / kDotPhases) / kDotPhases, radius, 0.0, kTwoPi);
+                  centre + static_cast<double>(i / kDotPhases) / kDotPhases, radius, 0.0, TwoPi);
         cairo_fill(s.get());
         cairo_surface_flush(stamp.get());
         if (cairo_surface_status(stamp.get()) != CAIRO_STATUS_SUCCESS) return FillEachDisc(cr, dots);

@@ -6,8 +6,14 @@
 
 namespace orvel {
 
-inline double DegToRad(double degrees) { return degrees * 3.141592653589793 * 0.005555555555555556; }
-inline double RadToDeg(double radians) { return radians * 57.29577951308232; }
+// Pi and the radian in degrees, for every layer (std::numbers::pi to the bit).
+inline constexpr double Pi = 3.141592653589793;
+inline constexpr double HalfPi = Pi / 2;
+inline constexpr double TwoPi = 2 * Pi;
+inline constexpr double DegreesPerRadian = 57.29577951308232;
+
+inline double DegToRad(double degrees) { return degrees * Pi * 0.005555555555555556; }
+inline double RadToDeg(double radians) { return radians * DegreesPerRadian; }
 
 // The trigonometric functions on degrees.
 inline double SinDeg(double degrees) { return std::sin(DegToRad(degrees)); }

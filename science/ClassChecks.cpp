@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "foundation/Angles.h"
 #include "foundation/FixedText.h"
 #include "log/GroupClass.h"
 
@@ -148,8 +149,8 @@ constexpr char ZurichLetters[] = {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'J'};
 double SpotSizeOfArea(double area) {
     // The hemisphere is 2 pi steradians; a circle of a small solid angle s
     // is 2 sqrt(s / pi) radians across.
-    const double solidAngle = std::max(0.0, area) * 1e-6 * 2.0 * 3.141592653589793;
-    return 2.0 * std::sqrt(solidAngle / 3.141592653589793) * 57.29577951308232;
+    const double solidAngle = std::max(0.0, area) * 1e-6 * 2.0 * Pi;
+    return 2.0 * std::sqrt(solidAngle / Pi) * DegreesPerRadian;
 }
 
 GroupMeasures MeasuresOf(const GroupFigures& group, const std::vector<SpotFigures>& spots) {

@@ -37,6 +37,7 @@
 #include <string_view>
 
 #include "ephemeris/SolarInstant.h"
+#include "foundation/Angles.h"
 #include "reduction/CardReduction.h"
 
 namespace orvel {
@@ -51,7 +52,7 @@ const char* RotationRateName(RotationRate rate);
 std::optional<RotationRate> RotationRateNamed(std::string_view name);
 
 // Degrees a day in one microradian a second.
-inline constexpr double DegPerDayPerMicroradPerSecond = 0.0864 * 57.29577951308232;
+inline constexpr double DegPerDayPerMicroradPerSecond = 0.0864 * DegreesPerRadian;
 
 // The Carrington frame's sidereal rate, degrees a day: 360 / 25.38.
 inline constexpr double CarringtonSiderealRate = 360.0 / 25.38;
