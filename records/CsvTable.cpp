@@ -36,14 +36,18 @@ void AppendText(std::string& out, std::string_view s, bool edgeSpaces) {
     out += '"';
 }
 
-std::string_view LineEndText(LineEnd end) { return end == LineEnd::CrLf ? "\r\n" : "\n"; }
-
 // The commas before the cell of `column` when the cells before `next` are written.
 std::size_t CommasBefore(std::size_t column, std::size_t next) { return column - next + (next > 0 ? 1 : 0); }
 
 }  // namespace
 
-void AppendCsvField(std::string& out, const FieldValue& v) {
+std::string_view LineEndText(LineEnd end) { return end == LineEnd::CrLf ? "\r\n" : "\n"; }
+
+void AppendCsvText(std::string& out, std::string_view text, CsvStyle style) {
+    AppendText(out, text, style.QuoteEdgeSpaces);
+}
+
+void AppendCsvField(std::string& out, const FieldValue& v, CsvStyle style) {
     char buf[32];
     switch (v.index()) {
         case 0: return;  // null
@@ -60,7 +64,7 @@ void AppendCsvField(std::string& out, const FieldValue& v) {
             out.append(text, ShortestText(d, text));
             return;
         }
-        default: AppendText(out, std::get<std::string>(v), CommandLineCsv.QuoteEdgeSpaces); return;
+        default: AppendText(out, std::get<std::string>(v), style.QuoteEdgeSpaces); return;
     }
 }
 

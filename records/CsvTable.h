@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "records/Record.h"
@@ -78,7 +79,11 @@ private:
     std::vector<bool> kindInOrder_;                        // its fields in the columns' order
 };
 
-// One field as it goes between commas, in the command line's style.
-void AppendCsvField(std::string& out, const FieldValue& v);
+// One field as it goes between commas, in the command line's style or another.
+void AppendCsvField(std::string& out, const FieldValue& v, CsvStyle style = CommandLineCsv);
+// A text as one field, quoted where the style wants it.
+void AppendCsvText(std::string& out, std::string_view text, CsvStyle style);
+// "\n" or "\r\n".
+std::string_view LineEndText(LineEnd end);
 
 }  // namespace orvel

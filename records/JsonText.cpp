@@ -67,17 +67,6 @@ void AppendNumber(std::string& out, double d, JsonDigits digits) {
     if (std::find_if(text, end, [](char c) { return c == '.' || c == 'e'; }) == end) out += ".0";
 }
 
-void AppendValue(std::string& out, const FieldValue& v, JsonDigits digits) {
-    char text[NumberRoom];
-    switch (v.index()) {
-        case 0: out += "null"; return;
-        case 1: out += std::get<bool>(v) ? "true" : "false"; return;
-        case 2: out.append(text, std::to_chars(text, text + sizeof text, std::get<std::int64_t>(v)).ptr); return;
-        case 3: AppendNumber(out, std::get<double>(v), digits); return;
-        default: AppendJsonString(out, std::get<std::string>(v)); return;
-    }
-}
-
 // The members of `fields`, without the braces, each after a comma but the
 // first of the object (`first` says whether one was written).
 void AppendMembers(std::string& out, const FieldList& fields, bool& first, JsonDigits digits) {
@@ -86,7 +75,7 @@ void AppendMembers(std::string& out, const FieldList& fields, bool& first, JsonD
         first = false;
         AppendJsonString(out, f.Name);
         out += ':';
-        AppendValue(out, f.Value, digits);
+        AppendJsonValue(out, f.Value, digits);
     }
 }
 
@@ -143,6 +132,17 @@ void AppendJsonObject(std::string& out, std::initializer_list<const FieldList*> 
     bool first = true;
     for (const FieldList* list : lists) AppendMembers(out, *list, first, digits);
     out += '}';
+}
+
+void AppendJsonValue(std::string& out, const FieldValue& v, JsonDigits digits) {
+    char text[NumberRoom];
+    switch (v.index()) {
+        case 0: out += "null"; return;
+        case 1: out += std::get<bool>(v) ? "true" : "false"; return;
+        case 2: out.append(text, std::to_chars(text, text + sizeof text, std::get<std::int64_t>(v)).ptr); return;
+        case 3: AppendNumber(out, std::get<double>(v), digits); return;
+        default: AppendJsonString(out, std::get<std::string>(v)); return;
+    }
 }
 
 }  // namespace orvel

@@ -40,5 +40,7 @@ void AppendJsonObject(std::string& out, std::initializer_list<const FieldList*> 
 
 // A text as a JSON string, quotes and escapes included.
 void AppendJsonString(std::string& out, std::string_view text);
+// One value: a number with the digits given, a null, a text as a string.
+void AppendJsonValue(std::string& out, const FieldValue& v, JsonDigits digits);
 
 }  // namespace orvel
