@@ -11,7 +11,7 @@
 namespace orvel {
 
 // The card's format from the file name's ending: .pdf, .svg or .png.
-Outcome<FileFormat> CardFormatFor(const std::string& path);
+Result<FileFormat, OutputError> CardFormatFor(const std::string& path);
 
 // Draws the card and replaces the file with it atomically. Empty when the
 // file was written; otherwise a usage error (the request, the resolution)
@@ -23,6 +23,6 @@ std::optional<OutputError> WriteCard(const CardRequest& request, const std::stri
                                      double pngDpi = kDefaultPngDpi);
 
 // The card's page as pixels at the given resolution, for a preview.
-Outcome<RasterImage> RenderCardImage(const CardRequest& request, double dpi);
+Result<RasterImage, OutputError> RenderCardImage(const CardRequest& request, double dpi);
 
 }  // namespace orvel

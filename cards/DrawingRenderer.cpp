@@ -304,7 +304,7 @@ std::optional<OutputError> DrawOn(cairo_surface_t* surface, const Drawing& drawi
 
 double PointsOf(double mm) { return mm / DefaultMmPerInch * kPointsPerInch; }
 
-Outcome<std::string> RenderVector(const Drawing& drawing, FileFormat format) {
+Result<std::string, OutputError> RenderVector(const Drawing& drawing, FileFormat format) {
     std::string bytes;
     Surface surface;
     double scale = 1.0;
@@ -326,7 +326,7 @@ Outcome<std::string> RenderVector(const Drawing& drawing, FileFormat format) {
     return bytes;
 }
 
-Outcome<Surface> RasterSurface(const Drawing& drawing, double dpi) {
+Result<Surface, OutputError> RasterSurface(const Drawing& drawing, double dpi) {
     Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, PixelsAcross(drawing.WidthMm, dpi),
                                                PixelsAcross(drawing.HeightMm, dpi)));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
@@ -335,8 +335,8 @@ Outcome<Surface> RasterSurface(const Drawing& drawing, double dpi) {
     return surface;
 }
 
-Outcome<std::string> RenderPng(const Drawing& drawing, double dpi) {
-    Outcome<Surface> surface = RasterSurface(drawing, dpi);
+Result<std::string, OutputError> RenderPng(const Drawing& drawing, double dpi) {
+    Result<Surface, OutputError> surface = RasterSurface(drawing, dpi);
     if (!surface) return surface.Error();
     std::string bytes;
     const cairo_status_t status = cairo_surface_write_to_png_stream(surface->get(), AppendBytes, &bytes);
@@ -351,7 +351,7 @@ std::string LowerCase(std::string text) {
 
 }  // namespace
 
-Outcome<FileFormat> FileFormatFromName(const std::string& path) {
+Result<FileFormat, OutputError> FileFormatFromName(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     const std::size_t dot = name.rfind('.');
@@ -364,7 +364,7 @@ Outcome<FileFormat> FileFormatFromName(const std::string& path) {
 
 int PixelsAcross(double mm, double dpi) { return static_cast<int>(std::lround(mm / DefaultMmPerInch * dpi)); }
 
-Outcome<std::string> RenderDrawing(const Drawing& drawing, FileFormat format, double pngDpi) {
+Result<std::string, OutputError> RenderDrawing(const Drawing& drawing, FileFormat format, double pngDpi) {
     if (auto problem = DrawingProblem(drawing)) return *problem;
     if (format != FileFormat::Png) return RenderVector(drawing, format);
     if (auto problem = RasterProblem(drawing, pngDpi)) return *problem;
@@ -373,7 +373,7 @@ Outcome<std::string> RenderDrawing(const Drawing& drawing, FileFormat format, do
 
 std::optional<OutputError> WriteDrawing(const Drawing& drawing, const std::string& path, FileFormat format,
                                         double pngDpi) {
-    Outcome<std::string> bytes = RenderDrawing(drawing, format, pngDpi);
+    Result<std::string, OutputError> bytes = RenderDrawing(drawing, format, pngDpi);
     if (!bytes) return bytes.Error();
     const auto written = WriteFileAtomically(path, *bytes);
     if (!written)
@@ -381,10 +381,10 @@ std::optional<OutputError> WriteDrawing(const Drawing& drawing, const std::strin
     return std::nullopt;
 }
 
-Outcome<RasterImage> RasterizeDrawing(const Drawing& drawing, double dpi) {
+Result<RasterImage, OutputError> RasterizeDrawing(const Drawing& drawing, double dpi) {
     if (auto problem = DrawingProblem(drawing)) return *problem;
     if (auto problem = RasterProblem(drawing, dpi)) return *problem;
-    Outcome<Surface> surface = RasterSurface(drawing, dpi);
+    Result<Surface, OutputError> surface = RasterSurface(drawing, dpi);
     if (!surface) return surface.Error();
     cairo_surface_t* s = surface->get();
     RasterImage image;

@@ -30,7 +30,7 @@ std::optional<std::int64_t> ReadId(const std::string& t) {
 }
 
 // The logged observation's card, drawn for the figures it was stored with.
-orvel::Outcome<orvel::CardRequest> LoggedCard(const CardArgs& a) {
+orvel::Result<orvel::CardRequest, orvel::OutputError> LoggedCard(const CardArgs& a) {
     const auto id = ReadId(*a.Observation);
     if (!id) return orvel::OutputError{orvel::OutputProblem::Usage, "bad --observation " + *a.Observation +
                                                                         " (the id that log list gives it)"};
@@ -47,7 +47,7 @@ orvel::Outcome<orvel::CardRequest> LoggedCard(const CardArgs& a) {
 
 // `note`: what to say on standard error once the card is written (the
 // profile with --verbose, an --expected that found no card).
-orvel::Outcome<orvel::CardRequest> BlankCard(const CardArgs& a, std::ostream& err, std::string& note) {
+orvel::Result<orvel::CardRequest, orvel::OutputError> BlankCard(const CardArgs& a, std::ostream& err, std::string& note) {
     orvel::UTInstant t;
     std::string error;
     orvel::ObserverProfile profile;

@@ -192,7 +192,7 @@ CardPreview::CardPreview(const CardRequest& request, QWidget* parent)
 void CardPreview::Render() {
     // Sharp on a scaled screen: in the screen's own pixels.
     const double ratio = devicePixelRatioF();
-    const Outcome<RasterImage> raster = RenderCardImage(request_, previewDpi_ * ratio);
+    const Result<RasterImage, OutputError> raster = RenderCardImage(request_, previewDpi_ * ratio);
     if (raster) {
         image_ = Borrowed(*raster).copy();
         image_.setDevicePixelRatio(ratio);
@@ -236,7 +236,7 @@ std::optional<OutputError> CardPreview::SaveTo(const QString& path) const {
 
 bool CardPreview::PrintOn(QPrinter& printer) const {
     const double printerDpi = printer.resolution();
-    const Outcome<RasterImage> raster = RenderCardImage(request_, std::min(printerDpi, kPrintDpi));
+    const Result<RasterImage, OutputError> raster = RenderCardImage(request_, std::min(printerDpi, kPrintDpi));
     if (!raster) return false;
     const PaperSize paper = PaperSizeOf(request_.Paper);
     const double pixelsPerMm = printerDpi / DefaultMmPerInch;

@@ -321,7 +321,7 @@ bool TSeriesWindow::ExportTo(const QString& chosen) {
             if (tr(t.Filter) == exportFilter_) path += QLatin1Char('.') + QString::fromLatin1(t.Suffix);
     }
     const std::string file = QFile::encodeName(path).toStdString();
-    Outcome<FileFormat> format = FileFormatFromName(file);
+    Result<FileFormat, OutputError> format = FileFormatFromName(file);
     if (!format) {
         ButterflyStatus->setText(tr("Not exported: %1").arg(QString::fromStdString(format.Error().Message)));
         return false;

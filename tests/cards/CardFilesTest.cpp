@@ -118,7 +118,7 @@ TEST_F(CardFiles, FormatComesFromTheFileNameEnding) {
         {"", std::nullopt},
     };
     for (const Case& c : cases) {
-        const Outcome<FileFormat> format = CardFormatFor(c.name);
+        const Result<FileFormat, OutputError> format = CardFormatFor(c.name);
         ASSERT_EQ(static_cast<bool>(format), c.format.has_value()) << c.name;
         if (format) {
             EXPECT_EQ(*format, *c.format) << c.name;
@@ -235,7 +235,7 @@ TEST_F(CardFiles, PngHasThePixelSizeOfItsResolutionAndTheDiskInPlace) {
 TEST_F(CardFiles, PreviewImageHoldsThePngsPixels) {
     const CardRequest request = CardOf(MarchSun());
     ASSERT_FALSE(WriteCard(request, "card.png", 96.0));
-    const Outcome<RasterImage> image = RenderCardImage(request, 96.0);
+    const Result<RasterImage, OutputError> image = RenderCardImage(request, 96.0);
     ASSERT_TRUE(image) << image.Error().Message;
     const Surface png = ReadPng("card.png");
     ASSERT_EQ(image->Width, cairo_image_surface_get_width(png.get()));

@@ -36,7 +36,7 @@ protected:
         Drawing page;
         page.WidthMm = page.HeightMm = 50.0;
         page.Shapes.push_back(Text{{10, 10}, letter, sizeMm, AcrossAnchor::Start, UpDownAnchor::Baseline, bold, {}});
-        const Outcome<std::string> svg = RenderDrawing(page, FileFormat::Svg);
+        const Result<std::string, OutputError> svg = RenderDrawing(page, FileFormat::Svg);
         EXPECT_TRUE(svg);
         const SvgDocument doc = ReadSvg(*svg);
         EXPECT_EQ(doc.Uses.size(), 1u);
