@@ -280,7 +280,7 @@ enum class Surroundings { VectorFile, WhiteRaster };
 
 // Draws on a surface whose user space is set up by `scale` (device units per
 // mm); an error value if Cairo failed anywhere on the way.
-std::optional<OutputError> DrawOn(cairo_surface_t* surface, const Drawing& drawing, double scale, Surroundings kind) {
+Result<Done, OutputError> DrawOn(cairo_surface_t* surface, const Drawing& drawing, double scale, Surroundings kind) {
     const bool whitePage = kind == Surroundings::WhiteRaster;
     const Context cr(cairo_create(surface));
     if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return RenderError(cairo_status(cr.get()));
@@ -299,7 +299,7 @@ std::optional<OutputError> DrawOn(cairo_surface_t* surface, const Drawing& drawi
         cairo_surface_finish(surface);
     const cairo_status_t finished = cairo_surface_status(surface);
     if (finished != CAIRO_STATUS_SUCCESS) return RenderError(finished);
-    return std::nullopt;
+    return Done{};
 }
 
 double PointsOf(double mm) { return mm / DefaultMmPerInch * kPointsPerInch; }
@@ -322,7 +322,7 @@ Result<std::string, OutputError> RenderVector(const Drawing& drawing, FileFormat
     }
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
         return RenderError(cairo_surface_status(surface.get()));
-    if (auto error = DrawOn(surface.get(), drawing, scale, Surroundings::VectorFile)) return *error;
+    if (auto drawn = DrawOn(surface.get(), drawing, scale, Surroundings::VectorFile); !drawn) return drawn.Error();
     return bytes;
 }
 
@@ -331,7 +331,8 @@ Result<Surface, OutputError> RasterSurface(const Drawing& drawing, double dpi) {
                                                PixelsAcross(drawing.HeightMm, dpi)));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
         return RenderError(cairo_surface_status(surface.get()));
-    if (auto error = DrawOn(surface.get(), drawing, dpi / DefaultMmPerInch, Surroundings::WhiteRaster)) return *error;
+    if (auto drawn = DrawOn(surface.get(), drawing, dpi / DefaultMmPerInch, Surroundings::WhiteRaster); !drawn)
+        return drawn.Error();
     return surface;
 }
 
@@ -371,14 +372,14 @@ Result<std::string, OutputError> RenderDrawing(const Drawing& drawing, FileForma
     return RenderPng(drawing, pngDpi);
 }
 
-std::optional<OutputError> WriteDrawing(const Drawing& drawing, const std::string& path, FileFormat format,
+Result<Done, OutputError> WriteDrawing(const Drawing& drawing, const std::string& path, FileFormat format,
                                         double pngDpi) {
     Result<std::string, OutputError> bytes = RenderDrawing(drawing, format, pngDpi);
     if (!bytes) return bytes.Error();
     const auto written = WriteFileAtomically(path, *bytes);
     if (!written)
         return OutputError{OutputProblem::Write, "cannot write '" + path + "': " + SystemReason(written.Error().Number)};
-    return std::nullopt;
+    return Done{};
 }
 
 Result<RasterImage, OutputError> RasterizeDrawing(const Drawing& drawing, double dpi) {

@@ -42,7 +42,7 @@ int PixelsAcross(double mm, double dpi);
 Result<std::string, OutputError> RenderDrawing(const Drawing& drawing, FileFormat format, double pngDpi = kDefaultPngDpi);
 
 // Renders in memory, then replaces the file atomically. Empty when written.
-std::optional<OutputError> WriteDrawing(const Drawing& drawing, const std::string& path, FileFormat format,
+Result<Done, OutputError> WriteDrawing(const Drawing& drawing, const std::string& path, FileFormat format,
                                         double pngDpi = kDefaultPngDpi);
 
 Result<RasterImage, OutputError> RasterizeDrawing(const Drawing& drawing, double dpi);

@@ -127,14 +127,14 @@ int CardCommand(const CardArgs& args, std::ostream& err) {
     }
 
     if (const auto problem = OutputTargetProblem(*args.File)) return UsageError(err, Name, *problem);
-    const auto failed = orvel::WriteCard(request, *args.File, dpi);
-    if (!failed) {
+    const auto written = orvel::WriteCard(request, *args.File, dpi);
+    if (written) {
         err << note;
         return ExitOk;
     }
-    Say(err, Name, failed->Message);
+    Say(err, Name, written.Error().Message);
     // A file that cannot be written is a bad request, as for report.
-    return failed->Problem == orvel::OutputProblem::Render ? ExitWriteFailed : ExitUsage;
+    return written.Error().Problem == orvel::OutputProblem::Render ? ExitWriteFailed : ExitUsage;
 }
 
 // ---- On the command line ----------------------------------------------------

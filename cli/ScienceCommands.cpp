@@ -414,9 +414,9 @@ int ButterflyCommand(const ButterflyArgs& args, std::ostream& err) {
     options.To = span.To;
     const orvel::Drawing drawing = orvel::ButterflyDrawing(*points, options);
     if (const auto problem = OutputTargetProblem(*args.File)) return UsageError(err, Name, *problem);
-    if (const auto e = orvel::WriteDrawing(drawing, *args.File, *format, dpi)) {
-        Say(err, Name, e->Message);
-        return e->Problem == orvel::OutputProblem::Write ? ExitWriteFailed : ExitUsage;
+    if (const auto written = orvel::WriteDrawing(drawing, *args.File, *format, dpi); !written) {
+        Say(err, Name, written.Error().Message);
+        return written.Error().Problem == orvel::OutputProblem::Write ? ExitWriteFailed : ExitUsage;
     }
     return ExitOk;
 }

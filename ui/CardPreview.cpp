@@ -227,7 +227,7 @@ void CardPreview::ChooseSpacing(int index) {
     Render();
 }
 
-std::optional<OutputError> CardPreview::SaveTo(const QString& path) const {
+Result<Done, OutputError> CardPreview::SaveTo(const QString& path) const {
     // A whole log of observations would be lost to a page.
     if (IsOrvelLogFile(path.toStdString()))
         return OutputError{OutputProblem::Usage, path.toStdString() + " is an Orvel log, which a card never replaces"};
@@ -250,8 +250,8 @@ bool CardPreview::PrintOn(QPrinter& printer) const {
 void CardPreview::Save() {
     const QString path = chooseSaveName_(this, QString::fromStdString(CardFileStem(request_)) + ".pdf");
     if (path.isEmpty()) return;
-    if (const auto error = SaveTo(path))
-        status_->setText(QStringLiteral("Not saved: ") + QString::fromStdString(error->Message));
+    if (const auto saved = SaveTo(path); !saved)
+        status_->setText(QStringLiteral("Not saved: ") + QString::fromStdString(saved.Error().Message));
     else
         status_->setText(QStringLiteral("Saved to ") + path);
 }

@@ -336,9 +336,9 @@ bool TSeriesWindow::ExportTo(const QString& chosen) {
     options.From = Plot->TimeFrom();
     options.To = Plot->TimeTo();
     options.Title = tr("Butterfly diagram, %1 to %2").arg(Iso(FromDate->date()), Iso(ToDate->date())).toStdString();
-    const std::optional<OutputError> failed = WriteDrawing(ButterflyDrawing(Plot->Points(), options), file, *format);
-    if (failed) {
-        ButterflyStatus->setText(tr("Not exported: %1").arg(QString::fromStdString(failed->Message)));
+    const auto written = WriteDrawing(ButterflyDrawing(Plot->Points(), options), file, *format);
+    if (!written) {
+        ButterflyStatus->setText(tr("Not exported: %1").arg(QString::fromStdString(written.Error().Message)));
         return false;
     }
     ButterflyStatus->setText(tr("Exported to %1.").arg(QDir::toNativeSeparators(path)));

@@ -109,7 +109,7 @@ TEST(Dots, RasterMatchesCairosFillOfEachDisc) {
 TEST(Dots, PdfDiscsAreWhatAViewerPaints) {
     if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftoppm is not installed";
     TempWorkDir dir;
-    ASSERT_FALSE(WriteDrawing(AsDots(1.0), "dots.pdf", FileFormat::Pdf));
+    ASSERT_TRUE(WriteDrawing(AsDots(1.0), "dots.pdf", FileFormat::Pdf));
     ASSERT_EQ(std::system("pdftoppm -r 254 -png -singlefile dots.pdf page 2>/dev/null"), 0);
     struct SurfaceDeleter {
         void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
