@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "foundation/Instant.h"
-#include "reports/Outcome.h"
+#include "foundation/Result.h"
 
 namespace orvel {
 
@@ -30,7 +30,7 @@ struct ReportPeriod {
 
 // "YYYY-MM" is that whole month, "YYYY-MM-DD" that one day. Anything else,
 // or a month or day that is not in the calendar, is refused.
-Outcome<ReportPeriod> ParsePeriod(std::string_view text);
+Result<ReportPeriod, std::string> ParsePeriod(std::string_view text);
 
 // The name a saved report takes by default, by its kind and its dates:
 // "aavso-2024-03", "baa-2024-03-05", "groups-2024-03-05-to-2024-03-09".
@@ -39,6 +39,6 @@ std::string ReportFileStem(std::string_view kindName, const ReportPeriod& period
 // From the start of `from` to the end of `to`, each as ParsePeriod takes it
 // (so "2024-01" to "2024-03" is the first quarter). Refused when it ends
 // before it begins.
-Outcome<ReportPeriod> ParsePeriodBetween(std::string_view from, std::string_view to);
+Result<ReportPeriod, std::string> ParsePeriodBetween(std::string_view from, std::string_view to);
 
 }  // namespace orvel
