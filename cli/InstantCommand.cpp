@@ -11,6 +11,7 @@
 #include "cli/JsonText.h"
 #include "cli/Output.h"
 #include "cli/TextTable.h"
+#include "foundation/Instant.h"
 #include "foundation/FixedText.h"
 
 namespace orvelcli {
@@ -47,8 +48,8 @@ std::string Text(const orvel::CardInputs& in, const orvel::CardReduction& r, con
     const orvel::EphemerisYear& table = year.Table();
     const orvel::SolarReadouts& labels = r.Texts.Solar;
     char date[10], time[8];
-    DateText(in.Instant, date);
-    TimeText(in.Instant, time);
+    orvel::PutDate(in.Instant.Date(), date);
+    orvel::PutClockSeconds(in.Instant, time);
     const bool inchGrid = in.Card.Grid == orvel::GridSize::TwentyFifthInch;
     const char* rowSource = orvel::TableSourceName(r.Figures.Sun.Source);
     std::string out;

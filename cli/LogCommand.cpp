@@ -340,9 +340,9 @@ orvel::LogResult<NoaaDay> NoaaDayOf(const Context& c, const orvel::LoggedObserva
 
 std::string SummaryText(const orvel::RegionSummary& s) {
     char date[10], valid[10], time[8];
-    DateText(s.Issued, date);
-    DateText(s.ValidAt, valid);
-    TimeText(s.ValidAt, time);
+    orvel::PutDate(s.Issued.Date(), date);
+    orvel::PutDate(s.ValidAt.Date(), valid);
+    orvel::PutClockSeconds(s.ValidAt, time);
     return "NOAA's summary of " + std::string(date, sizeof date) + " (places at " + std::string(valid, sizeof valid) +
            " " + std::string(time, 5) + " UT)";
 }
@@ -384,8 +384,8 @@ int Noaa(const Context& c) {
     const auto rowFields = [&](const orvel::LoggedObservation& o, std::size_t g, const orvel::NoaaMatch* m,
                                const std::optional<orvel::RegionSummary>& s, bool taken) {
         char date[10], time[8];
-        DateText(o.Record.Instant, date);
-        TimeText(o.Record.Instant, time);
+        orvel::PutDate(o.Record.Instant.Date(), date);
+        orvel::PutClockSeconds(o.Record.Instant, time);
         const orvel::Group& group = o.Record.Groups[g];
         fields.clear();
         fields.push_back({"observation", o.Record.Id});
@@ -396,7 +396,7 @@ int Noaa(const Context& c) {
         fields.push_back({"NoaaRegion", group.NoaaRegion ? orvel::FieldValue(std::int64_t{*group.NoaaRegion})
                                                          : orvel::FieldValue()});
         char issued[10];
-        if (s) DateText(s->Issued, issued);
+        if (s) orvel::PutDate(s->Issued.Date(), issued);
         fields.push_back({"Summary", s ? orvel::FieldValue(std::string(issued, sizeof issued)) : orvel::FieldValue()});
         const auto number = [&](bool has, double v) { return has ? orvel::FieldValue(v) : orvel::FieldValue(); };
         fields.push_back({"Region", m ? orvel::FieldValue(std::int64_t{m->Region.Region.Number}) : orvel::FieldValue()});
@@ -438,8 +438,8 @@ int Noaa(const Context& c) {
             stored += static_cast<int>(toStore.size());
         }
         char date[10], time[8];
-        DateText(o.Record.Instant, date);
-        TimeText(o.Record.Instant, time);
+        orvel::PutDate(o.Record.Instant.Date(), date);
+        orvel::PutClockSeconds(o.Record.Instant, time);
         if (format == Format::Text) {
             text += std::string(date, sizeof date) + " " + std::string(time, sizeof time) + " UT, observation " +
                     std::to_string(o.Record.Id) + ": " +
@@ -580,8 +580,8 @@ int List(const Context& c) {
         const orvel::SunspotNumbers& n = o.Figures.Numbers;
         if (format == Format::Text) {
             char date[10], time[8];
-            DateText(o.Record.Instant, date);
-            TimeText(o.Record.Instant, time);
+            orvel::PutDate(o.Record.Instant.Date(), date);
+            orvel::PutClockSeconds(o.Record.Instant, time);
             people.Add({std::to_string(o.Record.Id), std::string(date, sizeof date), std::string(time, 5),
                         o.Record.Observer, o.Record.Seeing ? std::string(1, *o.Record.Seeing) : "",
                         std::to_string(n.g), std::to_string(n.f), std::to_string(n.R), std::to_string(n.gN),

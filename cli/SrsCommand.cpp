@@ -29,9 +29,9 @@ int SrsImportCommand(const SrsArgs& args, std::ostream& out, std::ostream& err) 
             return ExitWriteFailed;
         }
         char issued[10], valid[10], time[8];
-        DateText(s.Summary.Issued, issued);
-        DateText(s.Summary.ValidAt, valid);
-        TimeText(s.Summary.ValidAt, time);
+        orvel::PutDate(s.Summary.Issued.Date(), issued);
+        orvel::PutDate(s.Summary.ValidAt.Date(), valid);
+        orvel::PutClockSeconds(s.Summary.ValidAt, time);
         const std::size_t n = s.Summary.Regions.size();
         out << (kept->Same ? "Already kept " : kept->Replaced ? "Replaced " : "Kept ") << kept->Path
             << ": NOAA's summary of " << std::string(issued, sizeof issued) << ", " << n

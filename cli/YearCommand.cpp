@@ -87,7 +87,7 @@ std::string Text(int year, const std::vector<ServedRow>& rows, orvel::TableSourc
     for (const ServedRow& served : rows) {
         const orvel::DailyEphemeris& r = *served.Row;
         char date[10];
-        DateText({r.Year, r.Month, r.Day, 0, 0, 0}, date);
+        orvel::PutDate({r.Year, r.Month, r.Day}, date);
         table.Add({std::string(date, sizeof date), orvel::FixedDecimals(r.RA, 6), orvel::FixedDecimals(r.Dec, 6),
                    orvel::FixedDecimals(r.B0, 4), orvel::FixedDecimals(r.L0, 4), orvel::FixedDecimals(r.P, 4),
                    std::to_string(r.DiamMin) + "′ " + orvel::FixedDecimals(r.DiamSec, 4) + "″",
