@@ -101,7 +101,7 @@ int CardCommand(const CardArgs& args, std::ostream& err) {
         if (!summary) return UsageError(err, Name, summary.Error().Message);
         if (!*summary)
             return UsageError(err, Name,
-                              "no NOAA summary kept within 2 days of the card's time beside " + logPath +
+                              "no NOAA summary kept within 2 days of the card's time beside " + orvel::LogName(logPath) +
                                   " (orvel-cli srs import FILE)");
         orvel::YearTables years(orvel::AlmanacRows());
         request.Regions = orvel::NoaaCardRegions(**summary, t, request.Sun, request.Card, years);

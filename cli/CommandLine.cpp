@@ -29,8 +29,21 @@ constexpr const char* TopText =
 
 // Every command, in the order the help lists them.
 constexpr void (*const Commands[])(CommandShelf&) = {
-    DeclareYear,   DeclareInstant, DeclareReduce, DeclareImage, DeclareDatafile, DeclareLog,       DeclareSrs,
-    DeclareReport, DeclareTrack,   DeclarePredict, DeclareMeans, DeclareCheck,   DeclareButterfly, DeclareCard,
+    DeclareYear,
+    DeclareInstant,
+    DeclareReduce,
+    DeclareImage,
+    DeclareDatafile,
+    DeclareLog,
+    DeclareSrs,
+    DeclareReport,
+    DeclareSection,
+    DeclareTrack,
+    DeclarePredict,
+    DeclareMeans,
+    DeclareCheck,
+    DeclareButterfly,
+    DeclareCard,
 };
 
 // The names a command answers to, for "did you mean".

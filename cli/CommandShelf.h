@@ -102,6 +102,7 @@ void DeclareDatafile(CommandShelf& shelf);
 void DeclareLog(CommandShelf& shelf);
 void DeclareSrs(CommandShelf& shelf);
 void DeclareReport(CommandShelf& shelf);
+void DeclareSection(CommandShelf& shelf);
 void DeclareTrack(CommandShelf& shelf);
 void DeclarePredict(CommandShelf& shelf);
 void DeclareMeans(CommandShelf& shelf);

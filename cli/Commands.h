@@ -142,6 +142,17 @@ struct ImageArgs {
 
 int ImageCommand(const ImageArgs& args, std::ostream& err);
 
+// orvel-cli section ACTION: an observing section's shared log.
+struct SectionArgs {
+    std::string Action;                 // submit, k, index or observer
+    std::optional<std::string> Section; // --section: a file or a postgresql:// address
+    std::string Log;                    // submit: the observer's own log
+    std::string Code;                   // observer: the observer's code
+    std::optional<std::string> Observer, Month, From, To, Silso, MinimumDays, Plot, Dpi;
+    OutputTexts Out;
+};
+int SectionCommand(const SectionArgs& args, std::ostream& out, std::ostream& err);
+
 int YearCommand(const YearArgs& args, std::ostream& err);
 int CardCommand(const CardArgs& args, std::ostream& err);
 int ReportCommand(const ReportArgs& args, std::ostream& err);

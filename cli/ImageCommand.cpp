@@ -162,7 +162,7 @@ int ImageCommand(const ImageArgs& a, std::ostream& err) {
         orvel::LogResult<orvel::LoggedObservation> added = log->AddObservation(o, years);
         if (!added) return failed(added.Error());
         stored = *added;
-        recorded = "recorded as observation " + std::to_string(stored.Record.Id) + " in " + orvel::PrintableText(path) + "\n";
+        recorded = "recorded as observation " + std::to_string(stored.Record.Id) + " in " + orvel::LogName(path) + "\n";
     }
     DataFileWarnings(err).NoteHeld(years);
 

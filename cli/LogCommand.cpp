@@ -51,6 +51,10 @@ struct Context {
         }
     }
     std::string LogPath() const { return Args.File.value_or(orvel::DefaultLogFileName); }
+    // As messages show it: a server's address without its password.
+    std::string LogName() const { return orvel::LogName(LogPath()); }
+    // A file that is not there; a server's log is looked for by opening it.
+    bool NoLogFile() const { return !orvel::IsServerLog(LogPath()) && !std::filesystem::exists(LogPath()); }
     // --verbose's line on the profile, said once the action is done.
     mutable std::string ProfileNote;
     int Done() const {
@@ -232,7 +236,7 @@ int Add(const Context& c) {
     auto log = OpenLog(c, orvel::LogAccess::ReadWrite);
     if (!log) return c.Failure(log.Error());
     // A stored group keeps its own fields: those given must be what it has.
-    auto stored = log->FindObservationAt(card.Instant);
+    auto stored = log->FindObservationAt(card.Instant, card.Observer);
     if (!stored) return c.Failure(stored.Error());
     if (*stored) {
         for (const orvel::Group& g : (*stored)->Record.Groups) {
@@ -286,7 +290,7 @@ int Import(const Context& c) {
     DataFileWarnings(c.Err).NoteHeld(tables);
     if (!imported) return c.Failure(imported.Error());
     c.Out << "Imported " << *imported << (*imported == 1 ? " observation" : " observations") << " with " << spots
-          << (spots == 1 ? " spot" : " spots") << " into " << orvel::PrintableText(c.LogPath()) << "\n";
+          << (spots == 1 ? " spot" : " spots") << " into " << c.LogName() << "\n";
     return c.Done();
 }
 
@@ -367,13 +371,13 @@ int Noaa(const Context& c) {
     if (!c.Args.Date) return c.Usage("--date is required");
     const auto day = ReadLogDate(c.Args.Date, "--date", {}, error);
     if (!day) return c.Usage(error);
-    if (c.Args.Apply && !std::filesystem::exists(c.LogPath())) return c.Usage("there is no log " + c.LogPath());
+    if (c.Args.Apply && c.NoLogFile()) return c.Usage("there is no log " + c.LogName());
     auto log = OpenLog(c, c.Args.Apply ? orvel::LogAccess::ReadWrite : orvel::LogAccess::ReadOnly);
     if (!log) return c.Failure(log.Error());
     auto loaded = LoadPeriod(*log, *day, *day);
     if (!loaded) return c.Failure(loaded.Error());
     const Format format = FormatOf(c.Args.Out);
-    if (loaded->empty()) return c.Usage("no observation on " + *c.Args.Date + " in " + c.LogPath());
+    if (loaded->empty()) return c.Usage("no observation on " + *c.Args.Date + " in " + c.LogName());
 
     orvel::YearTables years(orvel::AlmanacRows());
     std::string text;
@@ -474,10 +478,10 @@ int Noaa(const Context& c) {
     }
     if (format == Format::Text && c.Args.Apply)
         text += "Stored " + std::to_string(stored) + (stored == 1 ? " NOAA number" : " NOAA numbers") + " in " +
-                c.LogPath() + "\n";
+                c.LogName() + "\n";
     if (!anySummary)
         c.Err << "orvel-cli " << c.Command << ": no NOAA summary kept within 2 days of " << *c.Args.Date
-              << " beside " << c.LogPath() << " (orvel-cli srs import FILE)\n";
+              << " beside " << c.LogName() << " (orvel-cli srs import FILE)\n";
     return WriteOutput(std::move(text), c.Args.Out.File, c.Err, c.Command.c_str());
 }
 
@@ -606,7 +610,7 @@ int List(const Context& c) {
     }
     if (format == Format::Text) {
         if (loaded->empty())
-            text = "No observation in the log " + orvel::PrintableText(c.LogPath()) + " for these dates\n";
+            text = "No observation in the log " + c.LogName() + " for these dates\n";
         else people.AppendTo(text);
     }
     return WriteOutput(std::move(text), c.Args.Out.File, c.Err, c.Command.c_str());
@@ -649,7 +653,7 @@ int Set(const Context& c) {
         !ReadField<int>(c.Args.Spots, "--spots", orvel::CountedSpotsFromText, spots, error) ||
         !ReadField<char>(c.Args.Seeing, "--seeing", orvel::SeeingFromText, seeing, error))
         return c.Usage(error);
-    if (!std::filesystem::exists(c.LogPath())) return c.Usage("there is no log " + c.LogPath());
+    if (c.NoLogFile()) return c.Usage("there is no log " + c.LogName());
     auto log = OpenLog(c, orvel::LogAccess::ReadWrite);
     if (!log) return c.Failure(log.Error());
     orvel::YearTables tables(orvel::AlmanacRows());
@@ -699,7 +703,7 @@ int Remove(const Context& c) {
     if (what != "spot" && what != "group" && what != "observation")
         return c.Usage("bad kind " + what + " (spot, group or observation)");
     // Opening for writing would make a log where there is none.
-    if (!std::filesystem::exists(c.LogPath())) return c.Usage("there is no log " + c.LogPath());
+    if (c.NoLogFile()) return c.Usage("there is no log " + c.LogName());
 
 
     auto log = OpenLog(c, orvel::LogAccess::ReadWrite);

@@ -1,16 +1,20 @@
 #include "log/LogFile.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <random>
+#include <thread>
 
 #include "foundation/PrintableText.h"
 #include "log/LogRecordRules.h"
 #include "log/LogRows.h"
 #include "log/LogSeries.h"
-#include "log/Sqlite.h"
+#include "log/LogStore.h"
+#include "log/LogStoreText.h"
 #include "sunspot/EntryText.h"
 
 namespace orvel {
@@ -66,24 +70,54 @@ std::string OffDiskProblem(const Observation& o, const ObservationFigures& f, co
 
 }  // namespace
 
-LogFile::LogFile(std::string path, std::unique_ptr<sqlite::Database> db, bool writable, std::vector<std::string> notices)
+LogFile::LogFile(std::string path, std::unique_ptr<store::Connection> db, bool writable,
+                 std::vector<std::string> notices, std::chrono::milliseconds busyWait)
     : path_(std::move(path)),
       name_(PrintableText(path_)),
       db_(std::move(db)),
       writable_(writable),
-      notices_(std::move(notices)) {}
+      notices_(std::move(notices)),
+      busyWait_(busyWait) {}
 
 LogFile::LogFile(LogFile&&) noexcept = default;
 LogFile& LogFile::operator=(LogFile&&) noexcept = default;
 LogFile::~LogFile() = default;
 
+bool LogFile::OnServer() const { return db_->Kind() == store::Engine::Postgres; }
+
+bool IsServerLog(const std::string& path) { return store::IsServerAddress(path); }
+
+std::string LogName(const std::string& path) {
+    return PrintableText(IsServerLog(path) ? store::RedactedAddress(path) : path);
+}
+
 // One transaction around `action`, committed when it gives a value and
-// rolled back when it gives an error, or when anything throws.
+// rolled back when it gives an error, or when anything throws. On a server
+// an action that met another writer's change of the same rows (Busy, at
+// once) is run again from its start, after a pause of a few milliseconds
+// drawn at random so that the two do not meet again, until the busy wait is
+// spent; a lock held past the busy wait is Busy as on a file. The action
+// must give the same for the same rows: what it did is rolled back.
 template <typename T, typename F>
 LogResult<T> LogFile::Write(F&& action) {
     if (!writable_) return LogError{LogErrorKind::ReadOnly, name_ + " was opened for reading only"};
+    if (!OnServer()) return WriteOnce<T>(action);
+    const auto start = std::chrono::steady_clock::now();
+    std::minstd_rand pause(static_cast<unsigned>(start.time_since_epoch().count()));
+    for (int attempt = 1;; ++attempt) {
+        LogResult<T> result = WriteOnce<T>(action);
+        if (result || result.Error().Kind != LogErrorKind::Busy) return result;
+        const auto spent = std::chrono::steady_clock::now() - start;
+        if (spent >= busyWait_) return result;
+        const int most = std::min(50, 2 << std::min(attempt, 5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1 + static_cast<int>(pause() % most)));
+    }
+}
+
+template <typename T, typename F>
+LogResult<T> LogFile::WriteOnce(F& action) {
     try {
-        LogResult<sqlite::Transaction> t = sqlite::Transaction::Begin(*db_, sqlite::Transaction::Kind::Write);
+        LogResult<store::Transaction> t = store::Transaction::Begin(*db_, store::Transaction::Kind::Write);
         if (!t) return t.Error();
         LogResult<T> result = action();
         if (!result) return result;
@@ -99,7 +133,7 @@ LogResult<T> LogFile::Write(F&& action) {
 template <typename T, typename F>
 LogResult<T> LogFile::Read(F&& query) {
     try {
-        LogResult<sqlite::Transaction> t = sqlite::Transaction::Begin(*db_, sqlite::Transaction::Kind::Read);
+        LogResult<store::Transaction> t = store::Transaction::Begin(*db_, store::Transaction::Kind::Read);
         if (!t) return t.Error();
         LogResult<T> result = query();
         if (!result) return result;
@@ -169,7 +203,7 @@ RecordedSpot RecordedIn(const LoggedObservation& o, std::size_t gi) {
 LogResult<RecordedSpot> LogFile::RecordSpot(const Observation& card, const Group& group, const SpotMeasure& spot,
                                             YearTables& years) {
     return Write<RecordedSpot>([&]() -> LogResult<RecordedSpot> {
-        LogResult<std::optional<std::int64_t>> id = logrows::ObservationIdAt(*db_, card.Instant);
+        LogResult<std::optional<std::int64_t>> id = logrows::ObservationIdAt(*db_, card.Observer, card.Instant);
         if (!id) return id.Error();
         if (*id) return AddToStoredCard(**id, card, group, spot, years);
         Observation o = card;
@@ -300,7 +334,7 @@ LogResult<LoggedObservation> LogFile::AddObservation(const Observation& o, YearT
     const std::string problem = NewRecordProblem(o);
     if (!problem.empty()) return RecordRefused(o, problem);
     return Write<LoggedObservation>([&]() -> LogResult<LoggedObservation> {
-        LogResult<std::optional<std::int64_t>> id = logrows::ObservationIdAt(*db_, o.Instant);
+        LogResult<std::optional<std::int64_t>> id = logrows::ObservationIdAt(*db_, o.Observer, o.Instant);
         if (!id) return id.Error();
         if (*id && existing == OnExisting::Refuse)
             return Refused("there is already an observation at " + InstantText(o.Instant) + " in " + name_);
@@ -314,7 +348,7 @@ LogResult<LoggedObservation> LogFile::EditObservation(std::int64_t id, const Obs
     return Write<LoggedObservation>([&]() -> LogResult<LoggedObservation> {
         LogResult<LoggedObservation> old = LoadInTransaction(id);
         if (!old) return old.Error();
-        LogResult<std::optional<std::int64_t>> other = logrows::ObservationIdAt(*db_, o.Instant);
+        LogResult<std::optional<std::int64_t>> other = logrows::ObservationIdAt(*db_, o.Observer, o.Instant);
         if (!other) return other.Error();
         if (*other && **other != id)
             return Refused("there is already another observation at " + InstantText(o.Instant) + " in " + name_);
@@ -336,7 +370,7 @@ LogResult<std::size_t> LogFile::ImportObservations(const std::vector<Observation
     }
     return Write<std::size_t>([&]() -> LogResult<std::size_t> {
         for (std::size_t i = 0; i < records.size(); ++i) {
-            LogResult<std::optional<std::int64_t>> id = logrows::ObservationIdAt(*db_, records[i].Instant);
+            LogResult<std::optional<std::int64_t>> id = logrows::ObservationIdAt(*db_, records[i].Observer, records[i].Instant);
             if (!id) return id.Error();
             if (*id && existing == OnExisting::Refuse)
                 return Refused(which(i) + " is refused: there is already an observation at that instant" + nothing);
@@ -373,7 +407,7 @@ LogResult<LoggedObservation> LogFile::ChangeGroup(std::int64_t groupId, const st
     return Write<LoggedObservation>([&]() -> LogResult<LoggedObservation> {
         LogResult<std::optional<std::int64_t>> owner = logrows::ObservationOfGroup(*db_, groupId);
         if (!owner) return owner.Error();
-        if (!*owner) return LogError{LogErrorKind::NotFound, "there is no group " + std::to_string(groupId) + " in " + path_};
+        if (!*owner) return LogError{LogErrorKind::NotFound, "there is no group " + std::to_string(groupId) + " in " + name_};
         LogResult<LoggedObservation> loaded = LoadInTransaction(**owner);
         if (!loaded) return loaded.Error();
         Observation o = std::move(loaded->Record);
@@ -420,9 +454,50 @@ LogResult<LogDone> LogFile::RemoveObservation(std::int64_t id) {
     return Write<LogDone>([&]() -> LogResult<LogDone> {
         LogResult<bool> deleted = logrows::DeleteObservation(*db_, id);
         if (!deleted) return deleted.Error();
-        if (!*deleted)
+        if (!*deleted) {
+            // On a section's server, one that is there may be another observer's.
+            LogResult<bool> there = logrows::HasObservation(*db_, id);
+            if (!there) return there.Error();
+            if (*there)
+                return Refused(name_ + " refused the change: observation " + std::to_string(id) +
+                               " is another observer's");
             return LogError{LogErrorKind::NotFound, "there is no observation " + std::to_string(id) + " in " + name_};
+        }
         return LogDone{};
+    });
+}
+
+LogResult<std::size_t> LogFile::ReplaceObservations(const std::string& observer, const LogDate& first,
+                                                    const LogDate& last,
+                                                    const std::vector<LoggedObservation>& records) {
+    const auto key = [](int y, int m, int d) { return (static_cast<long>(y) * 13 + m) * 32 + d; };
+    const long from = key(first.Year, first.Month, first.Day), to = key(last.Year, last.Month, last.Day);
+    std::vector<std::string> instants;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const Observation& o = records[i].Record;
+        const UTInstant& t = o.Instant;
+        const std::string which = "observation " + std::to_string(i + 1) + " of " + std::to_string(records.size()) +
+                                  " (" + InstantText(t) + ")";
+        const ObservationFigures& f = records[i].Figures;
+        bool matched = f.Groups.size() == o.Groups.size() && f.Spots.size() == o.Groups.size();
+        for (std::size_t g = 0; matched && g < o.Groups.size(); ++g) matched = f.Spots[g].size() == o.Groups[g].Spots.size();
+        std::string problem = matched ? LogRecordProblem(o) : "its figures are not those of its groups and spots";
+        if (problem.empty()) problem = FiguresProblem(o, f);
+        if (problem.empty() && o.Observer != observer) problem = "it is not " + PrintableText(observer) + "'s";
+        const long day = key(t.UTYear, t.UTMonth, t.UTDay);
+        if (problem.empty() && (day < from || day > to)) problem = "it lies outside the days sent";
+        if (!problem.empty()) return Refused(which + " is refused: " + problem + "; nothing was sent");
+        instants.push_back(InstantText(t));
+    }
+    std::sort(instants.begin(), instants.end());
+    if (const auto twice = std::adjacent_find(instants.begin(), instants.end()); twice != instants.end())
+        return Refused("two observations of " + *twice + " were sent; nothing was sent");
+    return Write<std::size_t>([&]() -> LogResult<std::size_t> {
+        LogResult<std::size_t> removed = logrows::DeleteObserversDays(*db_, observer, first, last);
+        if (!removed) return removed.Error();
+        LogResult<std::size_t> added = logrows::InsertStoredObservations(*db_, records);
+        if (!added) return added.Error();
+        return *removed;
     });
 }
 
@@ -434,10 +509,17 @@ LogResult<LoggedObservation> LogFile::LoadObservation(std::int64_t id) {
     return Read<LoggedObservation>([&] { return LoadInTransaction(id); });
 }
 
-LogResult<std::optional<LoggedObservation>> LogFile::FindObservationAt(const UTInstant& t) {
+LogResult<std::optional<LoggedObservation>> LogFile::FindObservationAt(const UTInstant& t,
+                                                                       const std::optional<std::string>& observer) {
     return Read<std::optional<LoggedObservation>>([&]() -> LogResult<std::optional<LoggedObservation>> {
-        LogResult<std::vector<LoggedObservation>> found =
-            logrows::LoadObservations(*db_, logrows::Selection{logrows::Selection::By::Instant, 0, t});
+        logrows::Selection which{logrows::Selection::By::Instant, 0, t};
+        if (observer) {
+            LogResult<std::optional<std::int64_t>> id = logrows::ObservationIdAt(*db_, *observer, t);
+            if (!id) return id.Error();
+            if (!*id) return std::optional<LoggedObservation>();
+            which = logrows::Selection{logrows::Selection::By::Id, **id, {}};
+        }
+        LogResult<std::vector<LoggedObservation>> found = logrows::LoadObservations(*db_, which);
         if (!found) return found.Error();
         if (found->empty()) return std::optional<LoggedObservation>();
         return std::optional<LoggedObservation>(std::move(found->front()));
@@ -486,6 +568,10 @@ LogResult<LogDone> LogFile::ForEachGroupPlace(const LogDate& first, const LogDat
 
 LogResult<std::int64_t> LogFile::CountGroupPlaces(const LogDate& first, const LogDate& last) {
     return Read<std::int64_t>([&] { return logseries::CountGroupPlaces(*db_, first, last); });
+}
+
+LogResult<std::vector<ObserverCount>> LogFile::ListCounts(const LogDate& first, const LogDate& last) {
+    return Read<std::vector<ObserverCount>>([&] { return logseries::Counts(*db_, first, last); });
 }
 
 LogResult<LogExtent> LogFile::Extent(const LogDate& first, const LogDate& last) {

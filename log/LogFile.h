@@ -1,13 +1,16 @@
-// The observing log: one SQLite file that keeps each observation's inputs
-// (the truth) with the figures reduced when it was stored, so that a report
+// The observing log: one SQLite file, or a database on a PostgreSQL server
+// (a section's shared log), that keeps each observation's inputs (the
+// truth) with the figures reduced when it was stored, so that a report
 // shows what was computed then.
 //
-// Every action is one transaction: it is all in the file or none of it,
+// Every action is one transaction: it is all in the log or none of it,
 // through a crash, a kill or a power cut. The file is in WAL mode, so that
 // the window can go on reading while orvel-cli writes, and with
 // synchronous=FULL, so that what a call reported stored stays stored. One
 // program writes at a time; another waits for it up to a busy timeout and
-// then gives up with a message, changing nothing.
+// then gives up with a message, changing nothing. On a server many write
+// at once, each action as if alone; one that meets another's change at the
+// same rows is run again, within the busy wait.
 //
 // A LogFile is used from one thread at a time.
 #pragma once
@@ -26,8 +29,8 @@
 
 namespace orvel {
 
-namespace sqlite {
-class Database;
+namespace store {
+class Connection;
 }
 struct SchemaStep;
 
@@ -48,7 +51,7 @@ struct LogOpenOptions {
 
 // What an observation already at the same UT instant means for an add.
 enum class OnExisting {
-    Refuse,   // the log keeps one observation per instant
+    Refuse,   // the log keeps one observation per observer and instant
     Replace,  // the new record takes its place (and its row id)
 };
 
@@ -106,25 +109,48 @@ struct RecordedSpot {
     SunspotNumbers Numbers;
 };
 
+// An observation's relative numbers, with what a daily choice among an
+// observer's observations of a day needs: what a section's arithmetic reads.
+struct ObserverCount {
+    std::int64_t Id = 0;
+    std::string Observer;
+    UTInstant Instant;
+    std::optional<char> Seeing;
+    int R = 0, RN = 0, RS = 0;
+};
+
 // Called during an import with the number of observations written so far.
 using ImportProgress = std::function<void(std::size_t written)>;
 
 class LogFile {
 public:
     // Opens the log at `path` (orvellog.sqlite in the working directory by
-    // default). A file that is not an Orvel log, is damaged, or was written
-    // by a newer Orvel is refused and left as it is: it is read through a
-    // read-only connection, and checked, before anything may write to it.
-    // A log made new takes in no -wal or rollback journal left by a deleted
-    // one: those are set aside, and Notices() says so. A read leaves no
-    // files beside a log it cannot write, nor on a disk with no room.
+    // default), or at a server's postgresql:// address. A file that is not
+    // an Orvel log, is damaged, or was written by a newer Orvel is refused
+    // and left as it is: it is read through a read-only connection, and
+    // checked, before anything may write to it. A log made new takes in no
+    // -wal or rollback journal left by a deleted one: those are set aside,
+    // and Notices() says so. A read leaves no files beside a log it cannot
+    // write, nor on a disk with no room.
+    //
+    // On a server the database must be there (its owner makes it); a log
+    // opened for writing in an empty one makes its tables there, which only
+    // the database's owner may. A login the server refuses is Refused, a
+    // server that does not answer Failed, each in one line that names the
+    // address without its password.
     static LogResult<LogFile> Open(const std::string& path = DefaultLogFileName, const LogOpenOptions& options = {});
 
     LogFile(LogFile&&) noexcept;
     LogFile& operator=(LogFile&&) noexcept;
     ~LogFile();
 
+    // The file's path, or the server's address without its password.
     const std::string& Path() const { return path_; }
+    // True for a log on a server.
+    bool OnServer() const;
+    // The connection, for what reads a log in its own way (a section's
+    // counts) within the log's rules; the caller holds its transaction.
+    store::Connection& Database() { return *db_; }
     // What the opening did that the user should know of, in words: files of
     // a deleted log that a new one was kept from taking in, set aside.
     const std::vector<std::string>& Notices() const { return notices_; }
@@ -170,10 +196,24 @@ public:
     // With its groups and spots.
     LogResult<LogDone> RemoveObservation(std::int64_t id);
 
+    // The observations of `observer` from `first` to `last`, both days
+    // included, replaced by `records` as another log stored them (their
+    // inputs and figures as they are, under new ids): what a section takes
+    // in when an observer sends a month again. In one transaction, and in a
+    // few statements however many rows: a record that is not the
+    // observer's, lies outside the days, or is not one the log keeps is
+    // refused before anything is written. Gives how many were replaced.
+    LogResult<std::size_t> ReplaceObservations(const std::string& observer, const LogDate& first,
+                                               const LogDate& last, const std::vector<LoggedObservation>& records);
+
     // The observations from `first` to `last`, both days included, newest first.
     LogResult<std::vector<ObservationSummary>> ListObservations(const LogDate& first, const LogDate& last);
     LogResult<LoggedObservation> LoadObservation(std::int64_t id);
-    LogResult<std::optional<LoggedObservation>> FindObservationAt(const UTInstant& t);
+    // The observation at the instant: the one that a record of `observer`
+    // there is (logrows::ObservationIdAt's rule) when an observer is given;
+    // else the first there (in an observer's own log, the only one).
+    LogResult<std::optional<LoggedObservation>> FindObservationAt(const UTInstant& t,
+                                                                  const std::optional<std::string>& observer = {});
     // Oldest first.
     LogResult<std::vector<LoggedObservation>> LoadMonth(int year, int month);
     // The observations from `first` to `last`, both days included, oldest
@@ -191,11 +231,18 @@ public:
     LogResult<LogExtent> Extent(const LogDate& first, const LogDate& last);
     // How many groups ForEachGroupPlace would give.
     LogResult<std::int64_t> CountGroupPlaces(const LogDate& first, const LogDate& last);
+    // Every observation's numbers from `first` to `last`, both days
+    // included, in no order, read in one query.
+    LogResult<std::vector<ObserverCount>> ListCounts(const LogDate& first, const LogDate& last);
 
 private:
-    LogFile(std::string path, std::unique_ptr<sqlite::Database> db, bool writable, std::vector<std::string> notices);
+    LogFile(std::string path, std::unique_ptr<store::Connection> db, bool writable, std::vector<std::string> notices,
+            std::chrono::milliseconds busyWait);
+    static LogResult<LogFile> OpenOnServer(const std::string& address, const LogOpenOptions& options);
     template <typename T, typename F>
     LogResult<T> Write(F&& action);
+    template <typename T, typename F>
+    LogResult<T> WriteOnce(F& action);
     template <typename T, typename F>
     LogResult<T> Read(F&& query);
     LogResult<LoggedObservation> Store(std::int64_t id, const Observation& o, YearTables& years,
@@ -208,10 +255,17 @@ private:
 
     std::string path_;
     std::string name_;  // path_ as messages show it
-    std::unique_ptr<sqlite::Database> db_;
+    std::unique_ptr<store::Connection> db_;
     bool writable_ = false;
     std::vector<std::string> notices_;
+    std::chrono::milliseconds busyWait_ = DefaultBusyWait;
 };
+
+// What messages call the log at `path`: its printable path, or a server's
+// address without its password.
+std::string LogName(const std::string& path);
+// True for a server's address rather than a file's path.
+bool IsServerLog(const std::string& path);
 
 // True when `path` is a regular file whose first bytes mark it as an Orvel
 // log (SQLite's header with the log's application id), read without

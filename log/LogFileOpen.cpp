@@ -21,6 +21,7 @@
 #include "foundation/PrintableText.h"
 #include "log/LogFile.h"
 #include "log/LogSchema.h"
+#include "log/LogStore.h"
 #include "log/Sqlite.h"
 
 namespace orvel {
@@ -63,7 +64,7 @@ std::string ForeignReason(const std::string& path, const std::string& name) {
     LogResult<sqlite::Database> db =
         sqlite::Database::Open(path, SQLITE_OPEN_READONLY, name, "immutable=1");
     if (!db) return other;
-    LogResult<std::string> missing = MissingSchema(*db, std::nullopt);
+    LogResult<std::string> missing = MissingSchema(*store::BorrowSqlite(*db), std::nullopt);
     return missing && !missing->empty() ? *missing : other;
 }
 
@@ -233,7 +234,7 @@ LogResult<LogDone> CreateLog(const std::string& path, const std::string& name, s
         if (!db) return db.Error();
         LogResult<LogDone> done = ConfigureWriter(*db, busyWait);
         if (!done) return done;
-        done = MigrateLog(*db, steps);
+        done = MigrateLog(*store::BorrowSqlite(*db), steps);
         if (!done) return done;
         // Closing checkpoints the WAL into the file and removes it.
         if (!db->Close()) return LogError{LogErrorKind::Failed, name + " cannot be made: it did not close"};
@@ -293,7 +294,7 @@ LogResult<Checked> CheckLog(const std::string& path, const std::string& name, in
     if (*version > programVersion) return NewerLog(name, *version, programVersion);
     // Checked at the file's own version, so that a damaged older log is
     // refused before a writer touches it.
-    LogResult<std::string> missing = MissingSchema(*db, static_cast<int>(*version));
+    LogResult<std::string> missing = MissingSchema(*store::BorrowSqlite(*db), static_cast<int>(*version));
     if (!missing) return missing.Error();
     if (!missing->empty()) return db->Damaged(*missing);
     return Checked{std::move(*db), static_cast<int>(*version)};
@@ -338,6 +339,7 @@ std::optional<std::string> BlockedByCompanion(const std::string& path, const std
 }  // namespace
 
 LogResult<LogFile> LogFile::Open(const std::string& path, const LogOpenOptions& options) try {
+    if (store::IsServerAddress(path)) return OpenOnServer(path, options);
     const std::span<const SchemaStep> steps = options.Schema.empty() ? LogSchemaSteps() : options.Schema;
     const int programVersion = SchemaVersionOf(steps);
     const bool writable = options.Access == LogAccess::ReadWrite;
@@ -405,7 +407,7 @@ LogResult<LogFile> LogFile::Open(const std::string& path, const LogOpenOptions& 
             reader->notices_ = std::move(notices);
             return reader;
         }
-        return LogFile(path, std::make_unique<sqlite::Database>(std::move(checked->Db)), false, std::move(notices));
+        return LogFile(path, store::AdoptSqlite(std::move(checked->Db)), false, std::move(notices), options.BusyWait);
     }
     const int version = checked->Version;
     checked->Db.Close();
@@ -426,15 +428,103 @@ LogResult<LogFile> LogFile::Open(const std::string& path, const LogOpenOptions& 
     LogResult<LogDone> configured = ConfigureWriter(*db, options.BusyWait, version == programVersion);
     if (!configured) return configured.Error();
     if (version < programVersion) {
-        LogResult<LogDone> migrated = MigrateLog(*db, steps);
+        LogResult<LogDone> migrated = MigrateLog(*store::BorrowSqlite(*db), steps);
         if (!migrated) return migrated.Error();
         LogResult<LogDone> wal = PutInWalMode(*db);
         if (!wal) return wal.Error();
     }
     MakeReadIndexes(*db);
-    return LogFile(path, std::make_unique<sqlite::Database>(std::move(*db)), true, std::move(notices));
+    return LogFile(path, store::AdoptSqlite(std::move(*db)), true, std::move(notices), options.BusyWait);
 } catch (const std::exception& e) {
     return LogError{LogErrorKind::Failed, PrintableText(path) + ": " + e.what()};
+}
+
+namespace {
+
+// Whether the server's database holds tables of its own in the schema the
+// log would use: an empty database is one to make a log in, another
+// program's is not.
+LogResult<bool> HoldsTables(store::Connection& db) {
+    store::Statement st = db.Prepare("SELECT count(*) FROM pg_catalog.pg_tables WHERE schemaname = current_schema()");
+    if (!st || st.Next() != store::Step::Row) return db.Failed();
+    return st.Integer(0).value_or(0) > 0;
+}
+
+// Why the log cannot be made or brought up by this login: the server's own
+// words, after what the user can do about it.
+LogError OwnerMust(const store::Connection& db, const LogError& e, const std::string& what) {
+    if (e.Kind != LogErrorKind::Refused && e.Kind != LogErrorKind::ReadOnly) return e;
+    std::string reason = e.Message;
+    if (reason.starts_with(db.Name())) reason = reason.substr(db.Name().size());
+    while (!reason.empty() && (reason[0] == ':' || reason[0] == ' ')) reason.erase(0, 1);
+    return {LogErrorKind::Refused, db.Name() + " " + what + ", which only the database's owner (the section's "
+                                                            "coordinator) may do (" + reason + ")"};
+}
+
+}  // namespace
+
+// A log on a server: the database is the server's, made by its owner; an
+// empty one gets the log's tables when opened for writing by that owner.
+// Every check a file has but its bytes: the mark, the version, the tables.
+LogResult<LogFile> LogFile::OpenOnServer(const std::string& address, const LogOpenOptions& options) {
+    const std::span<const SchemaStep> steps = options.Schema.empty() ? LogSchemaSteps() : options.Schema;
+    const int programVersion = SchemaVersionOf(steps);
+    const bool writable = options.Access == LogAccess::ReadWrite;
+    store::OpenOptions connecting;
+    connecting.ReadOnly = !writable;
+    connecting.BusyWait = options.BusyWait;
+    LogResult<std::unique_ptr<store::Connection>> opened = store::Open(address, connecting);
+    if (!opened) return opened.Error();
+    store::Connection& db = **opened;
+    const std::string name = db.Name();
+    std::vector<std::string> notices;
+
+    LogResult<store::Mark> mark = db.ReadMark();
+    if (!mark) return mark.Error();
+    if (mark->ApplicationId == 0 && mark->Version == 0) {
+        LogResult<bool> tables = HoldsTables(db);
+        if (!tables) return tables.Error();
+        if (*tables) return NotALog(name, "it holds another program's tables");
+        if (!writable)
+            return LogError{LogErrorKind::NotFound,
+                            name + " holds no Orvel log yet: the section's coordinator makes it by writing to it first"};
+        LogResult<LogDone> made = MigrateLog(db, steps);
+        if (!made) return OwnerMust(db, made.Error(), "holds no Orvel log yet, and making one");
+    } else if (mark->ApplicationId != LogApplicationId) {
+        return NotALog(name, "it was made by another program");
+    } else if (mark->Version <= 0) {
+        return db.Damaged("it has no log version");
+    } else if (mark->Version > programVersion) {
+        return NewerLog(name, mark->Version, programVersion);
+    } else {
+        LogResult<std::string> missing = MissingSchema(db, mark->Version);
+        if (!missing) return missing.Error();
+        if (!missing->empty()) return db.Damaged(*missing);
+        if (mark->Version < programVersion) {
+            const std::string older = "is of log version " + std::to_string(mark->Version) +
+                                      " and must be brought up to version " + std::to_string(programVersion);
+            if (writable) {
+                LogResult<LogDone> migrated = MigrateLog(db, steps);
+                if (!migrated) return OwnerMust(db, migrated.Error(), older);
+            } else {
+                // As a reader of an older file does: brought up where this
+                // login may, on a connection of its own that writes.
+                store::OpenOptions writing = connecting;
+                writing.ReadOnly = false;
+                LogResult<std::unique_ptr<store::Connection>> writer = store::Open(address, writing);
+                if (!writer) return writer.Error();
+                LogResult<LogDone> migrated = MigrateLog(**writer, steps);
+                if (!migrated) {
+                    const LogError e = OwnerMust(db, migrated.Error(), older);
+                    return LogError{e.Kind == LogErrorKind::Refused ? LogErrorKind::ReadOnly : e.Kind, e.Message};
+                }
+                notices.push_back(name + " was brought up from log version " + std::to_string(mark->Version) +
+                                  " to " + std::to_string(programVersion));
+            }
+        }
+    }
+    if (writable) MakeReadIndexes(db);
+    return LogFile(name, std::move(*opened), writable, std::move(notices), options.BusyWait);
 }
 
 bool IsOrvelLogFile(const std::string& path) {

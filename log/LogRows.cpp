@@ -36,19 +36,16 @@ std::string ColumnList(std::string_view prefix, std::span<const std::string_view
     return list;
 }
 
-// The observation table's columns in a file of this program's version, or,
-// without the counted card's four (a file a program given only the older
+// The observation table's columns in a log of this program's version, or,
+// without the counted card's four (a log a program given only the older
 // steps writes, as the tests give it), those before them.
 constexpr std::size_t CountedColumnCount = 4;
 static_assert(ObservationColumns[ObservationColumns.size() - CountedColumnCount] == "counted_north_groups");
 
-LogResult<bool> HasCountedColumns(sqlite::Database& db) {
-    sqlite::Statement st =
-        db.Prepare("SELECT 1 FROM pragma_table_info('observation') WHERE name = 'counted_north_groups'");
-    if (!st) return db.Failed();
-    const int rc = st.Step();
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return db.Failed();
-    return rc == SQLITE_ROW;
+LogResult<bool> HasCountedColumns(store::Connection& db) {
+    LogResult<std::vector<std::string>> columns = db.ColumnsOf("observation");
+    if (!columns) return columns.Error();
+    return std::find(columns->begin(), columns->end(), "counted_north_groups") != columns->end();
 }
 
 std::span<const std::string_view> ObservationColumnsOf(bool counted) {
@@ -56,24 +53,31 @@ std::span<const std::string_view> ObservationColumnsOf(bool counted) {
     return counted ? all : all.first(all.size() - CountedColumnCount);
 }
 
-std::string InsertSql(std::string_view table, std::span<const std::string_view> columns) {
-    std::string names = "id", values = "?1";
+// An insert that gives the row's id. A row that keeps its id names it in
+// ?1; a new row leaves it out, for the database to number (a server
+// refuses a NULL there).
+std::string InsertSql(std::string_view table, std::span<const std::string_view> columns, bool withId) {
+    std::string names = withId ? "id" : "", values = withId ? "?1" : "";
+    const int first = withId ? 2 : 1;
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        names += ", " + std::string(columns[i]);
-        values += ", ?" + std::to_string(i + 2);
+        names += (names.empty() ? "" : ", ") + std::string(columns[i]);
+        values += (values.empty() ? "?" : ", ?") + std::to_string(i + first);
     }
-    return "INSERT INTO " + std::string(table) + " (" + names + ") VALUES (" + values + ")";
+    return "INSERT INTO " + std::string(table) + " (" + names + ") VALUES (" + values + ") RETURNING id";
 }
 
 // Binds the values of a row in the order of its columns, from ?1.
 class RowBinder {
 public:
-    explicit RowBinder(sqlite::Statement& st) : st_(st) {}
+    explicit RowBinder(store::Statement& st) : st_(st) {}
     void Integer(std::int64_t v) { st_.BindInteger(next_++, v); }
     void Real(double v) { st_.BindReal(next_++, v); }
     void Text(std::string_view v) { st_.BindText(next_++, v); }
     void Null() { st_.BindNull(next_++); }
-    void Id(std::int64_t id) { id == 0 ? Null() : Integer(id); }
+    // A row's own id, bound only where the insert names it (InsertSql).
+    void Id(std::int64_t id) {
+        if (id != 0) Integer(id);
+    }
     void OptionalInteger(const std::optional<int>& v) { v ? Integer(*v) : Null(); }
     void OptionalReal(const std::optional<double>& v) { v ? Real(*v) : Null(); }
     void OptionalChar(const std::optional<char>& v) { v ? Text(std::string_view(&*v, 1)) : Null(); }
@@ -81,7 +85,7 @@ public:
     void OptionalHemisphere(const std::optional<Hemisphere>& h) { h ? Text(HemisphereText(*h)) : Null(); }
 
 private:
-    sqlite::Statement& st_;
+    store::Statement& st_;
     int next_ = 1;
 };
 
@@ -90,7 +94,7 @@ private:
 // the reason the file is damaged; the reads after it give defaults.
 class RowReader {
 public:
-    RowReader(const sqlite::Statement& st, std::string row, std::span<const std::string_view> columns)
+    RowReader(const store::Statement& st, std::string row, std::span<const std::string_view> columns)
         : st_(st), row_(std::move(row)), columns_(columns) {}
 
     std::int64_t Integer() { return OptionalInteger().value_or(0); }
@@ -172,7 +176,7 @@ private:
         }
         return std::nullopt;
     }
-    const sqlite::Statement& st_;
+    const store::Statement& st_;
     std::string row_;
     std::span<const std::string_view> columns_;
     int next_ = 1;
@@ -180,7 +184,11 @@ private:
     std::string problem_;
 };
 
-constexpr std::string_view InstantOrder = "o.ut_year, o.ut_month, o.ut_day, o.ut_hour, o.ut_minute, o.ut_second";
+// The order of the instants, and of the observations of one instant (a
+// section's several observers) by their ids: by numbers only, so that no
+// listing hangs on a server's collation.
+constexpr std::string_view InstantOrder =
+    "o.ut_year, o.ut_month, o.ut_day, o.ut_hour, o.ut_minute, o.ut_second, o.id";
 
 std::string_view WhereOf(Selection::By by) {
     switch (by) {
@@ -193,7 +201,7 @@ std::string_view WhereOf(Selection::By by) {
     return "0";
 }
 
-void BindSelection(sqlite::Statement& st, const Selection& which) {
+void BindSelection(store::Statement& st, const Selection& which) {
     const UTInstant& t = which.Instant;
     switch (which.Kind) {
         case Selection::By::Id: st.BindInteger(1, which.Id); break;
@@ -429,39 +437,44 @@ std::string StoredProblem(const LoggedObservation& lo) {
 }
 
 // The ids of the rows that a query of one integer column gives.
-LogResult<std::unordered_set<std::int64_t>> IdsOf(sqlite::Database& db, std::string_view sql, std::int64_t param) {
-    sqlite::Statement st = db.Prepare(sql);
+LogResult<std::unordered_set<std::int64_t>> IdsOf(store::Connection& db, std::string_view sql, std::int64_t param) {
+    store::Statement st = db.Prepare(sql);
     if (!st) return db.Failed();
     st.BindInteger(1, param);
     std::unordered_set<std::int64_t> ids;
-    int rc;
-    while ((rc = st.Step()) == SQLITE_ROW) ids.insert(st.Integer(0).value_or(0));
-    if (rc != SQLITE_DONE) return db.Failed();
+    store::Step rc;
+    while ((rc = st.Next()) == store::Step::Row) ids.insert(st.Integer(0).value_or(0));
+    if (rc != store::Step::Done) return db.Failed();
     return ids;
 }
 
-LogResult<std::optional<std::int64_t>> OneId(sqlite::Database& db, std::string_view sql, std::int64_t param) {
-    sqlite::Statement st = db.Prepare(sql);
+LogResult<std::optional<std::int64_t>> OneId(store::Connection& db, std::string_view sql, std::int64_t param) {
+    store::Statement st = db.Prepare(sql);
     if (!st) return db.Failed();
     st.BindInteger(1, param);
-    const int rc = st.Step();
-    if (rc == SQLITE_DONE) return std::optional<std::int64_t>();
-    if (rc != SQLITE_ROW) return db.Failed();
+    const store::Step rc = st.Next();
+    if (rc == store::Step::Done) return std::optional<std::int64_t>();
+    if (rc != store::Step::Row) return db.Failed();
     return std::optional<std::int64_t>(st.Integer(0).value_or(0));
 }
 
-// The row id an insert gets: the one it asked for, or a new one.
-LogResult<std::int64_t> Insert(sqlite::Database& db, sqlite::Statement& st) {
-    if (st.Step() != SQLITE_DONE) return db.Failed();
-    return static_cast<std::int64_t>(sqlite3_last_insert_rowid(db.Handle()));
+// The row id an insert (InsertSql) gets: the one it asked for, or a new one.
+LogResult<std::int64_t> Insert(store::Connection& db, store::Statement& st) {
+    if (st.Next() != store::Step::Row) return db.Failed();
+    const std::optional<std::int64_t> id = st.Integer(0);
+    if (!id) return db.Damaged("a new row got no id");
+    if (st.Next() != store::Step::Done) return db.Failed();
+    return *id;
 }
 
-LogResult<bool> HasImageTable(sqlite::Database& db) {
-    sqlite::Statement st = db.Prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'observation_image'");
-    if (!st) return db.Failed();
-    const int rc = st.Step();
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return db.Failed();
-    return rc == SQLITE_ROW;
+LogResult<bool> HasImageTable(store::Connection& db) { return db.Has("observation_image"); }
+
+// A change of a row that the caller found and the server left alone: on a
+// section's server an observer reads every observation but may change only
+// their own (row-level security).
+LogError AnotherObservers(const store::Connection& db, std::int64_t observationId) {
+    return {LogErrorKind::Refused, db.Name() + " refused the change: observation " + std::to_string(observationId) +
+                                       " is another observer's"};
 }
 
 // The image's row, without its own id column: the observation's id is its key.
@@ -509,7 +522,7 @@ std::int64_t ReadImage(RowReader& r, ImageSource& i) {
 
 }  // namespace
 
-LogResult<std::vector<LoggedObservation>> LoadObservations(sqlite::Database& db, const Selection& which) {
+LogResult<std::vector<LoggedObservation>> LoadObservations(store::Connection& db, const Selection& which) {
     const std::string where = " WHERE " + std::string(WhereOf(which.Kind));
     std::vector<LoggedObservation> out;
     std::unordered_map<std::int64_t, std::size_t> observationAt;
@@ -517,12 +530,12 @@ LogResult<std::vector<LoggedObservation>> LoadObservations(sqlite::Database& db,
     if (!counted) return counted.Error();
     const std::span<const std::string_view> columns = ObservationColumnsOf(*counted);
     {
-        sqlite::Statement st = db.Prepare("SELECT " + ColumnList("o", columns) + " FROM observation o" +
+        store::Statement st = db.Prepare("SELECT " + ColumnList("o", columns) + " FROM observation o" +
                                           where + " ORDER BY " + std::string(InstantOrder));
         if (!st) return db.Failed();
         BindSelection(st, which);
-        int rc;
-        while ((rc = st.Step()) == SQLITE_ROW) {
+        store::Step rc;
+        while ((rc = st.Next()) == store::Step::Row) {
             LoggedObservation& lo = out.emplace_back();
             lo.Record.Id = st.Integer(0).value_or(0);
             RowReader r(st, RowName("observation", lo.Record.Id), columns);
@@ -530,7 +543,7 @@ LogResult<std::vector<LoggedObservation>> LoadObservations(sqlite::Database& db,
             if (!r.Ok()) return db.Damaged(r.Problem());
             observationAt[lo.Record.Id] = out.size() - 1;
         }
-        if (rc != SQLITE_DONE) return db.Failed();
+        if (rc != store::Step::Done) return db.Failed();
     }
     if (out.empty()) return out;
 
@@ -539,13 +552,13 @@ LogResult<std::vector<LoggedObservation>> LoadObservations(sqlite::Database& db,
     };
     std::unordered_map<std::int64_t, GroupPlace> groupAt;
     {
-        sqlite::Statement st = db.Prepare("SELECT " + ColumnList("g", GroupColumns) +
+        store::Statement st = db.Prepare("SELECT " + ColumnList("g", GroupColumns) +
                                           " FROM sunspot_group g JOIN observation o ON o.id = g.observation_id" +
                                           where + " ORDER BY g.observation_id, g.seq");
         if (!st) return db.Failed();
         BindSelection(st, which);
-        int rc;
-        while ((rc = st.Step()) == SQLITE_ROW) {
+        store::Step rc;
+        while ((rc = st.Next()) == store::Step::Row) {
             Group g;
             GroupFigures f;
             g.Id = st.Integer(0).value_or(0);
@@ -563,17 +576,17 @@ LogResult<std::vector<LoggedObservation>> LoadObservations(sqlite::Database& db,
             lo.Figures.Groups.push_back(f);
             lo.Figures.Spots.emplace_back();
         }
-        if (rc != SQLITE_DONE) return db.Failed();
+        if (rc != store::Step::Done) return db.Failed();
     }
     {
-        sqlite::Statement st = db.Prepare(
+        store::Statement st = db.Prepare(
             "SELECT " + ColumnList("s", SpotColumns) +
             " FROM spot s JOIN sunspot_group g ON g.id = s.group_id JOIN observation o ON o.id = g.observation_id" +
             where + " ORDER BY s.group_id, s.seq");
         if (!st) return db.Failed();
         BindSelection(st, which);
-        int rc;
-        while ((rc = st.Step()) == SQLITE_ROW) {
+        store::Step rc;
+        while ((rc = st.Next()) == store::Step::Row) {
             LoggedSpot s;
             SpotFigures f;
             s.Id = st.Integer(0).value_or(0);
@@ -587,7 +600,7 @@ LogResult<std::vector<LoggedObservation>> LoadObservations(sqlite::Database& db,
             lo.Record.Groups[at->second.Group].Spots.push_back(s);
             lo.Figures.Spots[at->second.Group].push_back(std::move(f));
         }
-        if (rc != SQLITE_DONE) return db.Failed();
+        if (rc != store::Step::Done) return db.Failed();
     }
     LogResult<bool> images = HasImageTable(db);
     if (!images) return images.Error();
@@ -596,13 +609,13 @@ LogResult<std::vector<LoggedObservation>> LoadObservations(sqlite::Database& db,
         // first column is read as the row's name, then from the second on.
         std::string columns = "i.observation_id";
         for (std::string_view c : ImageColumns) columns += ", i." + std::string(c);
-        sqlite::Statement st = db.Prepare("SELECT " + columns +
+        store::Statement st = db.Prepare("SELECT " + columns +
                                           " FROM observation_image i JOIN observation o ON o.id = i.observation_id" +
                                           where);
         if (!st) return db.Failed();
         BindSelection(st, which);
-        int rc;
-        while ((rc = st.Step()) == SQLITE_ROW) {
+        store::Step rc;
+        while ((rc = st.Next()) == store::Step::Row) {
             ImageSource image;
             const std::int64_t id = st.Integer(0).value_or(0);
             RowReader r(st, RowName("image of observation", id), ImageColumns);
@@ -611,7 +624,7 @@ LogResult<std::vector<LoggedObservation>> LoadObservations(sqlite::Database& db,
             const auto at = observationAt.find(observationId);
             if (at != observationAt.end()) out[at->second].Record.Image = std::move(image);
         }
-        if (rc != SQLITE_DONE) return db.Failed();
+        if (rc != store::Step::Done) return db.Failed();
     }
     for (const LoggedObservation& lo : out)
         if (const std::string problem = StoredProblem(lo); !problem.empty())
@@ -620,27 +633,39 @@ LogResult<std::vector<LoggedObservation>> LoadObservations(sqlite::Database& db,
     return out;
 }
 
-LogResult<std::optional<std::int64_t>> ObservationIdAt(sqlite::Database& db, const UTInstant& t) {
-    sqlite::Statement st = db.Prepare("SELECT o.id FROM observation o WHERE " +
-                                      std::string(WhereOf(Selection::By::Instant)));
+LogResult<std::optional<std::int64_t>> ObservationIdAt(store::Connection& db, const std::string& observer,
+                                                       const UTInstant& t) {
+    store::Statement st = db.Prepare("SELECT o.id, o.observer FROM observation o WHERE " +
+                                      std::string(WhereOf(Selection::By::Instant)) + " ORDER BY o.id");
     if (!st) return db.Failed();
     BindSelection(st, Selection{Selection::By::Instant, 0, t});
-    const int rc = st.Step();
-    if (rc == SQLITE_DONE) return std::optional<std::int64_t>();
-    if (rc != SQLITE_ROW) return db.Failed();
-    return std::optional<std::int64_t>(st.Integer(0).value_or(0));
+    std::optional<std::int64_t> only;
+    bool onlyMatches = false;
+    int there = 0;
+    store::Step rc;
+    while ((rc = st.Next()) == store::Step::Row) {
+        const std::int64_t id = st.Integer(0).value_or(0);
+        const std::string code = st.Text(1).value_or("");
+        if (code == observer) return std::optional<std::int64_t>(id);
+        ++there;
+        only = id;
+        onlyMatches = code.empty() || observer.empty();
+    }
+    if (rc != store::Step::Done) return db.Failed();
+    if (there == 1 && onlyMatches) return only;
+    return std::optional<std::int64_t>();
 }
 
-LogResult<std::optional<std::int64_t>> ObservationOfGroup(sqlite::Database& db, std::int64_t groupId) {
+LogResult<std::optional<std::int64_t>> ObservationOfGroup(store::Connection& db, std::int64_t groupId) {
     return OneId(db, "SELECT observation_id FROM sunspot_group WHERE id = ?1", groupId);
 }
 
-LogResult<std::optional<std::int64_t>> ObservationOfSpot(sqlite::Database& db, std::int64_t spotId) {
+LogResult<std::optional<std::int64_t>> ObservationOfSpot(store::Connection& db, std::int64_t spotId) {
     return OneId(db, "SELECT g.observation_id FROM spot s JOIN sunspot_group g ON g.id = s.group_id WHERE s.id = ?1",
                  spotId);
 }
 
-LogResult<LoggedObservation> WriteObservation(sqlite::Database& db, std::int64_t id, const Observation& o,
+LogResult<LoggedObservation> WriteObservation(store::Connection& db, std::int64_t id, const Observation& o,
                                               const ObservationFigures& figures) {
     std::unordered_set<std::int64_t> ownGroups, ownSpots;
     if (id != 0) {
@@ -655,6 +680,7 @@ LogResult<LoggedObservation> WriteObservation(sqlite::Database& db, std::int64_t
         // Its groups and spots go with it, and come back below in their new order.
         LogResult<bool> deleted = DeleteObservation(db, id);
         if (!deleted) return deleted.Error();
+        if (!*deleted) return AnotherObservers(db, id);
     }
     // An id is kept once: a second row that carries it gets a new one.
     const auto keep = [](std::unordered_set<std::int64_t>& own, std::int64_t wanted) -> std::int64_t {
@@ -667,7 +693,7 @@ LogResult<LoggedObservation> WriteObservation(sqlite::Database& db, std::int64_t
         if (!counted) return counted.Error();
         if (o.Counted && !*counted)
             return LogError{LogErrorKind::Refused, "this log's version keeps no card counted but not measured"};
-        sqlite::Statement st = db.Prepare(InsertSql("observation", ObservationColumnsOf(*counted)));
+        store::Statement st = db.Prepare(InsertSql("observation", ObservationColumnsOf(*counted), id != 0));
         if (!st) return db.Failed();
         RowBinder b(st);
         b.Id(id);
@@ -677,11 +703,11 @@ LogResult<LoggedObservation> WriteObservation(sqlite::Database& db, std::int64_t
         stored.Record.Id = *row;
     }
     if (o.Image) {
-        sqlite::Statement st = db.Prepare(ImageInsertSql());
+        store::Statement st = db.Prepare(ImageInsertSql());
         if (!st) return db.Failed();
         RowBinder b(st);
         BindImage(b, stored.Record.Id, *o.Image);
-        if (st.Step() != SQLITE_DONE) return db.Failed();
+        if (st.Next() != store::Step::Done) return db.Failed();
     }
     // The rows that keep their ids go in first: a new row takes the id after
     // the highest in its table, which could be one that a row after it keeps.
@@ -693,7 +719,7 @@ LogResult<LoggedObservation> WriteObservation(sqlite::Database& db, std::int64_t
         for (std::size_t gi = 0; gi < groups.size(); ++gi) {
             Group& g = groups[gi];
             if ((g.Id != 0) != kept) continue;
-            sqlite::Statement st = db.Prepare(InsertSql("sunspot_group", GroupColumns));
+            store::Statement st = db.Prepare(InsertSql("sunspot_group", GroupColumns, g.Id != 0));
             if (!st) return db.Failed();
             RowBinder b(st);
             b.Id(g.Id);
@@ -708,7 +734,7 @@ LogResult<LoggedObservation> WriteObservation(sqlite::Database& db, std::int64_t
             for (std::size_t si = 0; si < groups[gi].Spots.size(); ++si) {
                 LoggedSpot& s = groups[gi].Spots[si];
                 if ((s.Id != 0) != kept) continue;
-                sqlite::Statement st = db.Prepare(InsertSql("spot", SpotColumns));
+                store::Statement st = db.Prepare(InsertSql("spot", SpotColumns, s.Id != 0));
                 if (!st) return db.Failed();
                 RowBinder b(st);
                 b.Id(s.Id);
@@ -722,16 +748,16 @@ LogResult<LoggedObservation> WriteObservation(sqlite::Database& db, std::int64_t
     return stored;
 }
 
-LogResult<LoggedObservation> LoadObservationRow(sqlite::Database& db, std::int64_t id) {
+LogResult<LoggedObservation> LoadObservationRow(store::Connection& db, std::int64_t id) {
     LogResult<bool> counted = HasCountedColumns(db);
     if (!counted) return counted.Error();
     const std::span<const std::string_view> columns = ObservationColumnsOf(*counted);
-    sqlite::Statement st = db.Prepare("SELECT " + ColumnList("o", columns) + " FROM observation o WHERE o.id = ?1");
+    store::Statement st = db.Prepare("SELECT " + ColumnList("o", columns) + " FROM observation o WHERE o.id = ?1");
     if (!st) return db.Failed();
     st.BindInteger(1, id);
-    const int rc = st.Step();
-    if (rc == SQLITE_DONE) return LogError{LogErrorKind::NotFound, "there is no observation " + std::to_string(id)};
-    if (rc != SQLITE_ROW) return db.Failed();
+    const store::Step rc = st.Next();
+    if (rc == store::Step::Done) return LogError{LogErrorKind::NotFound, "there is no observation " + std::to_string(id)};
+    if (rc != store::Step::Row) return db.Failed();
     LoggedObservation lo;
     lo.Record.Id = id;
     RowReader r(st, RowName("observation", id), columns);
@@ -744,29 +770,29 @@ LogResult<LoggedObservation> LoadObservationRow(sqlite::Database& db, std::int64
     return lo;
 }
 
-LogResult<std::optional<StoredGroup>> LoadGroup(sqlite::Database& db, std::int64_t observationId, int number,
+LogResult<std::optional<StoredGroup>> LoadGroup(store::Connection& db, std::int64_t observationId, int number,
                                                 const CardSetup& card) {
     StoredGroup found;
     {
-        sqlite::Statement st = db.Prepare("SELECT " + ColumnList("g", GroupColumns) +
+        store::Statement st = db.Prepare("SELECT " + ColumnList("g", GroupColumns) +
                                           " FROM sunspot_group g WHERE g.observation_id = ?1 AND g.number = ?2");
         if (!st) return db.Failed();
         st.BindInteger(1, observationId);
         st.BindInteger(2, number);
-        const int rc = st.Step();
-        if (rc == SQLITE_DONE) return std::optional<StoredGroup>();
-        if (rc != SQLITE_ROW) return db.Failed();
+        const store::Step rc = st.Next();
+        if (rc == store::Step::Done) return std::optional<StoredGroup>();
+        if (rc != store::Step::Row) return db.Failed();
         found.Record.Id = st.Integer(0).value_or(0);
         RowReader r(st, RowName("group", found.Record.Id), GroupColumns);
         ReadGroup(r, found.Record, found.Figures);
         if (!r.Ok()) return db.Damaged(r.Problem());
     }
-    sqlite::Statement st = db.Prepare("SELECT " + ColumnList("s", SpotColumns) +
+    store::Statement st = db.Prepare("SELECT " + ColumnList("s", SpotColumns) +
                                       " FROM spot s WHERE s.group_id = ?1 ORDER BY s.seq");
     if (!st) return db.Failed();
     st.BindInteger(1, found.Record.Id);
-    int rc;
-    while ((rc = st.Step()) == SQLITE_ROW) {
+    store::Step rc;
+    while ((rc = st.Next()) == store::Step::Row) {
         LoggedSpot s;
         SpotFigures f;
         s.Id = st.Integer(0).value_or(0);
@@ -778,19 +804,19 @@ LogResult<std::optional<StoredGroup>> LoadGroup(sqlite::Database& db, std::int64
         found.Spots.push_back(std::move(f));
         found.NextSpotSeq = static_cast<int>(std::min<std::int64_t>(st.Integer(2).value_or(0), INT_MAX - 1)) + 1;
     }
-    if (rc != SQLITE_DONE) return db.Failed();
+    if (rc != store::Step::Done) return db.Failed();
     return std::optional<StoredGroup>(std::move(found));
 }
 
-LogResult<std::vector<GroupTally>> GroupTallies(sqlite::Database& db, std::int64_t observationId) {
+LogResult<std::vector<GroupTally>> GroupTallies(store::Connection& db, std::int64_t observationId) {
     static constexpr std::string_view TallyColumns[] = {"seq", "spots", "hemisphere"};
-    sqlite::Statement st = db.Prepare("SELECT " + ColumnList("g", TallyColumns) +
+    store::Statement st = db.Prepare("SELECT " + ColumnList("g", TallyColumns) +
                                       " FROM sunspot_group g WHERE g.observation_id = ?1 ORDER BY g.seq");
     if (!st) return db.Failed();
     st.BindInteger(1, observationId);
     std::vector<GroupTally> tallies;
-    int rc;
-    while ((rc = st.Step()) == SQLITE_ROW) {
+    store::Step rc;
+    while ((rc = st.Next()) == store::Step::Row) {
         GroupTally& t = tallies.emplace_back();
         t.Id = st.Integer(0).value_or(0);
         RowReader r(st, RowName("group", t.Id), TallyColumns);
@@ -801,21 +827,20 @@ LogResult<std::vector<GroupTally>> GroupTallies(sqlite::Database& db, std::int64
         r.Required();
         if (!r.Ok()) return db.Damaged(r.Problem());
     }
-    if (rc != SQLITE_DONE) return db.Failed();
+    if (rc != store::Step::Done) return db.Failed();
     return tallies;
 }
 
-LogResult<std::int64_t> InsertGroup(sqlite::Database& db, std::int64_t observationId, int seq, const Group& g,
+LogResult<std::int64_t> InsertGroup(store::Connection& db, std::int64_t observationId, int seq, const Group& g,
                                     const GroupFigures& f) {
-    sqlite::Statement st = db.Prepare(InsertSql("sunspot_group", GroupColumns));
+    store::Statement st = db.Prepare(InsertSql("sunspot_group", GroupColumns, false));
     if (!st) return db.Failed();
     RowBinder b(st);
-    b.Id(0);
     BindGroup(b, observationId, seq, g, f);
     return Insert(db, st);
 }
 
-LogResult<LogDone> UpdateGroupFigures(sqlite::Database& db, std::int64_t groupId, const GroupFigures& f) {
+LogResult<LogDone> UpdateGroupFigures(store::Connection& db, std::int64_t groupId, const GroupFigures& f) {
     // The figures are the group's columns after its inputs, from measured_spots on.
     constexpr std::size_t FirstFigure = 8;
     static_assert(GroupColumns[FirstFigure] == "measured_spots");
@@ -824,60 +849,74 @@ LogResult<LogDone> UpdateGroupFigures(sqlite::Database& db, std::int64_t groupId
         sql += std::string(i == FirstFigure ? "" : ", ") + std::string(GroupColumns[i]) + " = ?" +
                std::to_string(i - FirstFigure + 1);
     sql += " WHERE id = ?" + std::to_string(GroupColumns.size() - FirstFigure + 1);
-    sqlite::Statement st = db.Prepare(sql);
+    store::Statement st = db.Prepare(sql);
     if (!st) return db.Failed();
     RowBinder b(st);
     BindGroupFigures(b, f);
     b.Integer(groupId);
-    if (st.Step() != SQLITE_DONE) return db.Failed();
+    if (st.Next() != store::Step::Done) return db.Failed();
+    if (st.Changes() == 0) {
+        LogResult<std::optional<std::int64_t>> owner = ObservationOfGroup(db, groupId);
+        if (!owner) return owner.Error();
+        return AnotherObservers(db, owner->value_or(0));
+    }
     return LogDone{};
 }
 
-LogResult<std::int64_t> InsertSpot(sqlite::Database& db, std::int64_t groupId, int seq, const SpotMeasure& spot,
+LogResult<std::int64_t> InsertSpot(store::Connection& db, std::int64_t groupId, int seq, const SpotMeasure& spot,
                                    const SpotFigures& f) {
-    sqlite::Statement st = db.Prepare(InsertSql("spot", SpotColumns));
+    store::Statement st = db.Prepare(InsertSql("spot", SpotColumns, false));
     if (!st) return db.Failed();
     RowBinder b(st);
-    b.Id(0);
     BindSpot(b, groupId, seq, spot, f);
     return Insert(db, st);
 }
 
-LogResult<LogDone> UpdateNumbers(sqlite::Database& db, std::int64_t observationId, const SunspotNumbers& n) {
-    sqlite::Statement st = db.Prepare(
+LogResult<LogDone> UpdateNumbers(store::Connection& db, std::int64_t observationId, const SunspotNumbers& n) {
+    store::Statement st = db.Prepare(
         "UPDATE observation SET g = ?1, f = ?2, r = ?3, g_north = ?4, g_south = ?5, f_north = ?6, f_south = ?7,"
         " r_north = ?8, r_south = ?9, k_r = ?10 WHERE id = ?11");
     if (!st) return db.Failed();
     RowBinder b(st);
     BindNumbers(b, n);
     b.Integer(observationId);
-    if (st.Step() != SQLITE_DONE) return db.Failed();
+    if (st.Next() != store::Step::Done) return db.Failed();
+    if (st.Changes() == 0) return AnotherObservers(db, observationId);
     return LogDone{};
 }
 
-LogResult<bool> DeleteObservation(sqlite::Database& db, std::int64_t id) {
-    sqlite::Statement st = db.Prepare("DELETE FROM observation WHERE id = ?1");
-    if (!st) return db.Failed();
-    st.BindInteger(1, id);
-    if (st.Step() != SQLITE_DONE) return db.Failed();
-    return sqlite3_changes(db.Handle()) > 0;
+LogResult<bool> HasObservation(store::Connection& db, std::int64_t id) {
+    LogResult<std::optional<std::int64_t>> found = OneId(db, "SELECT id FROM observation WHERE id = ?1", id);
+    if (!found) return found.Error();
+    return found->has_value();
 }
 
-LogResult<std::vector<ObservationSummary>> ListObservations(sqlite::Database& db, const LogDate& first,
+LogResult<bool> DeleteObservation(store::Connection& db, std::int64_t id) {
+    store::Statement st = db.Prepare("DELETE FROM observation WHERE id = ?1");
+    if (!st) return db.Failed();
+    st.BindInteger(1, id);
+    if (st.Next() != store::Step::Done) return db.Failed();
+    return st.Changes() > 0;
+}
+
+LogResult<std::vector<ObservationSummary>> ListObservations(store::Connection& db, const LogDate& first,
                                                             const LogDate& last) {
     static constexpr std::string_view SummaryColumns[] = {
         "ut_year", "ut_month", "ut_day", "ut_hour", "ut_minute", "ut_second", "observer", "g", "f", "r",
         "g_north", "g_south", "f_north", "f_south", "r_north", "r_south", "k_r", "counted_north_groups"};
-    // The last, a counted card's mark, is NULL in a file without it.
+    // The last, a counted card's mark, is NULL in a log without it.
     LogResult<bool> counted = HasCountedColumns(db);
     if (!counted) return counted.Error();
-    sqlite::Statement st = db.Prepare(
+    store::Statement st = db.Prepare(
         "SELECT " + ColumnList("o", std::span(SummaryColumns).first(std::size(SummaryColumns) - 1)) +
         (*counted ? ", o.counted_north_groups" : ", NULL") +
-        " FROM observation o WHERE (o.ut_year, o.ut_month, o.ut_day) >= (?1, ?2, ?3)"
+        // The year's bounds for a server's planner, as in LogSeries.cpp.
+        " FROM observation o WHERE " +
+        std::string(db.Kind() == store::Engine::Postgres ? "o.ut_year >= ?1 AND o.ut_year <= ?4 AND " : "") +
+        "(o.ut_year, o.ut_month, o.ut_day) >= (?1, ?2, ?3)"
         " AND (o.ut_year, o.ut_month, o.ut_day) <= (?4, ?5, ?6)"
         " ORDER BY o.ut_year DESC, o.ut_month DESC, o.ut_day DESC, o.ut_hour DESC, o.ut_minute DESC,"
-        " o.ut_second DESC");
+        " o.ut_second DESC, o.id DESC");
     if (!st) return db.Failed();
     int param = 1;
     for (const LogDate* d : {&first, &last}) {
@@ -886,8 +925,8 @@ LogResult<std::vector<ObservationSummary>> ListObservations(sqlite::Database& db
         st.BindInteger(param++, d->Day);
     }
     std::vector<ObservationSummary> out;
-    int rc;
-    while ((rc = st.Step()) == SQLITE_ROW) {
+    store::Step rc;
+    while ((rc = st.Next()) == store::Step::Row) {
         ObservationSummary& s = out.emplace_back();
         s.Id = st.Integer(0).value_or(0);
         RowReader r(st, RowName("observation", s.Id), SummaryColumns);
@@ -913,8 +952,163 @@ LogResult<std::vector<ObservationSummary>> ListObservations(sqlite::Database& db
         if (!problem.empty())
             return db.Damaged(RowName("observation", s.Id) + " (" + InstantText(s.Instant) + "): " + problem);
     }
-    if (rc != SQLITE_DONE) return db.Failed();
+    if (rc != store::Step::Done) return db.Failed();
     return out;
+}
+
+namespace {
+
+// "INSERT INTO table (columns) VALUES (?1, ...), (...), ..." for `rows` rows.
+std::string ValuesSql(std::string_view table, std::span<const std::string_view> columns, std::size_t rows,
+                      std::string_view returning) {
+    std::string sql = "INSERT INTO " + std::string(table) + " (";
+    for (std::size_t i = 0; i < columns.size(); ++i) sql += (i ? ", " : "") + std::string(columns[i]);
+    sql += ") VALUES ";
+    int param = 1;
+    for (std::size_t r = 0; r < rows; ++r) {
+        sql += r ? ", (" : "(";
+        for (std::size_t i = 0; i < columns.size(); ++i) sql += (i ? ", ?" : "?") + std::to_string(param++);
+        sql += ")";
+    }
+    if (!returning.empty()) sql += " RETURNING " + std::string(returning);
+    return sql;
+}
+
+// The rows of one table, written `perStatement` at a time: a server takes
+// a statement a round trip, so a month's spots go in a few of them. `bind`
+// binds row i; `returned` reads each row a statement gives back.
+template <typename Bind, typename Returned>
+LogResult<LogDone> InsertRows(store::Connection& db, std::string_view table, std::span<const std::string_view> columns,
+                              std::size_t rows, std::size_t perStatement, std::string_view returning, Bind&& bind,
+                              Returned&& returned) {
+    for (std::size_t from = 0; from < rows; from += perStatement) {
+        const std::size_t n = std::min(perStatement, rows - from);
+        store::Statement st = db.Prepare(ValuesSql(table, columns, n, returning));
+        if (!st) return db.Failed();
+        RowBinder b(st);
+        for (std::size_t i = from; i < from + n; ++i) bind(b, i);
+        store::Step rc;
+        while ((rc = st.Next()) == store::Step::Row)
+            if (LogResult<LogDone> done = returned(st); !done) return done;
+        if (rc != store::Step::Done) return db.Failed();
+    }
+    return LogDone{};
+}
+
+// An observation's key among those written together: its instant and
+// observer, which the log keeps once.
+std::string KeyOf(const UTInstant& t, std::string_view observer) {
+    return InstantText(t) + " " + std::string(observer);
+}
+
+}  // namespace
+
+LogResult<std::size_t> InsertStoredObservations(store::Connection& db, const std::vector<LoggedObservation>& records) {
+    // Enough rows a statement that a month is a few round trips, few enough
+    // parameters for either engine (SQLite takes 32766).
+    constexpr std::size_t ObservationsAtOnce = 50, GroupsAtOnce = 200, SpotsAtOnce = 400;
+    std::unordered_map<std::string, std::size_t> recordOf;
+    for (std::size_t i = 0; i < records.size(); ++i)
+        recordOf.emplace(KeyOf(records[i].Record.Instant, records[i].Record.Observer), i);
+    std::vector<std::int64_t> observationIds(records.size(), 0);
+    LogResult<bool> counted = HasCountedColumns(db);
+    if (!counted) return counted.Error();
+    for (const LoggedObservation& lo : records)
+        if (lo.Record.Counted && !*counted)
+            return LogError{LogErrorKind::Refused, "this log's version keeps no card counted but not measured"};
+    LogResult<LogDone> done = InsertRows(
+        db, "observation", ObservationColumnsOf(*counted), records.size(), ObservationsAtOnce,
+        "id, ut_year, ut_month, ut_day, ut_hour, ut_minute, ut_second, observer",
+        [&](RowBinder& b, std::size_t i) { BindObservation(b, records[i].Record, records[i].Figures, *counted); },
+        [&](const store::Statement& st) -> LogResult<LogDone> {
+            UTInstant t;
+            int column = 1;
+            for (std::int32_t* v : {&t.UTYear, &t.UTMonth, &t.UTDay, &t.UTHour, &t.UTMinute, &t.UTSecond})
+                *v = static_cast<std::int32_t>(st.Integer(column++).value_or(0));
+            const auto at = recordOf.find(KeyOf(t, st.Text(7).value_or("")));
+            if (at == recordOf.end()) return db.Damaged("a row written came back as another");
+            observationIds[at->second] = st.Integer(0).value_or(0);
+            return LogDone{};
+        });
+    if (!done) return done.Error();
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (observationIds[i] == 0) return db.Damaged("a row written got no id");
+
+    std::vector<std::size_t> imaged;
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (records[i].Record.Image) imaged.push_back(i);
+    done = InsertRows(
+        db, "observation_image", ImageColumns, imaged.size(), ObservationsAtOnce, "",
+        [&](RowBinder& b, std::size_t i) { BindImage(b, observationIds[imaged[i]], *records[imaged[i]].Record.Image); },
+        [](const store::Statement&) { return LogResult<LogDone>(LogDone{}); });
+    if (!done) return done.Error();
+
+    struct GroupRow {
+        std::size_t Record, Group;
+    };
+    std::vector<GroupRow> groups;
+    std::unordered_map<std::string, std::size_t> groupOf;  // by observation id and number
+    for (std::size_t i = 0; i < records.size(); ++i)
+        for (std::size_t g = 0; g < records[i].Record.Groups.size(); ++g) {
+            groupOf.emplace(std::to_string(observationIds[i]) + " " + std::to_string(records[i].Record.Groups[g].Number),
+                            groups.size());
+            groups.push_back({i, g});
+        }
+    std::vector<std::int64_t> groupIds(groups.size(), 0);
+    done = InsertRows(
+        db, "sunspot_group", GroupColumns, groups.size(), GroupsAtOnce, "id, observation_id, number",
+        [&](RowBinder& b, std::size_t i) {
+            const LoggedObservation& lo = records[groups[i].Record];
+            BindGroup(b, observationIds[groups[i].Record], static_cast<int>(groups[i].Group),
+                      lo.Record.Groups[groups[i].Group], lo.Figures.Groups[groups[i].Group]);
+        },
+        [&](const store::Statement& st) -> LogResult<LogDone> {
+            const auto at = groupOf.find(std::to_string(st.Integer(1).value_or(0)) + " " +
+                                         std::to_string(st.Integer(2).value_or(0)));
+            if (at == groupOf.end()) return db.Damaged("a row written came back as another");
+            groupIds[at->second] = st.Integer(0).value_or(0);
+            return LogDone{};
+        });
+    if (!done) return done.Error();
+
+    struct SpotRow {
+        std::size_t Group, Spot;
+    };
+    std::vector<SpotRow> spots;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        if (groupIds[g] == 0) return db.Damaged("a row written got no id");
+        const std::size_t n = records[groups[g].Record].Record.Groups[groups[g].Group].Spots.size();
+        for (std::size_t s = 0; s < n; ++s) spots.push_back({g, s});
+    }
+    done = InsertRows(
+        db, "spot", SpotColumns, spots.size(), SpotsAtOnce, "",
+        [&](RowBinder& b, std::size_t i) {
+            const GroupRow& g = groups[spots[i].Group];
+            const LoggedObservation& lo = records[g.Record];
+            BindSpot(b, groupIds[spots[i].Group], static_cast<int>(spots[i].Spot),
+                     lo.Record.Groups[g.Group].Spots[spots[i].Spot].Measure, lo.Figures.Spots[g.Group][spots[i].Spot]);
+        },
+        [](const store::Statement&) { return LogResult<LogDone>(LogDone{}); });
+    if (!done) return done.Error();
+    return records.size();
+}
+
+LogResult<std::size_t> DeleteObserversDays(store::Connection& db, const std::string& observer, const LogDate& first,
+                                           const LogDate& last) {
+    store::Statement st = db.Prepare(
+        "DELETE FROM observation WHERE observer = ?1 AND ut_year >= ?2 AND ut_year <= ?5"
+        " AND (ut_year, ut_month, ut_day) >= (?2, ?3, ?4)"
+        " AND (ut_year, ut_month, ut_day) <= (?5, ?6, ?7)");
+    if (!st) return db.Failed();
+    st.BindText(1, observer);
+    int param = 2;
+    for (const LogDate* d : {&first, &last}) {
+        st.BindInteger(param++, d->Year);
+        st.BindInteger(param++, d->Month);
+        st.BindInteger(param++, d->Day);
+    }
+    if (st.Next() != store::Step::Done) return db.Failed();
+    return static_cast<std::size_t>(st.Changes());
 }
 
 }  // namespace orvel::logrows

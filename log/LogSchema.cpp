@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "log/LogStoreText.h"
+
 namespace orvel {
 
 namespace {
@@ -143,28 +145,82 @@ ALTER TABLE observation ADD COLUMN counted_south_groups INTEGER CHECK (counted_s
 ALTER TABLE observation ADD COLUMN counted_south_spots INTEGER CHECK (counted_south_spots >= 0);
 )sql";
 
+// Version 4. A section's log holds the observations of many observers, two
+// of whom may observe at the same instant: the log keeps one observation
+// per observer and instant. The instant comes first in the index, which
+// stays the order of every listing.
+constexpr std::string_view SchemaVersionObservers = R"sql(
+DROP INDEX observation_instant;
+CREATE UNIQUE INDEX observation_instant
+    ON observation (ut_year, ut_month, ut_day, ut_hour, ut_minute, ut_second, observer);
+)sql";
+
+// The same on a server, where a section's observers share the log, each
+// logging in as a role of their own named by their observer code in lower
+// case. The tables' owner (the section's coordinator, who made them) reads
+// and writes every row; any other role reads every row, and adds, changes
+// and removes only the observations of its own code, with their groups,
+// spots and images: the server holds each row to it. Who may connect at
+// all is the server's to say (the database's CONNECT right). A step that
+// adds a table gives it the same rights and policies.
+constexpr std::string_view SchemaVersionObserversOnServer = R"sql(
+DROP INDEX observation_instant;
+CREATE UNIQUE INDEX observation_instant
+    ON observation (ut_year, ut_month, ut_day, ut_hour, ut_minute, ut_second, observer);
+
+GRANT SELECT, INSERT, UPDATE, DELETE ON observation, sunspot_group, spot, observation_image TO PUBLIC;
+
+ALTER TABLE observation ENABLE ROW LEVEL SECURITY;
+CREATE POLICY orvel_reads ON observation FOR SELECT USING (true);
+CREATE POLICY orvel_adds ON observation FOR INSERT WITH CHECK (lower(observer) = current_user);
+CREATE POLICY orvel_changes ON observation FOR UPDATE
+    USING (lower(observer) = current_user) WITH CHECK (lower(observer) = current_user);
+CREATE POLICY orvel_removes ON observation FOR DELETE USING (lower(observer) = current_user);
+
+ALTER TABLE sunspot_group ENABLE ROW LEVEL SECURITY;
+CREATE POLICY orvel_reads ON sunspot_group FOR SELECT USING (true);
+CREATE POLICY orvel_adds ON sunspot_group FOR INSERT WITH CHECK (EXISTS (SELECT 1 FROM observation o
+    WHERE o.id = observation_id AND lower(o.observer) = current_user));
+CREATE POLICY orvel_changes ON sunspot_group FOR UPDATE
+    USING (EXISTS (SELECT 1 FROM observation o WHERE o.id = observation_id AND lower(o.observer) = current_user))
+    WITH CHECK (EXISTS (SELECT 1 FROM observation o WHERE o.id = observation_id AND lower(o.observer) = current_user));
+CREATE POLICY orvel_removes ON sunspot_group FOR DELETE USING (EXISTS (SELECT 1 FROM observation o
+    WHERE o.id = observation_id AND lower(o.observer) = current_user));
+
+ALTER TABLE spot ENABLE ROW LEVEL SECURITY;
+CREATE POLICY orvel_reads ON spot FOR SELECT USING (true);
+CREATE POLICY orvel_adds ON spot FOR INSERT WITH CHECK (EXISTS (SELECT 1 FROM sunspot_group g
+    JOIN observation o ON o.id = g.observation_id WHERE g.id = group_id AND lower(o.observer) = current_user));
+CREATE POLICY orvel_changes ON spot FOR UPDATE
+    USING (EXISTS (SELECT 1 FROM sunspot_group g JOIN observation o ON o.id = g.observation_id
+                   WHERE g.id = group_id AND lower(o.observer) = current_user))
+    WITH CHECK (EXISTS (SELECT 1 FROM sunspot_group g JOIN observation o ON o.id = g.observation_id
+                        WHERE g.id = group_id AND lower(o.observer) = current_user));
+CREATE POLICY orvel_removes ON spot FOR DELETE USING (EXISTS (SELECT 1 FROM sunspot_group g
+    JOIN observation o ON o.id = g.observation_id WHERE g.id = group_id AND lower(o.observer) = current_user));
+
+ALTER TABLE observation_image ENABLE ROW LEVEL SECURITY;
+CREATE POLICY orvel_reads ON observation_image FOR SELECT USING (true);
+CREATE POLICY orvel_adds ON observation_image FOR INSERT WITH CHECK (EXISTS (SELECT 1 FROM observation o
+    WHERE o.id = observation_id AND lower(o.observer) = current_user));
+CREATE POLICY orvel_changes ON observation_image FOR UPDATE
+    USING (EXISTS (SELECT 1 FROM observation o WHERE o.id = observation_id AND lower(o.observer) = current_user))
+    WITH CHECK (EXISTS (SELECT 1 FROM observation o WHERE o.id = observation_id AND lower(o.observer) = current_user));
+CREATE POLICY orvel_removes ON observation_image FOR DELETE USING (EXISTS (SELECT 1 FROM observation o
+    WHERE o.id = observation_id AND lower(o.observer) = current_user));
+)sql";
+
 constexpr SchemaStep ProgramSteps[] = {
     {1, SchemaVersion1},
     {2, SchemaVersionImages},
     {3, SchemaVersionCounts},
+    {4, SchemaVersionObservers, SchemaVersionObserversOnServer},
 };
 
-LogResult<int> UserVersion(sqlite::Database& db) {
-    sqlite::Statement st = db.Prepare("PRAGMA user_version");
-    if (!st || st.Step() != SQLITE_ROW) return db.Failed();
-    return static_cast<int>(st.Integer(0).value_or(0));
-}
-
-// The columns of `table`, or none when there is no such table.
-LogResult<std::vector<std::string>> ColumnsOf(sqlite::Database& db, std::string_view table) {
-    sqlite::Statement st = db.Prepare("SELECT name FROM pragma_table_info(?1)");
-    if (!st) return db.Failed();
-    st.BindText(1, table);
-    std::vector<std::string> names;
-    int rc;
-    while ((rc = st.Step()) == SQLITE_ROW) names.push_back(st.Text(0).value_or(""));
-    if (rc != SQLITE_DONE) return db.Failed();
-    return names;
+// The step's SQL in the engine's own words.
+std::string StepSql(const store::Connection& db, const SchemaStep& step) {
+    if (db.Kind() != store::Engine::Postgres) return std::string(step.Sql);
+    return step.PostgresSql.empty() ? store::PostgresDefinitions(step.Sql) : std::string(step.PostgresSql);
 }
 
 }  // namespace
@@ -198,40 +254,49 @@ void MakeReadIndexes(sqlite::Database& db) {
     }
 }
 
+void MakeReadIndexes(store::Connection& db) {
+    for (const ReadIndex& index : ReadIndexes) {
+        LogResult<bool> has = db.Has(index.Name);
+        if (!has || *has) continue;
+        LogResult<store::Transaction> t = store::Transaction::Begin(db, store::Transaction::Kind::Write);
+        if (!t) return;
+        if (!db.Execute(std::string(index.Sql))) return;  // not the owner, or locked: the next open tries again
+        if (!t->Commit()) return;
+    }
+}
+
 int SchemaVersionOf(std::span<const SchemaStep> steps) { return steps.empty() ? 0 : steps.back().Version; }
 
-LogResult<LogDone> MigrateLog(sqlite::Database& db, std::span<const SchemaStep> steps) {
-    LogResult<sqlite::Transaction> t = sqlite::Transaction::Begin(db, sqlite::Transaction::Kind::Write);
+LogResult<LogDone> MigrateLog(store::Connection& db, std::span<const SchemaStep> steps) {
+    LogResult<store::Transaction> t = store::Transaction::Begin(db, store::Transaction::Kind::Schema);
     if (!t) return t.Error();
-    LogResult<int> version = UserVersion(db);
-    if (!version) return version.Error();
+    // Read once the lock is held: another program may just have run the steps.
+    LogResult<store::Mark> mark = db.ReadMark();
+    if (!mark) return mark.Error();
+    int version = mark->Version;
     bool ran = false;
     for (const SchemaStep& step : steps) {
-        if (*version >= step.Version) continue;  // had it already, or another program just ran it
-        if (*version != step.Version - 1)
-            return db.Damaged("its log version " + std::to_string(*version) + " has no step to version " +
+        if (version >= step.Version) continue;  // had it already, or another program just ran it
+        if (version != step.Version - 1)
+            return db.Damaged("its log version " + std::to_string(version) + " has no step to version " +
                               std::to_string(step.Version));
-        if (*version == 0) {
-            LogResult<LogDone> marked = db.Execute("PRAGMA application_id = " + std::to_string(LogApplicationId));
-            if (!marked) return marked.Error();
-        }
-        LogResult<LogDone> done = db.Execute(std::string(step.Sql));
+        LogResult<LogDone> done = db.Execute(StepSql(db, step));
         if (!done) return done.Error();
-        *version = step.Version;
+        version = step.Version;
         ran = true;
     }
     if (!ran) return LogDone{};
-    LogResult<LogDone> versioned = db.Execute("PRAGMA user_version = " + std::to_string(*version));
+    LogResult<LogDone> versioned = db.WriteMark({LogApplicationId, version});
     if (!versioned) return versioned.Error();
     // A file whose tables an older version never had whole is refused before
     // anything of this program is committed to it.
-    LogResult<std::string> missing = MissingSchema(db, *version);
+    LogResult<std::string> missing = MissingSchema(db, version);
     if (!missing) return missing.Error();
     if (!missing->empty()) return db.Damaged(*missing);
     return t->Commit();
 }
 
-LogResult<std::string> MissingSchema(sqlite::Database& db, std::optional<int> version) {
+LogResult<std::string> MissingSchema(store::Connection& db, std::optional<int> version) {
     struct Table {
         std::string_view Name;
         std::span<const std::string_view> Columns;
@@ -242,7 +307,7 @@ LogResult<std::string> MissingSchema(sqlite::Database& db, std::optional<int> ve
         {"spot", SpotColumns},
     };
     for (const Table& table : tables) {
-        LogResult<std::vector<std::string>> have = ColumnsOf(db, table.Name);
+        LogResult<std::vector<std::string>> have = db.ColumnsOf(table.Name);
         if (!have) return have.Error();
         if (have->empty()) return "it has no " + std::string(table.Name) + " table";
         if (!version) continue;

@@ -1,6 +1,7 @@
-// The tables of the log file and the steps that bring a file from one
-// version of them to the next. The version is the file's PRAGMA
-// user_version; PRAGMA application_id marks the file as an Orvel log.
+// The tables of the log and the steps that bring a log from one version of
+// them to the next, the same on both engines of log/LogStore.h. The version
+// and the mark of an Orvel log are the store's Mark: an SQLite file's PRAGMA
+// user_version and application_id, a table of one row on a server.
 #pragma once
 
 #include <array>
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include "log/LogResult.h"
+#include "log/LogStore.h"
 #include "log/Sqlite.h"
 
 namespace orvel {
@@ -18,10 +20,15 @@ namespace orvel {
 inline constexpr std::int32_t LogApplicationId = 0x4F52564C;
 
 // One step: the SQL that takes a log of version `Version - 1` to `Version`.
-// The first step, to version 1, makes the tables in an empty file.
+// The first step, to version 1, makes the tables in an empty file. On a
+// server the step's SQL runs in the server's types
+// (store::PostgresDefinitions), or as PostgresSql where the step has one: a
+// change that SQLite writes its own way, or what only a server has (its
+// roles' rights).
 struct SchemaStep {
     int Version = 0;
     std::string_view Sql;
+    std::string_view PostgresSql = {};
 };
 
 // The program's steps, from version 1 on, in order. A log above the last
@@ -37,7 +44,7 @@ int SchemaVersionOf(std::span<const SchemaStep> steps);
 // file whose tables turn out damaged, is left as it was. Safe when another
 // program migrates the same file at the same time: the version is read once
 // the write lock is held.
-LogResult<LogDone> MigrateLog(sqlite::Database& db, std::span<const SchemaStep> steps);
+LogResult<LogDone> MigrateLog(store::Connection& db, std::span<const SchemaStep> steps);
 
 // Indexes that only speed what reads a long series where the data is: an
 // observation's sunspot numbers, seeing and solar place in the order of its
@@ -46,6 +53,9 @@ LogResult<LogDone> MigrateLog(sqlite::Database& db, std::span<const SchemaStep> 
 // opened for writing gets each one it lacks. A log that cannot take them
 // now (locked, a full disk) is left as it is; nothing else waits on them.
 void MakeReadIndexes(sqlite::Database& db);
+// The same on a server, where only the tables' owner may make them: a log
+// opened by another role is left without them.
+void MakeReadIndexes(store::Connection& db);
 
 // The columns the program reads and writes, after each table's id, in the
 // order the rows are bound and read in.
@@ -87,6 +97,6 @@ inline constexpr std::array<LaterColumn, 4> LaterColumns{{
 // nothing is. With a version, each table must have the columns of the lists
 // above that a log of that version has (columns the lists do not name are
 // allowed); without, only the tables are looked for.
-LogResult<std::string> MissingSchema(sqlite::Database& db, std::optional<int> version);
+LogResult<std::string> MissingSchema(store::Connection& db, std::optional<int> version);
 
 }  // namespace orvel

@@ -14,9 +14,17 @@ namespace {
 // The days from ?1-?2-?3 to ?4-?5-?6 of the observations `o`.
 constexpr std::string_view InPeriod =
     "(o.ut_year, o.ut_month, o.ut_day) >= (?1, ?2, ?3) AND (o.ut_year, o.ut_month, o.ut_day) <= (?4, ?5, ?6)";
+// The same, with the bounds on the year alone said again for a server's
+// planner, which cannot tell from a row comparison how few rows it keeps:
+// without them it read a 5-million-row section whole for a year of it.
+// SQLite's plans stay as they were.
+std::string InPeriodOn(const store::Connection& db) {
+    return (db.Kind() == store::Engine::Postgres ? "o.ut_year >= ?1 AND o.ut_year <= ?4 AND " : "") +
+           std::string(InPeriod);
+}
 constexpr std::string_view InstantOrder = "o.ut_year, o.ut_month, o.ut_day, o.ut_hour, o.ut_minute, o.ut_second";
 
-void BindPeriod(sqlite::Statement& st, const LogDate& first, const LogDate& last) {
+void BindPeriod(store::Statement& st, const LogDate& first, const LogDate& last) {
     int param = 1;
     for (const LogDate* d : {&first, &last}) {
         st.BindInteger(param++, d->Year);
@@ -65,12 +73,12 @@ std::string StoredAsTheLogStores() {
 // only on days of several observations. Each month gives its sums, its
 // last day, and how many of its days' observations hold a value the log
 // would not store; the cards passed over are not used, and not looked at.
-std::string SumsSql() {
+std::string SumsSql(const store::Connection& db) {
     const std::string rankO = RankOf("o"), rankB = RankOf("b");
     std::string sql = "SELECT o.ut_year, o.ut_month, COUNT(*)";
     for (const Summed& n : Numbers) sql += ", SUM(o." + std::string(n.Column) + ")";
     sql += ", MAX(o.ut_day), SUM(CASE WHEN " + StoredAsTheLogStores() + " THEN 0 ELSE 1 END)";
-    return sql + " FROM observation o WHERE " + std::string(InPeriod) +
+    return sql + " FROM observation o WHERE " + InPeriodOn(db) +
            " AND NOT EXISTS (SELECT 1 FROM observation b"
            " WHERE b.ut_year = o.ut_year AND b.ut_month = o.ut_month AND b.ut_day = o.ut_day AND b.id <> o.id"
            " AND (" + rankB + " < " + rankO + " OR (" + rankB + " = " + rankO +
@@ -96,21 +104,21 @@ std::string Month(int year, int month) {
 // Damage found in what a series reads is told as a whole load of those
 // observations tells it, naming the observation and the value; `own` where
 // the load finds none.
-LogError DamageOf(sqlite::Database& db, const logrows::Selection& which, const std::string& own) {
+LogError DamageOf(store::Connection& db, const logrows::Selection& which, const std::string& own) {
     LogResult<std::vector<LoggedObservation>> whole = logrows::LoadObservations(db, which);
     return whole ? db.Damaged(own) : whole.Error();
 }
 
 }  // namespace
 
-LogResult<std::vector<ObservingDaySums>> SumObservingDays(sqlite::Database& db, const LogDate& first,
+LogResult<std::vector<ObservingDaySums>> SumObservingDays(store::Connection& db, const LogDate& first,
                                                           const LogDate& last, SumsBy by) {
-    sqlite::Statement st = db.Prepare(SumsSql());
+    store::Statement st = db.Prepare(SumsSql(db));
     if (!st) return db.Failed();
     BindPeriod(st, first, last);
     std::vector<ObservingDaySums> out;
-    int rc;
-    while ((rc = st.Step()) == SQLITE_ROW) {
+    store::Step rc;
+    while ((rc = st.Next()) == store::Step::Row) {
         // A sum of a cell that holds no whole number (a damaged file) is no
         // whole number: SQLite sums such cells as REAL.
         bool whole = true;
@@ -150,27 +158,27 @@ LogResult<std::vector<ObservingDaySums>> SumObservingDays(sqlite::Database& db, 
         if (by == SumsBy::Year) s.Month = 0;
         out.push_back(s);
     }
-    if (rc != SQLITE_DONE) return db.Failed();
+    if (rc != store::Step::Done) return db.Failed();
     return out;
 }
 
 // The groups with a place of the period's observations.
-constexpr std::string_view PlacedGroups =
-    " FROM observation o JOIN sunspot_group g ON g.observation_id = o.id WHERE "
-    "(o.ut_year, o.ut_month, o.ut_day) >= (?1, ?2, ?3) AND (o.ut_year, o.ut_month, o.ut_day) <= (?4, ?5, ?6) "
-    "AND g.latitude IS NOT NULL";
+std::string PlacedGroups(const store::Connection& db) {
+    return " FROM observation o JOIN sunspot_group g ON g.observation_id = o.id WHERE " + InPeriodOn(db) +
+           " AND g.latitude IS NOT NULL";
+}
 
-LogResult<LogDone> ForEachGroupPlace(sqlite::Database& db, const LogDate& first, const LogDate& last,
+LogResult<LogDone> ForEachGroupPlace(store::Connection& db, const LogDate& first, const LogDate& last,
                                      const std::function<void(const GroupPlace&)>& take) {
-    sqlite::Statement st = db.Prepare(
+    store::Statement st = db.Prepare(
         "SELECT o.id, o.ut_year, o.ut_month, o.ut_day, o.ut_hour, o.ut_minute, o.ut_second, o.cr_number, o.l0,"
-        " g.number, g.latitude, g.area" + std::string(PlacedGroups) + " ORDER BY " + std::string(InstantOrder) +
+        " g.number, g.latitude, g.area" + PlacedGroups(db) + " ORDER BY " + std::string(InstantOrder) +
         ", g.seq");
     if (!st) return db.Failed();
     BindPeriod(st, first, last);
     GroupPlace p;
-    int rc;
-    while ((rc = st.Step()) == SQLITE_ROW) {
+    store::Step rc;
+    while ((rc = st.Next()) == store::Step::Row) {
         bool read = true;
         const auto small = [&](int column) {
             const std::optional<std::int64_t> v = st.Integer(column);
@@ -204,25 +212,25 @@ LogResult<LogDone> ForEachGroupPlace(sqlite::Database& db, const LogDate& first,
         }
         take(p);
     }
-    if (rc != SQLITE_DONE) return db.Failed();
+    if (rc != store::Step::Done) return db.Failed();
     return LogDone{};
 }
 
-LogResult<std::int64_t> CountGroupPlaces(sqlite::Database& db, const LogDate& first, const LogDate& last) {
-    sqlite::Statement st = db.Prepare("SELECT COUNT(*)" + std::string(PlacedGroups));
+LogResult<std::int64_t> CountGroupPlaces(store::Connection& db, const LogDate& first, const LogDate& last) {
+    store::Statement st = db.Prepare("SELECT COUNT(*)" + PlacedGroups(db));
     if (!st) return db.Failed();
     BindPeriod(st, first, last);
-    if (st.Step() != SQLITE_ROW) return db.Failed();
+    if (st.Next() != store::Step::Row) return db.Failed();
     return st.Integer(0).value_or(0);
 }
 
-LogResult<LogExtent> Extent(sqlite::Database& db, const LogDate& first, const LogDate& last) {
+LogResult<LogExtent> Extent(store::Connection& db, const LogDate& first, const LogDate& last) {
     LogExtent e;
     {
-        sqlite::Statement st = db.Prepare("SELECT COUNT(*) FROM observation o WHERE " + std::string(InPeriod));
+        store::Statement st = db.Prepare("SELECT COUNT(*) FROM observation o WHERE " + InPeriodOn(db));
         if (!st) return db.Failed();
         BindPeriod(st, first, last);
-        if (st.Step() != SQLITE_ROW) return db.Failed();
+        if (st.Next() != store::Step::Row) return db.Failed();
         e.Observations = st.Integer(0).value_or(0);
     }
     if (e.Observations == 0) return e;
@@ -233,11 +241,11 @@ LogResult<LogExtent> Extent(sqlite::Database& db, const LogDate& first, const Lo
             for (std::string_view c : {"o.ut_year", "o.ut_month", "o.ut_day", "o.ut_hour", "o.ut_minute", "o.ut_second"})
                 order += (order.empty() ? "" : ", ") + std::string(c) + " DESC";
         }
-        sqlite::Statement st = db.Prepare("SELECT " + std::string(InstantOrder) + " FROM observation o WHERE " +
-                                          std::string(InPeriod) + " ORDER BY " + order + " LIMIT 1");
+        store::Statement st = db.Prepare("SELECT " + std::string(InstantOrder) + " FROM observation o WHERE " +
+                                          InPeriodOn(db) + " ORDER BY " + order + " LIMIT 1");
         if (!st) return db.Failed();
         BindPeriod(st, first, last);
-        if (st.Step() != SQLITE_ROW) return db.Failed();
+        if (st.Next() != store::Step::Row) return db.Failed();
         UTInstant& t = newest ? e.Last : e.First;
         int column = 0;
         for (std::int32_t* v : {&t.UTYear, &t.UTMonth, &t.UTDay, &t.UTHour, &t.UTMinute, &t.UTSecond}) {
@@ -247,6 +255,53 @@ LogResult<LogExtent> Extent(sqlite::Database& db, const LogDate& first, const Lo
         }
     }
     return e;
+}
+
+LogResult<std::vector<ObserverCount>> Counts(store::Connection& db, const LogDate& first, const LogDate& last) {
+    store::Statement st = db.Prepare(
+        "SELECT o.id, o.observer, o.ut_year, o.ut_month, o.ut_day, o.ut_hour, o.ut_minute, o.ut_second, o.seeing,"
+        " o.r, o.r_north, o.r_south FROM observation o WHERE " + InPeriodOn(db));
+    if (!st) return db.Failed();
+    BindPeriod(st, first, last);
+    std::vector<ObserverCount> out;
+    store::Step rc;
+    while ((rc = st.Next()) == store::Step::Row) {
+        ObserverCount& c = out.emplace_back();
+        bool read = true;
+        const auto small = [&](int column) {
+            const std::optional<std::int64_t> v = st.Integer(column);
+            read = read && v && *v >= INT_MIN && *v <= INT_MAX;
+            return v ? static_cast<int>(*v) : 0;
+        };
+        c.Id = st.Integer(0).value_or(0);
+        const std::optional<std::string> observer = st.Text(1);
+        read = read && observer;
+        c.Observer = observer.value_or("");
+        UTInstant& t = c.Instant;
+        int column = 2;
+        for (std::int32_t* v : {&t.UTYear, &t.UTMonth, &t.UTDay, &t.UTHour, &t.UTMinute, &t.UTSecond})
+            *v = small(column++);
+        if (!st.IsNull(8)) {
+            const std::optional<std::string> seeing = st.Text(8);
+            read = read && seeing && seeing->size() == 1;
+            if (seeing && !seeing->empty()) c.Seeing = (*seeing)[0];
+        }
+        c.R = small(9);
+        c.RN = small(10);
+        c.RS = small(11);
+        // The rules a load holds an observation to, for what the count uses.
+        std::string problem = read ? InstantProblem(t) : "its numbers, seeing or observer are in cells of another kind";
+        if (problem.empty()) problem = ObserverCodeProblem(c.Observer);
+        if (problem.empty() && c.Seeing && SeeingRank(c.Seeing) == NoSeeingRank) problem = "its seeing is not one";
+        if (problem.empty())
+            for (const int v : {c.R, c.RN, c.RS})
+                if (v < 0 || v > MostR) problem = "its sunspot numbers are out of range";
+        if (!problem.empty())
+            return DamageOf(db, {logrows::Selection::By::Id, c.Id, {}}, "observation " + std::to_string(c.Id) + ": " +
+                                                                            problem);
+    }
+    if (rc != store::Step::Done) return db.Failed();
+    return out;
 }
 
 }  // namespace orvel::logseries

@@ -5,18 +5,20 @@
 #pragma once
 
 #include "log/LogFile.h"
-#include "log/Sqlite.h"
+#include "log/LogStore.h"
 
 namespace orvel::logseries {
 
-LogResult<std::vector<ObservingDaySums>> SumObservingDays(sqlite::Database& db, const LogDate& first,
+LogResult<std::vector<ObservingDaySums>> SumObservingDays(store::Connection& db, const LogDate& first,
                                                           const LogDate& last, SumsBy by);
 
-LogResult<LogDone> ForEachGroupPlace(sqlite::Database& db, const LogDate& first, const LogDate& last,
+LogResult<LogDone> ForEachGroupPlace(store::Connection& db, const LogDate& first, const LogDate& last,
                                      const std::function<void(const GroupPlace&)>& take);
 
-LogResult<std::int64_t> CountGroupPlaces(sqlite::Database& db, const LogDate& first, const LogDate& last);
+LogResult<std::int64_t> CountGroupPlaces(store::Connection& db, const LogDate& first, const LogDate& last);
 
-LogResult<LogExtent> Extent(sqlite::Database& db, const LogDate& first, const LogDate& last);
+LogResult<LogExtent> Extent(store::Connection& db, const LogDate& first, const LogDate& last);
+
+LogResult<std::vector<ObserverCount>> Counts(store::Connection& db, const LogDate& first, const LogDate& last);
 
 }  // namespace orvel::logseries

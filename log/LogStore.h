@@ -144,6 +144,8 @@ public:
 
     // The columns of `table`, in their order; none when there is no such table.
     virtual LogResult<std::vector<std::string>> ColumnsOf(std::string_view table) = 0;
+    // Whether the table or index `name` is there.
+    virtual LogResult<bool> Has(std::string_view name) = 0;
     virtual LogResult<Mark> ReadMark() = 0;
     // Within a Schema transaction.
     virtual LogResult<LogDone> WriteMark(const Mark& mark) = 0;
@@ -185,6 +187,8 @@ LogResult<std::unique_ptr<Connection>> Open(const std::string& address, const Op
 
 // An SQLite connection the caller opened and set up, behind the interface.
 std::unique_ptr<Connection> AdoptSqlite(sqlite::Database database);
+// The same for a connection the caller keeps, and which outlives what it gives.
+std::unique_ptr<Connection> BorrowSqlite(sqlite::Database& database);
 
 }  // namespace store
 }  // namespace orvel

@@ -34,6 +34,7 @@ enum : pqxx::oid {
     Float4Oid = 700,
     Float8Oid = 701,
     UnknownOid = 705,
+    NumericOid = 1700,
     BpcharOid = 1042,
     VarcharOid = 1043,
 };
@@ -63,6 +64,25 @@ std::string SecondsText(std::chrono::milliseconds wait) {
 }
 
 class PgConnection;
+
+// The SQLSTATE of a failed statement. libpqxx 6.4 throws the classes it
+// maps the commonest states to (a refused right, a data exception, a full
+// disk) without the state itself: those are read from the class.
+std::string StateOf(const std::exception& e) {
+    const auto* sql = dynamic_cast<const pqxx::sql_error*>(&e);
+    if (!sql) return {};
+    if (!sql->sqlstate().empty()) return sql->sqlstate();
+    if (dynamic_cast<const pqxx::insufficient_privilege*>(&e)) return "42501";
+    if (dynamic_cast<const pqxx::disk_full*>(&e)) return "53100";
+    if (dynamic_cast<const pqxx::out_of_memory*>(&e)) return "53200";
+    if (dynamic_cast<const pqxx::insufficient_resources*>(&e)) return "53000";
+    if (dynamic_cast<const pqxx::data_exception*>(&e)) return "22000";
+    if (dynamic_cast<const pqxx::integrity_constraint_violation*>(&e)) return "23000";
+    if (dynamic_cast<const pqxx::undefined_table*>(&e)) return "42P01";
+    if (dynamic_cast<const pqxx::undefined_column*>(&e)) return "42703";
+    if (dynamic_cast<const pqxx::syntax_error*>(&e)) return "42601";
+    return {};
+}
 
 class PgCursor final : public Cursor {
 public:
@@ -95,7 +115,9 @@ public:
         if (!Has(column)) return std::nullopt;
         const pqxx::field f = Cell(column);
         const pqxx::oid type = result_.column_type(column);
-        if (f.is_null() || (type != Int8Oid && type != Int4Oid && type != Int2Oid)) return std::nullopt;
+        // A numeric is the server's SUM of bigints: a whole number there reads as one.
+        if (f.is_null() || (type != Int8Oid && type != Int4Oid && type != Int2Oid && type != NumericOid))
+            return std::nullopt;
         std::int64_t v = 0;
         const char* text = f.c_str();
         const std::from_chars_result r = std::from_chars(text, text + f.size(), v);
@@ -226,6 +248,14 @@ public:
         return names;
     }
 
+    LogResult<bool> Has(std::string_view name) override {
+        Statement st = Prepare("SELECT CASE WHEN to_regclass(?1) IS NULL THEN 0 ELSE 1 END");
+        if (!st) return last_;
+        st.BindText(1, name);
+        if (st.Next() != Step::Row) return last_;
+        return st.Integer(0).value_or(0) == 1;
+    }
+
     // The mark is the one row of orvel_mark; a database without that table has none.
     LogResult<Mark> ReadMark() override {
         Mark mark;
@@ -249,6 +279,8 @@ public:
     LogResult<LogDone> WriteMark(const Mark& mark) override {
         LogResult<LogDone> done = Execute(
             "CREATE TABLE IF NOT EXISTS orvel_mark (application_id BIGINT NOT NULL, version BIGINT NOT NULL);"
+            // Every role that may connect reads what the database holds.
+            "GRANT SELECT ON orvel_mark TO PUBLIC;"
             "DELETE FROM orvel_mark");
         if (!done) return done;
         Statement st = Prepare("INSERT INTO orvel_mark (application_id, version) VALUES (?1, ?2)");
@@ -360,17 +392,20 @@ private:
         if (dynamic_cast<const pqxx::statement_completion_unknown*>(&e))
             return {LogErrorKind::Failed, name_ + ": the connection to the server was lost before it said whether "
                                                   "the change was stored (" + reason + ")"};
-        const auto* sql = dynamic_cast<const pqxx::sql_error*>(&e);
-        const std::string state = sql ? sql->sqlstate() : std::string();
+        const std::string state = StateOf(e);
         const std::string_view cls = std::string_view(state).substr(0, 2);
         if (state == "55P03")
             return {LogErrorKind::Busy, name_ + " is in use: another program has kept it locked for writing for " +
                                             SecondsText(busyWait_) + " s; nothing was changed"};
         if (state == "25006") return {LogErrorKind::ReadOnly, name_ + " cannot be written: " + reason};
+        if (state == "42501" && reason.find("row-level security") != std::string::npos)
+            return {LogErrorKind::Refused, name_ + " refused the change: an observer adds and changes only "
+                                                   "observations of their own code (" + reason + ")"};
         if (state == "42501" || cls == "28")
             return {LogErrorKind::Refused, name_ + " refused it: " + reason};
-        if (state == "22021" || state == "22P05")
+        if (state == "22021" || state == "22P05" || (cls == "22" && reason.find("byte sequence") != std::string::npos))
             return {LogErrorKind::Refused, name_ + " refused a text that is not UTF-8: " + reason};
+        if (cls == "22" || cls == "23") return {LogErrorKind::Refused, name_ + " refused it: " + reason};
         if (state == "53100") return {LogErrorKind::Failed, name_ + " cannot be written: the server's disk is full"};
         if (cls == "08" || cls == "57")
             return {LogErrorKind::Failed, name_ + ": the connection to the server was lost (" + reason +

@@ -40,7 +40,8 @@ private:
 
 class SqliteConnection final : public Connection {
 public:
-    explicit SqliteConnection(sqlite::Database db) : db_(std::move(db)) {}
+    explicit SqliteConnection(sqlite::Database db) : own_(std::move(db)), db_(own_) {}
+    explicit SqliteConnection(sqlite::Database* borrowed) : db_(*borrowed) {}
     ~SqliteConnection() override { tx_.reset(); }
 
     Engine Kind() const override { return Engine::Sqlite; }
@@ -65,6 +66,15 @@ public:
         while ((rc = st.Step()) == SQLITE_ROW) names.push_back(st.Text(0).value_or(""));
         if (rc != SQLITE_DONE) return db_.Failed();
         return names;
+    }
+
+    LogResult<bool> Has(std::string_view name) override {
+        sqlite::Statement st = db_.Prepare("SELECT 1 FROM sqlite_master WHERE name = ?1");
+        if (!st) return db_.Failed();
+        st.BindText(1, name);
+        const int rc = st.Step();
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) return db_.Failed();
+        return rc == SQLITE_ROW;
     }
 
     LogResult<Mark> ReadMark() override {
@@ -109,7 +119,8 @@ private:
         return st.Integer(0).value_or(0);
     }
 
-    sqlite::Database db_;
+    sqlite::Database own_;  // none when borrowed
+    sqlite::Database& db_;
     std::optional<sqlite::Transaction> tx_;
 };
 
@@ -117,6 +128,10 @@ private:
 
 std::unique_ptr<Connection> AdoptSqlite(sqlite::Database database) {
     return std::make_unique<SqliteConnection>(std::move(database));
+}
+
+std::unique_ptr<Connection> BorrowSqlite(sqlite::Database& database) {
+    return std::make_unique<SqliteConnection>(&database);
 }
 
 LogResult<std::unique_ptr<Connection>> OpenSqlite(const std::string& path, const OpenOptions& options) {

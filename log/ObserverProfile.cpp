@@ -11,6 +11,8 @@
 #include "foundation/FileRead.h"
 #include "foundation/FixedText.h"
 #include "log/LogRecordRules.h"
+#include "log/LogStore.h"
+#include "log/LogStoreText.h"
 #include "sunspot/EntryRules.h"
 
 namespace orvel {
@@ -58,7 +60,7 @@ std::optional<std::string> Variable(const char* name) {
 }  // namespace
 
 bool operator==(const ObserverProfile& a, const ObserverProfile& b) {
-    return a.Observer == b.Observer && a.UsspsStation == b.UsspsStation && a.Site.Latitude == b.Site.Latitude &&
+    return a.Observer == b.Observer && a.UsspsStation == b.UsspsStation && a.Section == b.Section && a.Site.Latitude == b.Site.Latitude &&
            a.Site.Longitude == b.Site.Longitude && a.Card.DiskDiameter == b.Card.DiskDiameter &&
            a.Card.Unit == b.Card.Unit && a.Card.FlipSign == b.Card.FlipSign && a.Card.MirrorSign == b.Card.MirrorSign &&
            a.Card.Grid == b.Card.Grid && a.PersonalFactor == b.PersonalFactor;
@@ -135,6 +137,9 @@ ProfileRead ParseObserverProfile(const std::string& text) {
             const auto v = Number(value);
             if (!v || !(*v > 0.0)) return bad("a number above 0, or empty");
             p.PersonalFactor = *v;
+        } else if (key == "section") {
+            if (const std::string problem = SectionAddressProblem(value); !problem.empty()) return bad(problem);
+            p.Section = value;
         } else {
             return refuse(lineNumber, "unknown key '" + key + "'");
         }
@@ -170,7 +175,21 @@ std::string ObserverProfileText(const ObserverProfile& p) {
     out += std::string("mirror = ") + (p.Card.MirrorSign == -1 ? "yes" : "no") + "\n";
     out += std::string("grid = ") + (p.Card.Grid == GridSize::TwentyFifthInch ? "inch" : "mm") + "\n";
     out += "k = " + (p.PersonalFactor ? ShortestText(*p.PersonalFactor) : std::string()) + "\n";
+    // Written only when set, so that a profile without one reads as before.
+    if (!p.Section.empty()) {
+        out += "# the section's shared log: a file or postgresql://user@host/database\n";
+        out += "section = " + p.Section + "\n";
+    }
     return out;
+}
+
+std::string SectionAddressProblem(const std::string& address) {
+    for (const unsigned char c : address)
+        if (c < 0x20 || c == 0x7f) return "a file or a postgresql:// address on one line";
+    // The profile is a plain file: a password in it would be one in the clear.
+    if (store::IsServerAddress(address) && store::RedactedAddress(address) != address)
+        return "a password is kept in ~/.pgpass, never in the address";
+    return {};
 }
 
 bool MakeConfigFolders(const std::string& file) {

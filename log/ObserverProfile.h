@@ -25,7 +25,14 @@ struct ObserverProfile {
     ObserverSite Site;                     // degrees, north and east positive
     CardSetup Card;                        // the diameter in mm, with the unit it is given in
     std::optional<double> PersonalFactor;  // k
+    // The section's shared log the window's Log > Section Log opens, read
+    // only: a file or a postgresql:// address without a password (libpq
+    // reads that from ~/.pgpass); empty for none.
+    std::string Section;
 };
+
+// Why `address` cannot be a profile's section log; empty when it can.
+std::string SectionAddressProblem(const std::string& address);
 bool operator==(const ObserverProfile& a, const ObserverProfile& b);
 
 // The variables the profile's place is found from, unset as nullopt.

@@ -1,5 +1,7 @@
 #include "log/RegionSummaryFolder.h"
 
+#include "log/LogFile.h"
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -27,6 +29,8 @@ LogError Unreadable(const std::string& path, const FileBytes& f) {
 }  // namespace
 
 std::string RegionSummaryFolder(const std::string& logPath) {
+    // A log on a server has no folder: its summaries are the working directory's.
+    if (IsServerLog(logPath)) return std::string(FolderName);
     const std::filesystem::path parent = std::filesystem::path(logPath).parent_path();
     return parent.empty() ? std::string(FolderName) : (parent / FolderName).string();
 }

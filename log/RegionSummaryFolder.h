@@ -16,7 +16,7 @@
 namespace orvel {
 
 // "FOLDER/srs" for the log "FOLDER/orvellog.sqlite"; "srs" for a log in the
-// working directory.
+// working directory, or on a server.
 std::string RegionSummaryFolder(const std::string& logPath);
 
 // "20151231SRS.txt"

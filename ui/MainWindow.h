@@ -46,6 +46,10 @@ public:
     // The observing log.
     TObservingLog* Log = nullptr;
     TLogWindow* LogWindow = nullptr;
+    // Log > Section Log: the profile's section log, read only, in a log
+    // window of its own; opened anew when the profile names another.
+    TObservingLog* SectionLog = nullptr;
+    TLogWindow* SectionLogWindow = nullptr;
 
     // The observer's profile (log/ObserverProfile.h): its code and k go to
     // each new observation; the window writes its site and card back at
@@ -103,6 +107,7 @@ public slots:
     void RecordSpotlessClick();
     void RecordCountedClick();
     void ObserverProfileClick();
+    void SectionLogClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -127,6 +132,7 @@ private:
             *PrintCard = nullptr, *LongSeries = nullptr, *MeasureImage = nullptr, *LogPlace = nullptr, *CurrentGroupItem = nullptr;
     // Whole cards of no groups at the pickers' UT, and the observer's profile.
     QAction *RecordSpotless = nullptr, *RecordCounted = nullptr, *ObserverProfile = nullptr;
+    QAction* OpenSectionLog = nullptr;
 
     QFrame* TopPanel = nullptr;
     QGroupBox *GroupBox1 = nullptr, *GroupBox2 = nullptr, *GroupBox3 = nullptr, *GroupBox4 = nullptr,

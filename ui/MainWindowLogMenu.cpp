@@ -56,6 +56,7 @@ void TOrvelForm::CreateLogMenu() {
     MeasureImage = item("MeasureImage", "Measure &Image...", QKeySequence(), &TOrvelForm::MeasureImageClick);
     ObserverProfile = item("ObserverProfile", "Observer &Profile...", QKeySequence(),
                            &TOrvelForm::ObserverProfileClick);
+    OpenSectionLog = item("SectionLog", "Section Lo&g...", QKeySequence(), &TOrvelForm::SectionLogClick);
     // Items that work on a card of the log are inserted before this mark.
     LogPlace = Log1->addSeparator();
     LogPlace->setObjectName("LogPlace");
@@ -180,6 +181,35 @@ void TOrvelForm::ObserverProfileClick() {
     ProfileProblem.clear();
     StartSite = site;
     StartCard = card;
+}
+
+void TOrvelForm::SectionLogClick() {
+    if (Profile.Section.empty()) {
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Section Log"),
+                        QStringLiteral("No section log is set."), QMessageBox::Ok, this);
+        box.setObjectName("NoSectionLog");
+        box.setInformativeText(QStringLiteral(
+            "Give your section's shared log (a file, or postgresql://user@host/database) in Log > Observer Profile."));
+        box.exec();
+        return;
+    }
+    if (SectionLog && SectionLog->Address() != Profile.Section) {
+        delete SectionLogWindow;
+        SectionLogWindow = nullptr;
+        delete SectionLog;
+        SectionLog = nullptr;
+    }
+    if (!SectionLog) {
+        SectionLog = new TObservingLog(Session_.Years(), Profile.Section, orvel::LogAccess::ReadOnly, this);
+        SectionLogWindow = new TLogWindow(*SectionLog, this);
+        SectionLogWindow->setObjectName("SectionLogWindow");
+        SectionLogWindow->setWindowTitle(
+            QStringLiteral("Section Log: %1 (read only)").arg(QString::fromStdString(orvel::LogName(Profile.Section))));
+    }
+    SectionLogWindow->Reload();
+    SectionLogWindow->show();
+    SectionLogWindow->raise();
+    SectionLogWindow->activateWindow();
 }
 
 void TOrvelForm::NewGroupClick() {

@@ -5,9 +5,14 @@
 
 TObservingLog::TObservingLog(orvel::YearTables& years, QObject* parent) : QObject(parent), years_(years) {}
 
+TObservingLog::TObservingLog(orvel::YearTables& years, std::string address, orvel::LogAccess access, QObject* parent)
+    : QObject(parent), years_(years), address_(std::move(address)), access_(access) {}
+
 orvel::LogResult<orvel::LogFile*> TObservingLog::File() {
     if (!file_) {
-        orvel::LogResult<orvel::LogFile> opened = orvel::LogFile::Open(orvel::DefaultLogFileName);
+        orvel::LogOpenOptions options;
+        options.Access = access_;
+        orvel::LogResult<orvel::LogFile> opened = orvel::LogFile::Open(address_, options);
         if (!opened) return opened.Error();
         file_.emplace(std::move(*opened));
         // What the opening did that the user should know of: a leftover of

@@ -18,6 +18,13 @@ public:
     // `years` are the main window's tables, so that the log and the
     // readouts reduce from the same rows.
     TObservingLog(orvel::YearTables& years, QObject* parent = nullptr);
+    // Another log than the working directory's, such as a section's shared
+    // log (a file or a postgresql:// address), opened with `access`.
+    TObservingLog(orvel::YearTables& years, std::string address, orvel::LogAccess access, QObject* parent = nullptr);
+
+    // The log as the user knows it, without a password.
+    const std::string& Address() const { return address_; }
+    bool ReadOnly() const { return access_ == orvel::LogAccess::ReadOnly; }
 
     // The file, opened now when it is not yet; a file that is refused is
     // left as it is and tried again at the next use.
@@ -44,6 +51,8 @@ private:
     orvel::LogResult<T> Changing(orvel::LogResult<T> result, std::int64_t id);
 
     orvel::YearTables& years_;
+    std::string address_ = orvel::DefaultLogFileName;
+    orvel::LogAccess access_ = orvel::LogAccess::ReadWrite;
     std::optional<orvel::LogFile> file_;
 };
 

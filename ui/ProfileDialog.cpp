@@ -49,6 +49,11 @@ TProfileDialog::TProfileDialog(const orvel::ObserverProfile& profile, const orve
                                   : QString());
     FactorBox->setObjectName("ProfileFactor");
     FactorBox->setToolTip(QStringLiteral("Your personal factor k, which scales R to the network's; empty for none"));
+    SectionBox = new QLineEdit(QString::fromStdString(profile.Section));
+    SectionBox->setObjectName("ProfileSection");
+    SectionBox->setToolTip(QStringLiteral(
+        "The section's shared log that Log > Section Log opens: a file, or postgresql://user@host/database "
+        "(the password in ~/.pgpass); empty for none"));
     CardLabel = new QLabel(CardText(site, card));
     CardLabel->setObjectName("ProfileCard");
     CardLabel->setWordWrap(true);
@@ -66,6 +71,7 @@ TProfileDialog::TProfileDialog(const orvel::ObserverProfile& profile, const orve
     form->addRow(QStringLiteral("&Observer code:"), ObserverBox);
     form->addRow(QStringLiteral("USSPS &station:"), StationBox);
     form->addRow(QStringLiteral("Personal factor &k:"), FactorBox);
+    form->addRow(QStringLiteral("Section &log:"), SectionBox);
     auto* fromWindow = new QLabel(QStringLiteral("From the main window's boxes and menus:"));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &TProfileDialog::accept);
@@ -103,6 +109,11 @@ std::optional<orvel::ObserverProfile> TProfileDialog::Edited(QString& why) const
             return std::nullopt;
         }
         p.PersonalFactor = *v;
+    }
+    p.Section = SectionBox->text().trimmed().toStdString();
+    if (const std::string problem = orvel::SectionAddressProblem(p.Section); !problem.empty()) {
+        why = QStringLiteral("The section log is %1.").arg(QString::fromStdString(problem));
+        return std::nullopt;
     }
     return p;
 }

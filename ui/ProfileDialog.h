@@ -22,7 +22,7 @@ public:
     // holds what the profile does not keep.
     std::optional<orvel::ObserverProfile> Edited(QString& why) const;
 
-    QLineEdit *ObserverBox = nullptr, *StationBox = nullptr, *FactorBox = nullptr;
+    QLineEdit *ObserverBox = nullptr, *StationBox = nullptr, *FactorBox = nullptr, *SectionBox = nullptr;
     QLabel *CardLabel = nullptr, *PathLabel = nullptr, *ProblemLabel = nullptr;
 
 public slots:

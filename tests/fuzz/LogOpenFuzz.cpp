@@ -40,7 +40,7 @@ void ReadAll(LogFile& log) {
         LogResult<std::vector<LoggedObservation>> list = log.LoadMonth(year, month);
         if (!list || list->empty()) continue;
         const ReportPeriod period{{year, month, 1}, {year, month, 31}};
-        for (const ReportKind kind : AllReportKinds) (void)MakeReport(kind, *list, period, {"FUZZ"});
+        for (const ReportKind kind : AllReportKinds) (void)MakeReport(kind, *list, period, {"FUZZ", ""});
     }
 }
 

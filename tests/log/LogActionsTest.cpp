@@ -181,6 +181,7 @@ TEST(LogRecordSpot, ACardOfOtherSunFiguresIsReducedAgainWhole) {
 // A spot added to a group whose stored figures break their rule meets the
 // damage, as a load of the card would, and writes nothing over it.
 TEST(LogRecordSpot, IntoADamagedGroupSaysSo) {
+    SQLITE_FILE_ONLY();
     const TempWorkDir dir;
     YearTables years;
     LogFile log = MustOpen();
@@ -295,7 +296,7 @@ TEST(LogAddAndEdit, OneObservationPerInstant) {
 
     LogResult<LoggedObservation> twice = log.AddObservation(SampleObservation(), years);
     ASSERT_FALSE(twice);
-    EXPECT_EQ(twice.Error().Message, "there is already an observation at 2001-06-15 10:30:00 UT in orvellog.sqlite");
+    EXPECT_EQ(FileNamed(twice.Error().Message), "there is already an observation at 2001-06-15 10:30:00 UT in orvellog.sqlite");
 
     // Replace: the new record takes the place and the row id of the old.
     Observation replacement = SmallObservation(SampleObservation().Instant, 2);
@@ -334,7 +335,7 @@ TEST(LogAddAndEdit, OneObservationPerInstant) {
     edited.Instant = SampleObservation().Instant;
     LogResult<LoggedObservation> clash = log.EditObservation(edited.Id, edited, years);
     ASSERT_FALSE(clash);
-    EXPECT_EQ(clash.Error().Message,
+    EXPECT_EQ(FileNamed(clash.Error().Message),
               "there is already another observation at 2001-06-15 10:30:00 UT in orvellog.sqlite");
     LogResult<LoggedObservation> missing = log.EditObservation(12345, edited, years);
     ASSERT_FALSE(missing);

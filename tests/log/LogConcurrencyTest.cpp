@@ -58,6 +58,7 @@ Group GroupOne() {
 }  // namespace
 
 TEST(LogLocked, ASecondWriterWaitsThenFailsClearly) {
+    SQLITE_FILE_ONLY();
     const TempWorkDir dir;
     YearTables years;
     LogFile log = MustOpen(DefaultLogFileName, {.BusyWait = 300ms});
@@ -88,6 +89,7 @@ TEST(LogLocked, ASecondWriterWaitsThenFailsClearly) {
 }
 
 TEST(LogLocked, ASecondWriterWaitsForTheFirstToFinish) {
+    SQLITE_FILE_ONLY();
     const TempWorkDir dir;
     YearTables years;
     LogFile log = MustOpen();
@@ -113,6 +115,7 @@ TEST(LogLocked, ASecondWriterWaitsForTheFirstToFinish) {
 // WAL. Every observation stored before is there afterwards, none of the
 // import's, and the file is whole.
 TEST(LogKilled, InTheMiddleOfALargeImport) {
+    SQLITE_FILE_ONLY();
     const TempWorkDir dir;
     std::vector<LoggedObservation> before;
     {

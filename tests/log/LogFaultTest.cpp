@@ -142,6 +142,7 @@ private:
 // same process under the limit (in the WAL, which the close could not
 // checkpoint into a file that the limit kept from growing).
 TEST(LogFullDisk, ARecordOrAnImportFailsAndTheLogKeepsWhatItHad) {
+    SQLITE_FILE_ONLY();
     struct Case {
         const char* name;
         rlim_t headroom;  // bytes the WAL may take before the disk is full
@@ -217,6 +218,7 @@ TEST(LogFullDisk, ARecordOrAnImportFailsAndTheLogKeepsWhatItHad) {
 // writing says so, and opening it for reading still reads it, leaving the
 // folder as it was.
 TEST(LogWriteProtected, RefusesWritingAndStillReads) {
+    SQLITE_FILE_ONLY();
     struct Case {
         const char* name;
         const char* protect;  // what is made read-only
@@ -265,6 +267,7 @@ TEST(LogWriteProtected, RefusesWritingAndStillReads) {
 // A log of an older version is brought up by a reader where the user may
 // write it; write-protected, it is left as it is and the reader is told why.
 TEST(LogWriteProtected, AnOlderLogIsLeftAsItIs) {
+    SQLITE_FILE_ONLY();
     const TempWorkDir dir;
     {
         LogFile log = MustOpen(DefaultLogFileName, {.Schema = std::span(&LogSchemaSteps()[0], 1)});
@@ -296,6 +299,7 @@ TEST(LogWriteProtected, AnOlderLogIsLeftAsItIs) {
 // LogFile at the same time: each waits for the other's writes, and every
 // observation of both is there.
 TEST(LogTwoPrograms, AddingAtOnceLosesNothing) {
+    SQLITE_FILE_ONLY();
     const TempWorkDir dir;
     { LogFile log = MustOpen(); }
     constexpr int Each = 40;
@@ -328,6 +332,7 @@ TEST(LogTwoPrograms, AddingAtOnceLosesNothing) {
 // busy wait: the other's add fails with a message and changes nothing, the
 // import goes in whole, and the add goes through once the import is done.
 TEST(LogTwoPrograms, AWriteLongerThanTheBusyWait) {
+    SQLITE_FILE_ONLY();
     const TempWorkDir dir;
     YearTables years;
     LogFile log = MustOpen(DefaultLogFileName, {.BusyWait = 300ms});
@@ -375,6 +380,7 @@ TEST(LogTwoPrograms, AWriteLongerThanTheBusyWait) {
 // A new log on a full disk: the open fails with a message and leaves no
 // half-made file by the log's name, nor any temporary beside it.
 TEST(LogFullDisk, ANewLogIsNotLeftHalfMade) {
+    SQLITE_FILE_ONLY();
     const TempWorkDir dir;
     const ChildResult child = InChild([] {
         ::signal(SIGXFSZ, SIG_IGN);
@@ -390,6 +396,7 @@ TEST(LogFullDisk, ANewLogIsNotLeftHalfMade) {
 // A writer killed with its last commits in the WAL, and the folder then
 // made read-only: reading the log reads those commits too.
 TEST(LogWriteProtected, AFolderWithAWalLeftInIt) {
+    SQLITE_FILE_ONLY();
     const TempWorkDir dir;
     { LogFile log = MustOpen(); }
     const ChildResult child = InChild([] {
@@ -461,6 +468,7 @@ void KillAWriterInTheMiddle(const Observation& o) {
 // such a read left (by an older Orvel, or another program) is named, with
 // how to clear it.
 TEST(LogWriteProtected, AReadLeavesNothingThatKeepsAWriterOut) {
+    SQLITE_FILE_ONLY();
     const TempWorkDir dir;
     {
         YearTables years;
@@ -512,6 +520,7 @@ TEST(LogWriteProtected, AReadLeavesNothingThatKeepsAWriterOut) {
 // cannot do without room, with changes in a WAL to read through a new -shm,
 // says that it was a read that failed.
 TEST(LogFullDisk, AReadNeedsNoRoom) {
+    SQLITE_FILE_ONLY();
     const TempWorkDir dir;
     {
         YearTables years;
@@ -577,6 +586,7 @@ TEST(LogFullDisk, AReadNeedsNoRoom) {
 // in its place takes in none of what they hold, sets them aside by name and
 // says so; the files set aside keep every byte.
 TEST(LogLeftovers, ANewLogTakesInNoWalOfADeletedOne) {
+    SQLITE_FILE_ONLY();
     const TempWorkDir dir;
     {
         YearTables years;
@@ -613,6 +623,7 @@ TEST(LogLeftovers, ANewLogTakesInNoWalOfADeletedOne) {
 // program that opens the log for writing, once that process is gone; a
 // temporary of a process still running may be a making in progress.
 TEST(LogLeftovers, StaleTemporariesOfAKilledMakingAreRemoved) {
+    SQLITE_FILE_ONLY();
     const TempWorkDir dir;
     const pid_t gone = ::fork();
     if (gone == 0) ::_exit(0);

@@ -59,6 +59,7 @@ TEST(LogImage, TheImageAndItsFitStayWithTheObservation) {
 }
 
 TEST(LogImage, ALogOfVersionOneIsBroughtUpAndTakesImages) {
+    SQLITE_FILE_ONLY();
     const TempWorkDir dir;
     YearTables years;
     std::int64_t older = 0;

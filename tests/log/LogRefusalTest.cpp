@@ -39,6 +39,7 @@ std::string RandomBytes(std::size_t n) {
 }  // namespace
 
 TEST(LogOpenRefuses, FilesThatAreNotALog) {
+    SQLITE_FILE_ONLY();
     struct Case {
         const char* what;
         std::function<void()> make;
@@ -118,6 +119,7 @@ TEST(LogOpenRefuses, FilesThatAreNotALog) {
 // A log damaged in its rows rather than its tables opens, and the load that
 // meets the damage says so.
 TEST(LogOpenRefuses, RowsThatAreNotWhatTheirColumnsHold) {
+    SQLITE_FILE_ONLY();
     struct Case {
         const char* what;
         const char* sql;
@@ -196,13 +198,23 @@ TEST(LogOpenRefuses, StoredValuesThatBreakTheirRule) {
         SCOPED_TRACE(c.what);
         const TempWorkDir dir;
         MakeLog();
-        RawExec(DefaultLogFileName, c.sql);
+        if (LogTestsOnServer()) {
+            // A value of another type, or SQLite's own functions: the
+            // server's types refuse the damage itself.
+            try {
+                RawExec(DefaultLogFileName, c.sql);
+            } catch (const std::runtime_error&) {
+                continue;
+            }
+        } else {
+            RawExec(DefaultLogFileName, c.sql);
+        }
         LogFile log = MustOpen(DefaultLogFileName, {LogAccess::ReadOnly});
         for (const LogResult<std::vector<LoggedObservation>>& loaded :
              {log.LoadMonth(2001, 6), log.LoadDays({2001, 6, 15}, {2001, 6, 15})}) {
             ASSERT_FALSE(loaded);
             EXPECT_EQ(loaded.Error().Kind, LogErrorKind::Damaged);
-            EXPECT_EQ(loaded.Error().Message, c.message);
+            EXPECT_EQ(FileNamed(loaded.Error().Message), c.message);
             EXPECT_EQ(loaded.Error().Message.find('\n'), std::string::npos);
         }
         // A listing reads the observation's own row: it meets what lies there.
@@ -329,12 +341,13 @@ TEST(LogRefuses, WritesToALogOpenedForReading) {
         LogResult<LogDone> removed = log.RemoveObservation(june->front().Record.Id);
         ASSERT_FALSE(removed);
         EXPECT_EQ(removed.Error().Kind, LogErrorKind::ReadOnly);
-        EXPECT_EQ(removed.Error().Message, "orvellog.sqlite was opened for reading only");
+        EXPECT_EQ(FileNamed(removed.Error().Message), "orvellog.sqlite was opened for reading only");
     }
     ExpectFolderUntouched(before, true);
 }
 
 TEST(LogRefuses, AFileTheUserMayNotWrite) {
+    SQLITE_FILE_ONLY();
     const TempWorkDir dir;
     MakeLog();
     ::chmod(DefaultLogFileName, 0444);

@@ -142,7 +142,7 @@ TEST(LogRoundTrip, Queries) {
     LogResult<LoggedObservation> noSuch = log.LoadObservation(999);
     ASSERT_FALSE(noSuch);
     EXPECT_EQ(noSuch.Error().Kind, LogErrorKind::NotFound);
-    EXPECT_EQ(noSuch.Error().Message, "there is no observation 999 in orvellog.sqlite");
+    EXPECT_EQ(FileNamed(noSuch.Error().Message), "there is no observation 999 in orvellog.sqlite");
 }
 
 // Doubles through a real file to the bit, those that SQLite's REAL does
@@ -183,6 +183,7 @@ TEST(LogRoundTrip, DoublesKeepEveryBit) {
 // A name is only a name: one that looks like an SQLite URI, with a query
 // and an escape in it, is the file of that name in the working directory.
 TEST(LogRoundTrip, ANameThatLooksLikeAUri) {
+    SQLITE_FILE_ONLY();
     const TempWorkDir dir;
     const std::string name = "file:log?mode=memory&vfs=unix-none#%41 .sqlite";
     YearTables years;

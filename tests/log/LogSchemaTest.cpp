@@ -32,6 +32,7 @@ std::int64_t Version() { return RawInteger(DefaultLogFileName, "PRAGMA user_vers
 }  // namespace
 
 TEST(LogSchema, ANewLogIsMarkedAndOfTheProgramsVersion) {
+    SQLITE_FILE_ONLY();
     const TempWorkDir dir;
     { LogFile log = MustOpen(); }
     EXPECT_EQ(RawInteger(DefaultLogFileName, "PRAGMA application_id"), LogApplicationId);
@@ -46,6 +47,7 @@ TEST(LogSchema, ANewLogIsMarkedAndOfTheProgramsVersion) {
 }
 
 TEST(LogSchema, MigratesAVersionOneLog) {
+    SQLITE_FILE_ONLY();
     const TempWorkDir dir;
     YearTables years;
     LoggedObservation stored;
@@ -82,6 +84,7 @@ TEST(LogSchema, MigratesAVersionOneLog) {
 }
 
 TEST(LogSchema, AFailedStepLeavesTheVersionBefore) {
+    SQLITE_FILE_ONLY();
     const TempWorkDir dir;
     YearTables years;
     {
@@ -113,6 +116,7 @@ TEST(LogSchema, AFailedStepLeavesTheVersionBefore) {
 // program) is refused as damaged when it is brought up, and nothing of the
 // new version is left in it (a fuzzer's finding).
 TEST(LogSchema, AnOlderLogWithADamagedTableIsLeftAsItWas) {
+    SQLITE_FILE_ONLY();
     const TempWorkDir dir;
     { LogFile log = MustOpen(DefaultLogFileName, {.Schema = std::span(VersionOneStep(), 1)}); }
     RawExec(DefaultLogFileName, "ALTER TABLE observation DROP COLUMN site_latitude");
@@ -133,6 +137,7 @@ TEST(LogSchema, AnOlderLogWithADamagedTableIsLeftAsItWas) {
 // the step to version 2 writes to it: the file stays as it was (found by
 // the fuzzer of the log's opening).
 TEST(LogSchema, AnOlderLogRefusedIsLeftAtItsVersion) {
+    SQLITE_FILE_ONLY();
     const TempWorkDir dir;
     { LogFile log = MustOpen(DefaultLogFileName, {.Schema = std::span(VersionOneStep(), 1)}); }
     RawExec(DefaultLogFileName, "ALTER TABLE sunspot_group DROP COLUMN cmd");
@@ -148,6 +153,7 @@ TEST(LogSchema, AnOlderLogRefusedIsLeftAtItsVersion) {
 // Rows as the first version of the program wrote them, in its own SQL, open
 // and load in this one: what every later step must keep true.
 TEST(LogSchema, RowsWrittenByVersionOneLoad) {
+    SQLITE_FILE_ONLY();
     const TempWorkDir dir;
     { LogFile log = MustOpen(DefaultLogFileName, {.Schema = std::span(VersionOneStep(), 1)}); }
     RawExec(DefaultLogFileName, R"sql(

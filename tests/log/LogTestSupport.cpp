@@ -3,17 +3,68 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <memory>
 #include <stdexcept>
+
+#include "StoreTestSupport.h"
+#include "foundation/FixedText.h"
 
 namespace orveltest {
 
 using namespace orvel;
 
 namespace {
+
+// On the server, each log file a test names is a database of its own,
+// dropped when the test ends.
+struct ServerLog {
+    std::string Path;  // as the test named it
+    std::unique_ptr<ServerDatabase> Db;
+};
+std::map<std::string, ServerLog>& ServerLogs() {
+    static std::map<std::string, ServerLog> logs;
+    return logs;
+}
+
+class DropServerLogs : public testing::EmptyTestEventListener {
+    void OnTestEnd(const testing::TestInfo&) override { ServerLogs().clear(); }
+};
+
+// Every test skipped when the tests are to run on a server there is not.
+class NeedsServer : public testing::Environment {
+public:
+    void SetUp() override {
+        if (!TestServer())
+            GTEST_SKIP() << "ORVEL_TEST_PG is not set: no PostgreSQL server to run the log's tests on";
+    }
+};
+
+const bool ServerModeSetUp = [] {
+    if (LogTestsOnServer()) {
+        testing::UnitTest::GetInstance()->listeners().Append(new DropServerLogs);
+        testing::AddGlobalTestEnvironment(new NeedsServer);
+    }
+    return true;
+}();
+
+// The server's database that stands for the file `path` of the working folder.
+std::string ServerLogAddress(const std::string& path) {
+    const std::string key = (std::filesystem::current_path() / path).lexically_normal().string();
+    ServerLog& log = ServerLogs()[key];
+    if (!log.Db) log = {path, std::make_unique<ServerDatabase>()};
+    return log.Db->Address();
+}
+
+std::unique_ptr<store::Connection> ServerLogConnection(const std::string& path) {
+    LogResult<std::unique_ptr<store::Connection>> c = store::Open(ServerLogAddress(path));
+    if (!c) throw std::runtime_error("cannot open the server's log: " + c.Error().Message);
+    return std::move(*c);
+}
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -229,8 +280,25 @@ void ExpectSameLogged(const LoggedObservation& a, const LoggedObservation& b) {
     ExpectSameFigures(a.Figures, b.Figures);
 }
 
+bool LogTestsOnServer() {
+    const char* engine = std::getenv("ORVEL_LOG_TEST_ENGINE");
+    return engine && std::string_view(engine) == "postgres";
+}
+
+std::string FileNamed(std::string message) {
+    for (const auto& [key, log] : ServerLogs()) {
+        const std::string name = LogName(log.Db->Address());
+        for (std::size_t at; (at = message.find(name)) != std::string::npos;) message.replace(at, name.size(), log.Path);
+    }
+    return message;
+}
+
+std::string LogAddress(const std::string& path) {
+    return LogTestsOnServer() && !IsServerLog(path) ? ServerLogAddress(path) : path;
+}
+
 LogFile MustOpen(const std::string& path, const LogOpenOptions& options) {
-    LogResult<LogFile> log = LogFile::Open(path, options);
+    LogResult<LogFile> log = LogFile::Open(LogAddress(path), options);
     if (!log) throw std::runtime_error("the log did not open: " + log.Error().Message);
     return std::move(*log);
 }
@@ -266,6 +334,11 @@ void ExpectFolderUntouched(const std::map<std::string, std::string>& before, boo
 }
 
 void RawExec(const std::string& path, const std::string& sql) {
+    if (LogTestsOnServer()) {
+        LogResult<LogDone> done = ServerLogConnection(path)->Execute(sql);
+        if (!done) throw std::runtime_error(sql + ": " + done.Error().Message);
+        return;
+    }
     sqlite3* db = RawOpen(path);
     char* error = nullptr;
     const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
@@ -276,6 +349,14 @@ void RawExec(const std::string& path, const std::string& sql) {
 }
 
 std::string RawText(const std::string& path, const std::string& sql) {
+    if (LogTestsOnServer()) {
+        std::unique_ptr<store::Connection> c = ServerLogConnection(path);
+        store::Statement st = c->Prepare(sql);
+        if (!st || st.Next() != store::Step::Row) return "(no row)";
+        if (const std::optional<std::int64_t> i = st.Integer(0)) return std::to_string(*i);
+        if (const std::optional<double> r = st.Real(0)) return std::isinf(*r) ? (*r > 0 ? "Inf" : "-Inf") : ShortestText(*r);
+        return st.Text(0).value_or("");
+    }
     sqlite3* db = RawOpen(path);
     sqlite3_stmt* st = nullptr;
     std::string value = "(no row)";
@@ -287,6 +368,12 @@ std::string RawText(const std::string& path, const std::string& sql) {
 }
 
 std::int64_t RawInteger(const std::string& path, const std::string& sql) {
+    if (LogTestsOnServer()) {
+        std::unique_ptr<store::Connection> c = ServerLogConnection(path);
+        store::Statement st = c->Prepare(sql);
+        if (!st || st.Next() != store::Step::Row) return -1;
+        return st.Integer(0).value_or(-1);
+    }
     sqlite3* db = RawOpen(path);
     sqlite3_stmt* st = nullptr;
     std::int64_t value = -1;

@@ -27,6 +27,18 @@ void ExpectSameRecord(const orvel::Observation& a, const orvel::Observation& b, 
 void ExpectSameFigures(const orvel::ObservationFigures& a, const orvel::ObservationFigures& b);
 void ExpectSameLogged(const orvel::LoggedObservation& a, const orvel::LoggedObservation& b);
 
+// Whether the log's tests run on the throwaway server (ORVEL_LOG_TEST_ENGINE
+// is "postgres", as ctest's second run of them sets it): each log file a
+// test names through MustOpen, LogAddress and the Raw functions is then a
+// database of its own there, dropped when the test ends. A test of what
+// only a file can show (its bytes, SQLite's companions, its header) says
+// SQLITE_FILE_ONLY().
+bool LogTestsOnServer();
+std::string LogAddress(const std::string& path);
+// A message of the log with each server's log named by the file it stands
+// for, so that one expected text serves both engines.
+std::string FileNamed(std::string message);
+
 // The log, or the test fails (by an exception) with the log's message.
 orvel::LogFile MustOpen(const std::string& path = orvel::DefaultLogFileName, const orvel::LogOpenOptions& options = {});
 
@@ -44,6 +56,11 @@ std::int64_t RawInteger(const std::string& path, const std::string& sql);
 std::string RawText(const std::string& path, const std::string& sql);
 
 }  // namespace orveltest
+
+#define SQLITE_FILE_ONLY()                                                          \
+    do {                                                                            \
+        if (orveltest::LogTestsOnServer()) GTEST_SKIP() << "a test of the SQLite file itself"; \
+    } while (0)
 
 #define EXPECT_LOG_OK(result) EXPECT_TRUE(result) << (result ? std::string() : (result).Error().Message)
 #define ASSERT_LOG_OK(result) ASSERT_TRUE(result) << (result ? std::string() : (result).Error().Message)

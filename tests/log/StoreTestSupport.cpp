@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "log/LogStoreText.h"
+#include "log/SectionRoles.h"
 
 namespace orveltest {
 
@@ -99,7 +100,24 @@ ServerDatabase::~ServerDatabase() {
 std::string ServerDatabase::Address() const { return WithDatabase(*TestServer(), name_); }
 
 std::string ServerDatabase::MakeRole(const std::string& role, const std::string& password) {
-    const std::string name = Prefix() + "_" + role;
+    return MakeLoginRole(Prefix() + "_" + role, password);
+}
+
+std::string ServerDatabase::MakeObserverRole(const std::string& code, const std::string& password) {
+    return MakeLoginRole(RoleOfObserver(code), password);
+}
+
+std::string ServerDatabase::MakeOwner(const std::string& role, const std::string& password) {
+    const std::string name = MakeRole(role, password);
+    MustExecute(*ServerAdmin(), "ALTER DATABASE " + name_ + " OWNER TO " + name);
+    return name;
+}
+
+std::string ServerDatabase::AddressAs(const std::string& role, const std::string& password) const {
+    return WithUser(Address(), role, password);
+}
+
+std::string ServerDatabase::MakeLoginRole(const std::string& name, const std::string& password) {
     std::unique_ptr<store::Connection> admin = ServerAdmin();
     MustExecute(*admin, "DROP ROLE IF EXISTS " + name);
     // The password is the test's own text, quoted as SQL quotes it.
@@ -112,10 +130,10 @@ std::string ServerDatabase::MakeRole(const std::string& role, const std::string&
     return name;
 }
 
-EngineDatabase::EngineDatabase(store::Engine engine) : engine_(engine) {
+EngineDatabase::EngineDatabase(store::Engine engine, const std::string& file) : engine_(engine) {
+    dir_ = std::make_unique<TempWorkDir>();
     if (engine == store::Engine::Sqlite) {
-        dir_ = std::make_unique<TempWorkDir>();
-        address_ = "store.sqlite";
+        address_ = file;
     } else {
         server_ = std::make_unique<ServerDatabase>();
         address_ = server_->Address();
@@ -130,6 +148,22 @@ std::unique_ptr<store::Connection> EngineDatabase::Open(const store::OpenOptions
 
 std::string EngineDatabase::Definitions(const std::string& sqlite) const {
     return engine_ == store::Engine::Postgres ? store::PostgresDefinitions(sqlite) : sqlite;
+}
+
+std::string UniqueObserverCode(char first) {
+    static std::atomic<int> serial{0};
+    const auto base36 = [](unsigned long v) {
+        const char* digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        std::string text;
+        do {
+            text.insert(text.begin(), digits[v % 36]);
+            v /= 36;
+        } while (v);
+        return text;
+    };
+    // A pid below 36^5 and 36 codes a process: at most 1 + 5 + 2.
+    return std::string(1, first) + base36(static_cast<unsigned long>(::getpid()) % 60466176ul) +
+           base36(static_cast<unsigned long>(serial++) % 1296ul);
 }
 
 std::string EngineName(const testing::TestParamInfo<store::Engine>& info) {

@@ -42,8 +42,17 @@ public:
     // Makes a role that may log in with `password` and use the database;
     // its name is `role` after the test's own prefix. Gives that name.
     std::string MakeRole(const std::string& role, const std::string& password);
+    // The role of an observer's code (its lower case, as a section names
+    // it), made as MakeRole makes one.
+    std::string MakeObserverRole(const std::string& code, const std::string& password);
+    // Makes a role as MakeRole does and gives it the database, as a
+    // section's coordinator owns theirs. Gives its name.
+    std::string MakeOwner(const std::string& role, const std::string& password);
+    // The database's address as `role`.
+    std::string AddressAs(const std::string& role, const std::string& password) const;
 
 private:
+    std::string MakeLoginRole(const std::string& name, const std::string& password);
     std::string name_;
     std::vector<std::string> roles_;
 };
@@ -52,7 +61,11 @@ private:
 // a database on the server.
 class EngineDatabase {
 public:
-    explicit EngineDatabase(orvel::store::Engine engine);
+    // The test's working folder is a fresh one on either engine; the file
+    // is `file` there.
+    explicit EngineDatabase(orvel::store::Engine engine, const std::string& file = "store.sqlite");
+    // The server's database; none on SQLite.
+    ServerDatabase* Server() const { return server_.get(); }
     // Where the engine's database is, for store::Open.
     const std::string& Address() const { return address_; }
     std::unique_ptr<orvel::store::Connection> Open(const orvel::store::OpenOptions& options = {}) const;
@@ -66,6 +79,11 @@ private:
     std::unique_ptr<ServerDatabase> server_;
     std::string address_;
 };
+
+// An observer code of its own for each call in this process, `first`
+// then letters and digits (at most 8 in all): a role made for it on the
+// server meets no other test's.
+std::string UniqueObserverCode(char first);
 
 // The engines a parameterized test runs on, named for the test's name.
 std::string EngineName(const testing::TestParamInfo<orvel::store::Engine>& info);

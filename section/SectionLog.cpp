@@ -1,0 +1,98 @@
+#include "section/SectionLog.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+#include "foundation/Calendar.h"
+#include "log/Observation.h"
+
+namespace orvel::section {
+
+std::vector<ObserverDay> OnePerObserverDay(std::span<const ObserverCount> counts) {
+    // The day's count of an observer is the one no other of theirs that day
+    // ranks before: a better seeing, or the same seeing earlier.
+    using Key = std::tuple<std::string, int, int, int>;
+    std::map<Key, const ObserverCount*> chosen;
+    const auto before = [](const ObserverCount& a, const ObserverCount& b) {
+        const int ra = SeeingRank(a.Seeing), rb = SeeingRank(b.Seeing);
+        if (ra != rb) return ra < rb;
+        const UTInstant &s = a.Instant, &t = b.Instant;
+        return std::tie(s.UTHour, s.UTMinute, s.UTSecond, a.Id) < std::tie(t.UTHour, t.UTMinute, t.UTSecond, b.Id);
+    };
+    for (const ObserverCount& c : counts) {
+        if (c.Observer.empty()) continue;
+        const Key key{c.Observer, c.Instant.UTYear, c.Instant.UTMonth, c.Instant.UTDay};
+        auto [at, added] = chosen.emplace(key, &c);
+        if (!added && before(c, *at->second)) at->second = &c;
+    }
+    std::vector<ObserverDay> out;
+    out.reserve(chosen.size());
+    for (const auto& [key, c] : chosen)
+        out.push_back({c->Observer, {c->Instant.UTYear, c->Instant.UTMonth, c->Instant.UTDay}, c->R, c->RN, c->RS});
+    return out;
+}
+
+LogResult<std::vector<ObserverDay>> ReadObserverDays(LogFile& log, const LogDate& first, const LogDate& last) {
+    LogResult<std::vector<ObserverCount>> counts = log.ListCounts(first, last);
+    if (!counts) return counts.Error();
+    return OnePerObserverDay(*counts);
+}
+
+LogDate FirstDayOf(const Month& month) { return {month.Year, month.Month, 1}; }
+
+LogDate LastDayOf(const Month& month) { return {month.Year, month.Month, MonthLength(month.Year, month.Month)}; }
+
+void FactorPeriodFor(const Month& month, LogDate& first, LogDate& last) {
+    last = LastDayOf(month);
+    Month start = month;
+    start.Month += 1;  // the month after, a year before
+    start.Year -= 1;
+    if (start.Month > 12) {
+        start.Month = 1;
+        ++start.Year;
+    }
+    first = FirstDayOf(start);
+}
+
+LogResult<Submission> SubmitToSection(LogFile& own, LogFile& section, const std::string& observer,
+                                      const std::optional<Month>& month) {
+    Submission s;
+    std::vector<LoggedObservation> records;
+    if (month) {
+        s.First = FirstDayOf(*month);
+        s.Last = LastDayOf(*month);
+    } else {
+        // Every day: the section then holds what the log holds, no more.
+        s.First = {1, 1, 1};
+        s.Last = {9999, 12, 31};
+    }
+    LogResult<LogExtent> extent = own.Extent(s.First, s.Last);
+    if (!extent) return extent.Error();
+    if (extent->Observations > 0) {
+        const UTInstant &a = extent->First, &b = extent->Last;
+        LogResult<std::vector<LoggedObservation>> loaded =
+            own.LoadDays({a.UTYear, a.UTMonth, a.UTDay}, {b.UTYear, b.UTMonth, b.UTDay});
+        if (!loaded) return loaded.Error();
+        for (LoggedObservation& lo : *loaded) {
+            if (lo.Record.Observer != observer) {
+                ++s.OtherCodes;
+                continue;
+            }
+            records.push_back(std::move(lo));
+        }
+    }
+    s.Sent = records.size();
+    LogResult<std::size_t> replaced = section.ReplaceObservations(observer, s.First, s.Last, records);
+    if (!replaced) return replaced.Error();
+    s.Replaced = *replaced;
+    return s;
+}
+
+SectionFactors FactorsOf(std::span<const ObserverDay> counts, Reference reference, std::span<const SilsoDay> silso,
+                         const FactorOptions& options) {
+    return reference == Reference::Silso ? FactorsAgainstSilso(counts, silso, options)
+                                         : FactorsOfTheSection(counts, options);
+}
+
+}  // namespace orvel::section
