@@ -74,8 +74,8 @@ void BM_WriteCardPdf(benchmark::State& state) {
     std::filesystem::create_directories(folder);
     const std::string path = (folder / "card.pdf").string();
     for (auto _ : state) {
-        const auto error = orvel::WriteCard(request, path);
-        if (error) state.SkipWithError(error->Message.c_str());
+        const auto written = orvel::WriteCard(request, path);
+        if (!written) state.SkipWithError(written.Error().Message.c_str());
     }
     std::filesystem::remove_all(folder);
 }

@@ -142,7 +142,7 @@ const orvel::GrayImage& Scan() {
         orvel::YearTables years;
         const orvel::CardRequest request = orvel::BlankCardRequest(Instant, {}, {}, "", years);
         const std::string pdf = (Scratch() / "card.pdf").string(), png = (Scratch() / "page").string();
-        orvel::WriteCard(request, pdf);
+        static_cast<void>(orvel::WriteCard(request, pdf));
         const std::string command = "pdftoppm -r 600 -gray -png -singlefile '" + pdf + "' '" + png + "'";
         if (std::system(command.c_str()) != 0) return orvel::GrayImage{};
         cv::Mat page = cv::imread(png + ".png", cv::IMREAD_GRAYSCALE);

@@ -92,14 +92,14 @@ const std::vector<orvel::LoggedObservation>& LongLog() {
 
 void Report(benchmark::State& state, const std::vector<orvel::LoggedObservation>& log) {
     const orvel::ReportKind kind = orvel::AllReportKinds[state.range(0)];
-    const orvel::ReportPeriod march = *orvel::ParsePeriod("2024-03").Value;
+    const orvel::ReportPeriod march = *orvel::ParsePeriod("2024-03");
     state.SetLabel(orvel::ReportKindName(kind));
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const orvel::Outcome<std::string> r = orvel::MakeReport(kind, log, march, {});
-        if (!r) throw std::runtime_error(r.Error);
-        bytes = r.Value->size();
-        benchmark::DoNotOptimize(r.Value->data());
+        const orvel::Result<std::string, std::string> r = orvel::MakeReport(kind, log, march, {});
+        if (!r) throw std::runtime_error(r.Error());
+        bytes = r->size();
+        benchmark::DoNotOptimize(r->data());
     }
     state.counters["bytes"] = static_cast<double>(bytes);
 }

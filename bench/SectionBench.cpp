@@ -19,12 +19,13 @@
 namespace {
 
 using namespace orvel::section;
+using orvel::CalendarDate;
 
 constexpr int Observers = 300;
 constexpr double ShareOfDaysObserved = 0.6;
 
-std::vector<CalendarDay> DaysOf(int year) {
-    std::vector<CalendarDay> days;
+std::vector<CalendarDate> DaysOf(int year) {
+    std::vector<CalendarDate> days;
     for (int m = 1; m <= 12; ++m)
         for (int d = 1; d <= orvel::MonthLength(year, m); ++d) days.push_back({year, m, d});
     return days;
@@ -37,7 +38,7 @@ std::vector<ObserverDay> SectionYear(int year) {
     std::mt19937 random(1949);
     std::uniform_real_distribution<double> scale(0.6, 1.6), share(0, 1);
     std::normal_distribution<double> noise(0, 0.12);
-    const std::vector<CalendarDay> days = DaysOf(year);
+    const std::vector<CalendarDate> days = DaysOf(year);
     std::vector<ObserverDay> counts;
     for (int o = 0; o < Observers; ++o) {
         char code[16];
@@ -54,7 +55,7 @@ std::vector<ObserverDay> SectionYear(int year) {
 
 std::vector<SilsoDay> SilsoOf(int year) {
     std::vector<SilsoDay> silso;
-    const std::vector<CalendarDay> days = DaysOf(year);
+    const std::vector<CalendarDate> days = DaysOf(year);
     for (std::size_t i = 0; i < days.size(); ++i) {
         SilsoDay d;
         d.Day = days[i];
@@ -106,7 +107,7 @@ void BM_ReadSilsoDailyFile(benchmark::State& state) {
     int lines = 0;
     for (int y = 1818; y <= 2024; ++y) {
         int i = 0;
-        for (const CalendarDay& d : DaysOf(y)) {
+        for (const CalendarDate& d : DaysOf(y)) {
             char line[64];
             std::snprintf(line, sizeof line, "%04d;%02d;%02d;%8.3f;%4d;%5.1f;%4d;1\n", d.Year, d.Month, d.Day,
                           y + (i + 0.5) / 365.25, static_cast<int>(Activity(i)), 7.5, 20);

@@ -4,23 +4,23 @@
 
 namespace orvel {
 
-Outcome<FileFormat> CardFormatFor(const std::string& path) { return FileFormatFromName(path); }
+Result<FileFormat, OutputError> CardFormatFor(const std::string& path) { return FileFormatFromName(path); }
 
-std::optional<OutputError> WriteCard(const CardRequest& request, const std::string& path, FileFormat format,
+Result<Done, OutputError> WriteCard(const CardRequest& request, const std::string& path, FileFormat format,
                                      double pngDpi) {
-    const Outcome<Drawing> drawing = BuildCardDrawing(request);
+    const Result<Drawing, OutputError> drawing = BuildCardDrawing(request);
     if (!drawing) return drawing.Error();
     return WriteDrawing(*drawing, path, format, pngDpi);
 }
 
-std::optional<OutputError> WriteCard(const CardRequest& request, const std::string& path, double pngDpi) {
-    const Outcome<FileFormat> format = CardFormatFor(path);
+Result<Done, OutputError> WriteCard(const CardRequest& request, const std::string& path, double pngDpi) {
+    const Result<FileFormat, OutputError> format = CardFormatFor(path);
     if (!format) return format.Error();
     return WriteCard(request, path, *format, pngDpi);
 }
 
-Outcome<RasterImage> RenderCardImage(const CardRequest& request, double dpi) {
-    const Outcome<Drawing> drawing = BuildCardDrawing(request);
+Result<RasterImage, OutputError> RenderCardImage(const CardRequest& request, double dpi) {
+    const Result<Drawing, OutputError> drawing = BuildCardDrawing(request);
     if (!drawing) return drawing.Error();
     return RasterizeDrawing(*drawing, dpi);
 }

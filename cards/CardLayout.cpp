@@ -410,7 +410,7 @@ std::optional<OutputError> CardRequestProblem(const CardRequest& request) {
     return std::nullopt;
 }
 
-Outcome<Drawing> BuildCardDrawing(const CardRequest& request) {
+Result<Drawing, OutputError> BuildCardDrawing(const CardRequest& request) {
     if (auto problem = CardRequestProblem(request)) return *problem;
     const PaperSize paper = PaperSizeOf(request.Paper);
     Drawing page;

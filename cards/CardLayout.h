@@ -41,6 +41,6 @@ CardDisk CardDiskOn(Paper paper, double diameterMm);
 // paper, the signs must be +1 or -1 and the solar figures must be numbers.
 std::optional<OutputError> CardRequestProblem(const CardRequest& request);
 
-Outcome<Drawing> BuildCardDrawing(const CardRequest& request);
+Result<Drawing, OutputError> BuildCardDrawing(const CardRequest& request);
 
 }  // namespace orvel

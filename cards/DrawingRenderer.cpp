@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cards/Paper.h"
+#include "foundation/Angles.h"
 #include "foundation/AtomicFile.h"
 #include "foundation/FileRead.h"
 #include "foundation/FixedText.h"
@@ -25,7 +26,6 @@ namespace orvel {
 namespace {
 
 constexpr double kPointsPerInch = 72.0;
-constexpr double kTwoPi = 6.283185307179586;
 // Larger pages than this are no paper (and would overflow Cairo's fixed point).
 constexpr double kLargestPageMm = 2000.0;
 // Coordinates beyond this lie far off any page; Cairo's fixed point would
@@ -128,7 +128,7 @@ void DrawShape(cairo_t* cr, const Polyline& line) {
 void DrawShape(cairo_t* cr, const Circle& circle) {
     // A new path first: an arc would otherwise be joined to the current point.
     cairo_new_path(cr);
-    cairo_arc(cr, circle.Centre.X, circle.Centre.Y, circle.RadiusMm, 0.0, kTwoPi);
+    cairo_arc(cr, circle.Centre.X, circle.Centre.Y, circle.RadiusMm, 0.0, TwoPi);
     cairo_close_path(cr);
     cairo_set_line_width(cr, circle.StrokeMm);
     SetInk(cr, circle.Ink);
@@ -137,7 +137,7 @@ void DrawShape(cairo_t* cr, const Circle& circle) {
 
 void DrawShape(cairo_t* cr, const Dot& dot) {
     cairo_new_path(cr);
-    cairo_arc(cr, dot.Centre.X, dot.Centre.Y, dot.RadiusMm, 0.0, kTwoPi);
+    cairo_arc(cr, dot.Centre.X, dot.Centre.Y, dot.RadiusMm, 0.0, TwoPi);
     cairo_close_path(cr);
     SetInk(cr, dot.Ink);
     cairo_fill(cr);
@@ -154,7 +154,7 @@ void FillEachDisc(cairo_t* cr, const Dots& dots) {
     SetInk(cr, dots.Ink);
     for (const PagePoint& c : dots.Centres) {
         cairo_new_path(cr);
-        cairo_arc(cr, c.X, c.Y, dots.RadiusMm, 0.0, kTwoPi);
+        cairo_arc(cr, c.X, c.Y, dots.RadiusMm, 0.0, TwoPi);
         cairo_close_path(cr);
         cairo_fill(cr);
     }
@@ -180,7 +180,7 @@ void StampDots(cairo_t* cr, const Dots& dots) {
         const Context s(cairo_create(stamp.get()));
         cairo_set_tolerance(s.get(), cairo_get_tolerance(cr));
         cairo_arc(s.get(), centre + static_cast<double>(i % kDotPhases) / kDotPhases,
-                  centre + static_cast<double>(i / kDotPhases) / kDotPhases, radius, 0.0, kTwoPi);
+                  centre + static_cast<double>(i / kDotPhases) / kDotPhases, radius, 0.0, TwoPi);
         cairo_fill(s.get());
         cairo_surface_flush(stamp.get());
         if (cairo_surface_status(stamp.get()) != CAIRO_STATUS_SUCCESS) return FillEachDisc(cr, dots);
@@ -280,7 +280,7 @@ enum class Surroundings { VectorFile, WhiteRaster };
 
 // Draws on a surface whose user space is set up by `scale` (device units per
 // mm); an error value if Cairo failed anywhere on the way.
-std::optional<OutputError> DrawOn(cairo_surface_t* surface, const Drawing& drawing, double scale, Surroundings kind) {
+Result<Done, OutputError> DrawOn(cairo_surface_t* surface, const Drawing& drawing, double scale, Surroundings kind) {
     const bool whitePage = kind == Surroundings::WhiteRaster;
     const Context cr(cairo_create(surface));
     if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return RenderError(cairo_status(cr.get()));
@@ -299,12 +299,12 @@ std::optional<OutputError> DrawOn(cairo_surface_t* surface, const Drawing& drawi
         cairo_surface_finish(surface);
     const cairo_status_t finished = cairo_surface_status(surface);
     if (finished != CAIRO_STATUS_SUCCESS) return RenderError(finished);
-    return std::nullopt;
+    return Done{};
 }
 
 double PointsOf(double mm) { return mm / DefaultMmPerInch * kPointsPerInch; }
 
-Outcome<std::string> RenderVector(const Drawing& drawing, FileFormat format) {
+Result<std::string, OutputError> RenderVector(const Drawing& drawing, FileFormat format) {
     std::string bytes;
     Surface surface;
     double scale = 1.0;
@@ -322,21 +322,22 @@ Outcome<std::string> RenderVector(const Drawing& drawing, FileFormat format) {
     }
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
         return RenderError(cairo_surface_status(surface.get()));
-    if (auto error = DrawOn(surface.get(), drawing, scale, Surroundings::VectorFile)) return *error;
+    if (auto drawn = DrawOn(surface.get(), drawing, scale, Surroundings::VectorFile); !drawn) return drawn.Error();
     return bytes;
 }
 
-Outcome<Surface> RasterSurface(const Drawing& drawing, double dpi) {
+Result<Surface, OutputError> RasterSurface(const Drawing& drawing, double dpi) {
     Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, PixelsAcross(drawing.WidthMm, dpi),
                                                PixelsAcross(drawing.HeightMm, dpi)));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
         return RenderError(cairo_surface_status(surface.get()));
-    if (auto error = DrawOn(surface.get(), drawing, dpi / DefaultMmPerInch, Surroundings::WhiteRaster)) return *error;
+    if (auto drawn = DrawOn(surface.get(), drawing, dpi / DefaultMmPerInch, Surroundings::WhiteRaster); !drawn)
+        return drawn.Error();
     return surface;
 }
 
-Outcome<std::string> RenderPng(const Drawing& drawing, double dpi) {
-    Outcome<Surface> surface = RasterSurface(drawing, dpi);
+Result<std::string, OutputError> RenderPng(const Drawing& drawing, double dpi) {
+    Result<Surface, OutputError> surface = RasterSurface(drawing, dpi);
     if (!surface) return surface.Error();
     std::string bytes;
     const cairo_status_t status = cairo_surface_write_to_png_stream(surface->get(), AppendBytes, &bytes);
@@ -351,7 +352,7 @@ std::string LowerCase(std::string text) {
 
 }  // namespace
 
-Outcome<FileFormat> FileFormatFromName(const std::string& path) {
+Result<FileFormat, OutputError> FileFormatFromName(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     const std::size_t dot = name.rfind('.');
@@ -364,26 +365,27 @@ Outcome<FileFormat> FileFormatFromName(const std::string& path) {
 
 int PixelsAcross(double mm, double dpi) { return static_cast<int>(std::lround(mm / DefaultMmPerInch * dpi)); }
 
-Outcome<std::string> RenderDrawing(const Drawing& drawing, FileFormat format, double pngDpi) {
+Result<std::string, OutputError> RenderDrawing(const Drawing& drawing, FileFormat format, double pngDpi) {
     if (auto problem = DrawingProblem(drawing)) return *problem;
     if (format != FileFormat::Png) return RenderVector(drawing, format);
     if (auto problem = RasterProblem(drawing, pngDpi)) return *problem;
     return RenderPng(drawing, pngDpi);
 }
 
-std::optional<OutputError> WriteDrawing(const Drawing& drawing, const std::string& path, FileFormat format,
+Result<Done, OutputError> WriteDrawing(const Drawing& drawing, const std::string& path, FileFormat format,
                                         double pngDpi) {
-    Outcome<std::string> bytes = RenderDrawing(drawing, format, pngDpi);
+    Result<std::string, OutputError> bytes = RenderDrawing(drawing, format, pngDpi);
     if (!bytes) return bytes.Error();
-    const WriteResult written = WriteFileAtomically(path, *bytes);
-    if (!written) return OutputError{OutputProblem::Write, "cannot write '" + path + "': " + SystemReason(written.Error)};
-    return std::nullopt;
+    const auto written = WriteFileAtomically(path, *bytes);
+    if (!written)
+        return OutputError{OutputProblem::Write, "cannot write '" + path + "': " + SystemReason(written.Error().Number)};
+    return Done{};
 }
 
-Outcome<RasterImage> RasterizeDrawing(const Drawing& drawing, double dpi) {
+Result<RasterImage, OutputError> RasterizeDrawing(const Drawing& drawing, double dpi) {
     if (auto problem = DrawingProblem(drawing)) return *problem;
     if (auto problem = RasterProblem(drawing, dpi)) return *problem;
-    Outcome<Surface> surface = RasterSurface(drawing, dpi);
+    Result<Surface, OutputError> surface = RasterSurface(drawing, dpi);
     if (!surface) return surface.Error();
     cairo_surface_t* s = surface->get();
     RasterImage image;

@@ -17,7 +17,7 @@ enum class FileFormat { Pdf, Svg, Png };
 
 // The format a file name's ending asks for: .pdf, .svg or .png, in any case.
 // Any other ending is a usage error.
-Outcome<FileFormat> FileFormatFromName(const std::string& path);
+Result<FileFormat, OutputError> FileFormatFromName(const std::string& path);
 
 // Resolutions of raster output, dots per inch. Above the largest an A4
 // page would take more than 140 MB of memory.
@@ -39,12 +39,12 @@ int PixelsAcross(double mm, double dpi);
 
 // The file's bytes. PDF and SVG pages are exactly the drawing's size (SVG
 // in millimetres: one user unit is 1 mm); pngDpi is used for PNG only.
-Outcome<std::string> RenderDrawing(const Drawing& drawing, FileFormat format, double pngDpi = kDefaultPngDpi);
+Result<std::string, OutputError> RenderDrawing(const Drawing& drawing, FileFormat format, double pngDpi = kDefaultPngDpi);
 
 // Renders in memory, then replaces the file atomically. Empty when written.
-std::optional<OutputError> WriteDrawing(const Drawing& drawing, const std::string& path, FileFormat format,
+Result<Done, OutputError> WriteDrawing(const Drawing& drawing, const std::string& path, FileFormat format,
                                         double pngDpi = kDefaultPngDpi);
 
-Outcome<RasterImage> RasterizeDrawing(const Drawing& drawing, double dpi);
+Result<RasterImage, OutputError> RasterizeDrawing(const Drawing& drawing, double dpi);
 
 }  // namespace orvel

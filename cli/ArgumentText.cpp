@@ -19,11 +19,6 @@ int Digits(std::string_view text, std::size_t pos, std::size_t count) {
     return v;
 }
 
-void TwoDigits(int v, char* out) {
-    out[0] = static_cast<char>('0' + v / 10 % 10);
-    out[1] = static_cast<char>('0' + v % 10);
-}
-
 }  // namespace
 
 bool ReadDate(std::string_view text, orvel::UTInstant& t) {
@@ -63,23 +58,6 @@ std::optional<int> ReadCount(std::string_view text) {
     }
     if (v > INT_MAX) return std::nullopt;
     return static_cast<int>(v);
-}
-
-void DateText(const orvel::UTInstant& t, char* out) {
-    TwoDigits(t.UTYear / 100, out);
-    TwoDigits(t.UTYear, out + 2);
-    out[4] = '-';
-    TwoDigits(t.UTMonth, out + 5);
-    out[7] = '-';
-    TwoDigits(t.UTDay, out + 8);
-}
-
-void TimeText(const orvel::UTInstant& t, char* out) {
-    TwoDigits(t.UTHour, out);
-    out[2] = ':';
-    TwoDigits(t.UTMinute, out + 3);
-    out[5] = ':';
-    TwoDigits(t.UTSecond, out + 6);
 }
 
 }  // namespace orvelcli

@@ -38,9 +38,4 @@ std::optional<double> ReadNumber(std::string_view text, Rule rule) {
     return rule(text);
 }
 
-// "YYYY-MM-DD" and "HH:MM:SS" of an instant, into `out`, which holds at
-// least 10 and 8 characters.
-void DateText(const orvel::UTInstant& t, char* out);
-void TimeText(const orvel::UTInstant& t, char* out);
-
 }  // namespace orvelcli

@@ -5,6 +5,7 @@
 #include "cards/CardFile.h"
 #include "almanac/AlmanacRows.h"
 #include "cli/ArgumentText.h"
+#include "cli/CommandShelf.h"
 #include "cli/Commands.h"
 #include "cli/DataFileWarnings.h"
 #include "foundation/PrintableText.h"
@@ -29,7 +30,7 @@ std::optional<std::int64_t> ReadId(const std::string& t) {
 }
 
 // The logged observation's card, drawn for the figures it was stored with.
-orvel::Outcome<orvel::CardRequest> LoggedCard(const CardArgs& a) {
+orvel::Result<orvel::CardRequest, orvel::OutputError> LoggedCard(const CardArgs& a) {
     const auto id = ReadId(*a.Observation);
     if (!id) return orvel::OutputError{orvel::OutputProblem::Usage, "bad --observation " + *a.Observation +
                                                                         " (the id that log list gives it)"};
@@ -46,7 +47,7 @@ orvel::Outcome<orvel::CardRequest> LoggedCard(const CardArgs& a) {
 
 // `note`: what to say on standard error once the card is written (the
 // profile with --verbose, an --expected that found no card).
-orvel::Outcome<orvel::CardRequest> BlankCard(const CardArgs& a, std::ostream& err, std::string& note) {
+orvel::Result<orvel::CardRequest, orvel::OutputError> BlankCard(const CardArgs& a, std::ostream& err, std::string& note) {
     orvel::UTInstant t;
     std::string error;
     orvel::ObserverProfile profile;
@@ -126,14 +127,68 @@ int CardCommand(const CardArgs& args, std::ostream& err) {
     }
 
     if (const auto problem = OutputTargetProblem(*args.File)) return UsageError(err, Name, *problem);
-    const auto failed = orvel::WriteCard(request, *args.File, dpi);
-    if (!failed) {
+    const auto written = orvel::WriteCard(request, *args.File, dpi);
+    if (written) {
         err << note;
         return ExitOk;
     }
-    Say(err, Name, failed->Message);
+    Say(err, Name, written.Error().Message);
     // A file that cannot be written is a bad request, as for report.
-    return failed->Problem == orvel::OutputProblem::Render ? ExitWriteFailed : ExitUsage;
+    return written.Error().Problem == orvel::OutputProblem::Render ? ExitWriteFailed : ExitUsage;
+}
+
+// ---- On the command line ----------------------------------------------------
+
+namespace {
+
+constexpr const char* CardUsage =
+    "usage: orvel-cli card --date YYYY-MM-DD [--time HH:MM[:SS]] [card options] -o FILE.pdf|.svg|.png\n"
+    "       orvel-cli card --observation ID [--log FILE] -o FILE.pdf|.svg|.png";
+
+constexpr const char* CardHelp =
+    "Writes a printable observing card: the disk at the card's diameter, true to\n"
+    "scale on the paper, with the heliographic grid for the instant's B0 and P,\n"
+    "as the card's flip and mirror lay it, and a header with the date, the UT,\n"
+    "B0, L0, P, the rotation and boxes for the seeing and the counts. With\n"
+    "--observation, the card of a logged observation with its spots numbered\n"
+    "by group and its counts. The format follows the file's ending: PDF and SVG\n"
+    "at true scale, PNG at --dpi. A bad request or a file that cannot be written\n"
+    "gives one line on standard error and status 2.";
+
+constexpr CommandPage CardPage{CardUsage, CardHelp};
+
+}  // namespace
+
+void DeclareCard(CommandShelf& shelf) {
+    auto args = std::make_shared<CardArgs>();
+    CardArgs& card = *args;
+    CLI::App* cardCommand = shelf.Add("card", "a printable observing card at true scale", CardPage);
+    AddText(cardCommand, "--date", card.Date, "YYYY-MM-DD", "UT date of the card, 1601-01-01 to 9999-12-31");
+    AddText(cardCommand, "--time", card.Time, "HH:MM[:SS]", "UT time of the card (default 00:00:00)");
+    AddCardOptions(cardCommand, card.Card);
+    AddText(cardCommand, "--spacing", card.Spacing, "5|10|15", "degrees between the grid's lines (default 10)");
+    AddText(cardCommand, "--paper", card.Paper, "a4|letter", "the paper (default a4)");
+    AddText(cardCommand, "--dpi", card.Dpi, "N", "dots per inch of a PNG, 10 to 600 (default 300)");
+    AddText(cardCommand, "--observer", card.Observer, "CODE", "the observer's code in the header");
+    AddText(cardCommand, "--observation", card.Observation, "ID",
+            "the logged observation's card, with its spots (the id\nthat log list gives)");
+    cardCommand
+        ->add_flag("--expected", card.Expected,
+                   "on a blank card, the groups of the log's card before it\n(within 3 days) where the rotation "
+                   "carries them, as\nfaint numbered circles to draw over")
+        ->disable_flag_override();
+    cardCommand
+        ->add_flag("--noaa", card.Noaa,
+                   "mark the day's NOAA regions where they will stand, from\nthe summaries kept beside the log (srs import)")
+        ->disable_flag_override();
+    AddLogFileOption(cardCommand, card.Log);
+    cardCommand
+        ->add_option_function<std::string>(
+            "-o", [&card](const std::string& v) { card.File = v; }, "write the card to FILE (required)")
+        ->type_name("FILE");
+    shelf.Runs(cardCommand, [args](const std::string&, std::ostream&, std::ostream& err) {
+        return CardCommand(*args, err);
+    });
 }
 
 }  // namespace orvelcli

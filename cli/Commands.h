@@ -1,5 +1,6 @@
 // The commands of orvel-cli, each with its arguments as given on the
-// command line (CommandLine.cpp reads them with CLI11). A command checks
+// command line (each command's file declares its options and help beside
+// its runner, CommandShelf.h; CommandLine.cpp reads the words with CLI11). A command checks
 // its arguments, writes its result through Output (Output.h) and returns
 // the exit status: 0 on success, 1 when the output could not be written,
 // 2 on a usage error, which prints one line on `err` and nothing on
@@ -165,8 +166,6 @@ int ReduceCommand(const ReduceArgs& args, std::ostream& err);
 // for `command`. Gives the exit status, as Finish does.
 int WriteAlmanacDataFile(int year, const std::string& fileName, const char* command, std::ostream& out,
                          std::ostream& err);
-inline constexpr int FirstAlmanacYear = 1600;
-inline constexpr int LastAlmanacYear = 2400;
 
 // "orvel-cli COMMAND: MESSAGE" on `err`, on one line with every control
 // character of the words it quotes escaped (foundation/PrintableText.h).

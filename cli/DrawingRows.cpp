@@ -170,8 +170,8 @@ std::optional<InputError> DrawingObservations::Add(const DrawingRow& row, const 
         const bool seen = std::binary_search(ordered_.begin(), ordered_.end(), key) || others_.count(key) > 0;
         if (seen) {
             char date[10], time[8];
-            DateText(row.Instant, date);
-            TimeText(row.Instant, time);
+            orvel::PutDate(row.Instant.Date(), date);
+            orvel::PutClockSeconds(row.Instant, time);
             return InputError{row.Line, "",
                               "the observation of " + std::string(date, sizeof date) + " " +
                                   std::string(time, sizeof time) +
@@ -186,8 +186,8 @@ std::optional<InputError> DrawingObservations::Add(const DrawingRow& row, const 
     const int held = observation_.Counted ? 1 : wholeCardLine_ != 0 ? 2 : observation_.Groups.empty() ? -1 : 0;
     if (held >= 0 && (held != kind || kind != 0)) {
         char date[10], time[8];
-        DateText(row.Instant, date);
-        TimeText(row.Instant, time);
+        orvel::PutDate(row.Instant.Date(), date);
+        orvel::PutClockSeconds(row.Instant, time);
         const std::int64_t line = held == 0 ? (spotLines_.empty() || spotLines_[0].empty() ? firstLine_ : spotLines_[0][0])
                                             : wholeCardLine_;
         return InputError{row.Line, "",

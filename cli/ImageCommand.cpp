@@ -6,6 +6,7 @@
 
 #include "almanac/AlmanacRows.h"
 #include "cli/ArgumentText.h"
+#include "cli/CommandShelf.h"
 #include "cli/Commands.h"
 #include "cli/DataFileWarnings.h"
 #include "cli/ObservationRecords.h"
@@ -175,6 +176,73 @@ int ImageCommand(const ImageArgs& a, std::ostream& err) {
     const int status = WriteOutput(std::move(text), a.Out.File, err, Name);
     if (status == ExitOk) err << note;
     return status;
+}
+
+// ---- On the command line ----------------------------------------------------
+
+namespace {
+
+constexpr const char* ImageUsage =
+    "usage: orvel-cli image FILE [--date D --time T] [--north-angle DEG] [--mirror]\n"
+    "       [--card] [--json|--csv] [-o FILE] [--record [--log FILE]] [card options]";
+
+constexpr const char* ImageHelp =
+    "Measures a white-light photograph of the whole disk (JPEG, PNG, 8- or 16-bit\n"
+    "TIFF, FITS) or, with --card, a scanned or photographed drawing card, as the\n"
+    "window's Log > Measure Image... does: the limb is fitted, the spots found and\n"
+    "put in groups by their heliographic separation, and each spot placed on a card\n"
+    "of --disk (x and y in mm, squares of --grid), so that it is reduced, reported\n"
+    "and printed as any drawing is.\n"
+    "\n"
+    "A photograph's UT comes from FITS DATE-OBS or its EXIF time (taken as UT when\n"
+    "the camera gave no zone), else --date and --time, which win over the file's.\n"
+    "--north-angle is the angle of celestial north in the frame as it is shown,\n"
+    "degrees from the top towards the left; with 0 and no --mirror, north is up\n"
+    "and east on the left, as a photograph of the sky shows it. --mirror: the image\n"
+    "is mirror-reversed. A photograph's card has north up and east on the left.\n"
+    "\n"
+    "A card that Orvel printed registers itself from its four marks and reads its\n"
+    "date, UT, disk, orientation and grids from its printed code; its pencil spots\n"
+    "are found within the printed limb. Another card needs --date, --time and\n"
+    "--disk: its limb is the largest drawn circle, its top is --north-angle from\n"
+    "the scan's top, and --mirror means east is on its left.\n"
+    "\n"
+    "Output: a record of the fit (kind fit: File, ImageKind, Width, Height, LimbX,\n"
+    "LimbY, LimbRadius in pixels, LimbPoints, LimbPointsUsed, LimbRms, NorthAngle,\n"
+    "Mirror, Registered, TimeFrom), then reduce's records, each spot's with PixelX\n"
+    "and PixelY. --record stores the observation in the log, with the image's name\n"
+    "and fit; an observation already at its instant is refused. A file that is not\n"
+    "an image, an image with no disk, or a poor limb fit is refused in one line,\n"
+    "status 2, and nothing is stored.";
+
+constexpr CommandPage ImagePage{ImageUsage, ImageHelp};
+
+}  // namespace
+
+void DeclareImage(CommandShelf& shelf) {
+    auto args = std::make_shared<ImageArgs>();
+    ImageArgs& image = *args;
+    CLI::App* imageCommand = shelf.Add("image", "measure a photograph or a scanned card", ImagePage);
+    imageCommand->add_option("FILE", image.Input, "the image: JPEG, PNG, TIFF or FITS")->required()->type_name("");
+    AddText(imageCommand, "--date", image.Date, "YYYY-MM-DD", "UT date the image was taken");
+    AddText(imageCommand, "--time", image.Time, "HH:MM[:SS]", "UT time the image was taken");
+    AddText(imageCommand, "--north-angle", image.NorthAngle, "DEG",
+            "angle of north in the frame, degrees from its top towards\nits left (default 0)");
+    imageCommand->add_flag("--mirror", image.Mirror, "the image is mirror-reversed (a card: east is on its left)")
+        ->disable_flag_override();
+    imageCommand->add_flag("--card", image.Card, "a scanned drawing card rather than a photograph")
+        ->disable_flag_override();
+    imageCommand->add_flag("--record", image.Record, "store the observation in the log")->disable_flag_override();
+    AddLogFileOption(imageCommand, image.Log);
+    AddText(imageCommand, "--observer", image.Observer, "CODE", "the observer's code, such as an AAVSO solar code");
+    AddText(imageCommand, "--seeing", image.Seeing, "S", "the seeing: E, G, F or P, or 1 (best) to 5");
+    AddCardOptions(imageCommand, image.Sheet, false);
+    AddOutputOptions(imageCommand, image.Out, true, "one JSON object per line, with a kind key",
+                     "a header, then a row per record, with a kind column");
+    shelf.Runs(imageCommand, [args](const std::string& name, std::ostream&, std::ostream& err) {
+        if (const auto refused = RefuseEmptyOutput(args->Out.File, name, err)) return *refused;
+        return ImageCommand(*args, err);
+    });
 }
 
 }  // namespace orvelcli

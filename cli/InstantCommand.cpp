@@ -2,6 +2,7 @@
 
 #include "almanac/AlmanacRows.h"
 #include "cli/ArgumentText.h"
+#include "cli/CommandShelf.h"
 #include "cli/Commands.h"
 #include "cli/CsvText.h"
 #include "cli/DataFileWarnings.h"
@@ -10,6 +11,7 @@
 #include "cli/JsonText.h"
 #include "cli/Output.h"
 #include "cli/TextTable.h"
+#include "foundation/Instant.h"
 #include "foundation/FixedText.h"
 
 namespace orvelcli {
@@ -46,8 +48,8 @@ std::string Text(const orvel::CardInputs& in, const orvel::CardReduction& r, con
     const orvel::EphemerisYear& table = year.Table();
     const orvel::SolarReadouts& labels = r.Texts.Solar;
     char date[10], time[8];
-    DateText(in.Instant, date);
-    TimeText(in.Instant, time);
+    orvel::PutDate(in.Instant.Date(), date);
+    orvel::PutClockSeconds(in.Instant, time);
     const bool inchGrid = in.Card.Grid == orvel::GridSize::TwentyFifthInch;
     const char* rowSource = orvel::TableSourceName(r.Figures.Sun.Source);
     std::string out;
@@ -133,6 +135,70 @@ int InstantCommand(const InstantArgs& args, std::ostream& err) {
     // --verbose: said once the command has done its work, so that a refusal stays one line.
     if (status == ExitOk) err << note;
     return status;
+}
+
+// ---- On the command line ----------------------------------------------------
+
+namespace {
+
+constexpr const char* InstantUsage =
+    "usage: orvel-cli instant --date YYYY-MM-DD [options]\n"
+    "       orvel-cli instant -|FILE [--json|--csv] [options]";
+
+constexpr const char* InstantHelp =
+    "Prints the Sun's figures at a UT instant for an observer, and a sunspot's\n"
+    "position and area, as the window shows them.\n"
+    "\n"
+    "With '-' instead of --date it reads many instants from standard input (or\n"
+    "FILE) as CSV: a header naming the columns, date and time required, lat and\n"
+    "long optional (an empty cell or no column: --lat and --long), then one row\n"
+    "per instant. It writes one CSV row (the default) or one JSON line (--json)\n"
+    "per instant, with the figures of --json (and its texts with --labels); the\n"
+    "other options apply to every row. Nothing is written when a row is bad: the\n"
+    "message names its line and column.";
+
+constexpr const char* InstantFooter =
+    "--json's fields: date and time of the instant computed; TableYear, TableDays\n"
+    "and source (datafile, builtin or computed) of the year's table; rowSource,\n"
+    "where the instant's own row came from, and Tabulated, whether that row is an\n"
+    "almanac's (the labels then show its precision); ObserverLat, ObserverLong;\n"
+    "SunRA (h), SunDec, B0, L0, P (degrees), DiamMinutes, DiamSeconds, CRNumber,\n"
+    "SunAltitude, SunAzimuth; SpotX, SpotY (mm), FlipSign, MirrorSign,\n"
+    "DiskDiameter (mm), SpotSquares, GridSquareArea (mm2), OnDisk, SpotRho,\n"
+    "SpotLat, SpotLong (degrees; null off the disk), SpotArea (millionths),\n"
+    "AreaColor; and the readouts' texts in labels. --csv has the same columns.\n"
+    "\n"
+    "Numbers are written as in the window's boxes: digits with an optional\n"
+    "leading '-' and at most one '.', no exponent; one leading '+' is allowed. A\n"
+    "negative value may follow as --x=-12.5 or --x -12.5. The year's table comes\n"
+    "from orveldataYEAR.txt in the working directory when there is one.";
+
+constexpr CommandPage InstantPage{InstantUsage, InstantHelp, InstantFooter};
+
+}  // namespace
+
+void DeclareInstant(CommandShelf& shelf) {
+    auto args = std::make_shared<InstantArgs>();
+    InstantArgs& instant = *args;
+    CLI::App* instantCommand = shelf.Add("instant", "the solar figures and a spot's position at a UT instant", InstantPage);
+    instantCommand->add_option_function<std::string>(
+        "INPUT", [&instant](const std::string& v) { instant.Input = v; },
+        "'-' (standard input) or a CSV file of instants, in place\nof --date")
+        ->type_name("");
+    AddText(instantCommand, "--date", instant.Date, "YYYY-MM-DD", "UT date, 1601-01-01 to 9999-12-31");
+    AddText(instantCommand, "--time", instant.Time, "HH:MM[:SS]", "UT time of day (default 00:00:00)");
+    AddCardOptions(instantCommand, instant.Card);
+    AddSpotOptions(instantCommand, instant.Spot);
+    instantCommand
+        ->add_flag("--labels", instant.Labels,
+                   "with '-': each row also carries the readouts' texts and\nAreaColor (the figures alone by default)")
+        ->disable_flag_override();
+    AddOutputOptions(instantCommand, instant.Out, true, "one JSON object instead of the readable block; see below",
+                     "a header and a row with the fields of --json");
+    shelf.Runs(instantCommand, [args](const std::string& name, std::ostream&, std::ostream& err) {
+        if (const auto refused = RefuseEmptyOutput(args->Out.File, name, err)) return *refused;
+        return InstantCommand(*args, err);
+    });
 }
 
 }  // namespace orvelcli

@@ -46,8 +46,8 @@ void InstantFields(const InstantView& v, orvel::FieldList& fields, orvel::FieldL
     const orvel::CardFigures& f = v.Figures;
     const orvel::SolarFigures& s = f.Sun;
     char date[10], time[8];
-    DateText(in.Instant, date);
-    TimeText(in.Instant, time);
+    orvel::PutDate(in.Instant.Date(), date);
+    orvel::PutClockSeconds(in.Instant, time);
 
     FieldWriter put(fields);
     put("date", std::string_view(date, sizeof date));

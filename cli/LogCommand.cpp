@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <set>
 
+#include "almanac/AlmanacDataFile.h"
 #include "almanac/AlmanacRows.h"
 #include "cli/ArgumentText.h"
+#include "cli/CommandShelf.h"
 #include "cli/Commands.h"
 #include "cli/CsvInput.h"
 #include "cli/DataFileWarnings.h"
@@ -15,7 +17,6 @@
 #include "cli/ObservationRecords.h"
 #include "cli/Output.h"
 #include "cli/TextTable.h"
-#include "ephemeris/BuiltInYears.h"
 #include "ephemeris/DataFile.h"
 #include "foundation/FixedText.h"
 #include "foundation/PrintableText.h"
@@ -62,13 +63,6 @@ struct Context {
     }
 };
 
-std::string InstantText(const orvel::UTInstant& t) {
-    char date[10], time[8];
-    DateText(t, date);
-    TimeText(t, time);
-    return std::string(date, sizeof date) + " " + std::string(time, sizeof time) + " UT";
-}
-
 std::string NumbersText(const orvel::SunspotNumbers& n) {
     return "g " + std::to_string(n.g) + ", f " + std::to_string(n.f) + ", R " + std::to_string(n.R) + " (north R " +
            std::to_string(n.RN) + ", south R " + std::to_string(n.RS) + ")";
@@ -94,10 +88,10 @@ std::string GivenDiffers(const orvel::Group& stored, const orvel::Group& given) 
 bool WriteAlmanacYears(const Context& c, const std::set<int>& years, int& status) {
     if (!c.Args.Almanac) return true;
     for (const int year : years) {
-        if (orvel::HasBuiltInYear(year) || std::filesystem::exists(orvel::DataFileNameFor(year))) continue;
-        if (year < FirstAlmanacYear || year > LastAlmanacYear) {
-            status = c.Usage("--almanac: the almanac's data files cover " + std::to_string(FirstAlmanacYear) +
-                             " to " + std::to_string(LastAlmanacYear) + ", not " + std::to_string(year));
+        if (!orvel::HasNoTable(year)) continue;
+        if (!orvel::IsAlmanacYear(year)) {
+            status = c.Usage("--almanac: the almanac's data files cover " + std::to_string(orvel::FirstAlmanacYear) +
+                             " to " + std::to_string(orvel::LastAlmanacYear) + ", not " + std::to_string(year));
             return false;
         }
         status = WriteAlmanacDataFile(year, orvel::DataFileNameFor(year), c.Command.c_str(), c.Out, c.Err);
@@ -350,9 +344,9 @@ orvel::LogResult<NoaaDay> NoaaDayOf(const Context& c, const orvel::LoggedObserva
 
 std::string SummaryText(const orvel::RegionSummary& s) {
     char date[10], valid[10], time[8];
-    DateText(s.Issued, date);
-    DateText(s.ValidAt, valid);
-    TimeText(s.ValidAt, time);
+    orvel::PutDate(s.Issued.Date(), date);
+    orvel::PutDate(s.ValidAt.Date(), valid);
+    orvel::PutClockSeconds(s.ValidAt, time);
     return "NOAA's summary of " + std::string(date, sizeof date) + " (places at " + std::string(valid, sizeof valid) +
            " " + std::string(time, 5) + " UT)";
 }
@@ -394,8 +388,8 @@ int Noaa(const Context& c) {
     const auto rowFields = [&](const orvel::LoggedObservation& o, std::size_t g, const orvel::NoaaMatch* m,
                                const std::optional<orvel::RegionSummary>& s, bool taken) {
         char date[10], time[8];
-        DateText(o.Record.Instant, date);
-        TimeText(o.Record.Instant, time);
+        orvel::PutDate(o.Record.Instant.Date(), date);
+        orvel::PutClockSeconds(o.Record.Instant, time);
         const orvel::Group& group = o.Record.Groups[g];
         fields.clear();
         fields.push_back({"observation", o.Record.Id});
@@ -406,7 +400,7 @@ int Noaa(const Context& c) {
         fields.push_back({"NoaaRegion", group.NoaaRegion ? orvel::FieldValue(std::int64_t{*group.NoaaRegion})
                                                          : orvel::FieldValue()});
         char issued[10];
-        if (s) DateText(s->Issued, issued);
+        if (s) orvel::PutDate(s->Issued.Date(), issued);
         fields.push_back({"Summary", s ? orvel::FieldValue(std::string(issued, sizeof issued)) : orvel::FieldValue()});
         const auto number = [&](bool has, double v) { return has ? orvel::FieldValue(v) : orvel::FieldValue(); };
         fields.push_back({"Region", m ? orvel::FieldValue(std::int64_t{m->Region.Region.Number}) : orvel::FieldValue()});
@@ -448,8 +442,8 @@ int Noaa(const Context& c) {
             stored += static_cast<int>(toStore.size());
         }
         char date[10], time[8];
-        DateText(o.Record.Instant, date);
-        TimeText(o.Record.Instant, time);
+        orvel::PutDate(o.Record.Instant.Date(), date);
+        orvel::PutClockSeconds(o.Record.Instant, time);
         if (format == Format::Text) {
             text += std::string(date, sizeof date) + " " + std::string(time, sizeof time) + " UT, observation " +
                     std::to_string(o.Record.Id) + ": " +
@@ -590,8 +584,8 @@ int List(const Context& c) {
         const orvel::SunspotNumbers& n = o.Figures.Numbers;
         if (format == Format::Text) {
             char date[10], time[8];
-            DateText(o.Record.Instant, date);
-            TimeText(o.Record.Instant, time);
+            orvel::PutDate(o.Record.Instant.Date(), date);
+            orvel::PutClockSeconds(o.Record.Instant, time);
             people.Add({std::to_string(o.Record.Id), std::string(date, sizeof date), std::string(time, 5),
                         o.Record.Observer, o.Record.Seeing ? std::string(1, *o.Record.Seeing) : "",
                         std::to_string(n.g), std::to_string(n.f), std::to_string(n.R), std::to_string(n.gN),
@@ -741,6 +735,202 @@ int LogCommand(const LogArgs& args, std::ostream& out, std::ostream& err) {
     if (args.Action == "set") return Set(c);
     if (args.Action == "noaa") return Noaa(c);
     return Remove(c);
+}
+
+// ---- On the command line ----------------------------------------------------
+
+namespace {
+
+void AddGroupOptions(CLI::App* command, LogArgs& log) {
+    AddText(command, "--noaa", log.Noaa, "N", "the group's NOAA region number, such as 13615");
+    AddText(command, "--zurich", log.Zurich, "Z", "the group's Zurich class, A to J");
+    AddText(command, "--mcintosh", log.McIntosh, "ZPC", "the group's McIntosh class, such as Ekc");
+    AddText(command, "--spots", log.Spots, "N", "the spots counted in the group, when more than\nthose measured");
+}
+
+void AddObserverOptions(CLI::App* command, LogArgs& log) {
+    AddText(command, "--observer", log.Observer, "CODE", "the observer's code, such as an AAVSO solar code");
+    AddText(command, "--seeing", log.Seeing, "S", "the seeing: E, G, F or P, or 1 (best) to 5");
+    command->add_flag("--almanac", log.Almanac,
+                      "for a year with neither a built-in table nor a data file,\n"
+                      "write its data file at almanac precision first (as\n"
+                      "datafile does), so that the figures come from it")
+        ->disable_flag_override();
+}
+
+constexpr const char* LogUsage = "usage: orvel-cli log add|import|show|list|remove|set|noaa [options] [--log FILE]";
+
+constexpr const char* LogHelp =
+    "The observing log, one SQLite file (orvellog.sqlite in the working directory\n"
+    "unless --log names another): it keeps each observation's inputs and the\n"
+    "figures reduced when it was stored, with the source of its ephemeris.\n"
+    "'orvel-cli help log ACTION' lists an action's options.\n"
+    "\n"
+    "Status 0 on success; 2 for a request the log refuses (a file that is not a\n"
+    "log or was written by a newer Orvel, a record it does not keep, no such\n"
+    "id), with the file left as it was; 1 when the log could not be written.";
+
+constexpr CommandPage LogPage{LogUsage, LogHelp};
+
+constexpr const char* LogAddUsage =
+    "usage: orvel-cli log add --date YYYY-MM-DD --group N [options]\n"
+    "       orvel-cli log add --date YYYY-MM-DD --spotless [options]\n"
+    "       orvel-cli log add --date YYYY-MM-DD --count N:g,f [--count S:g,f] [options]";
+
+constexpr const char* LogAddHelp =
+    "Records one spot, measured on the card as instant takes it, in the group\n"
+    "numbered N of the observation at the UT instant, which is made when it is\n"
+    "new (with the observer and the seeing given; a spot on a card other than\n"
+    "the observation's, or off its disk, is refused). One transaction: the spot\n"
+    "is stored with the observation's figures reduced again, or nothing is. A\n"
+    "new group takes --noaa, --zurich, --mcintosh and --spots; for a stored\n"
+    "group, those given must be what it has (log set changes them).\n"
+    "\n"
+    "--spotless records a day observed with no spot on the disk (R = 0), and\n"
+    "--count a card counted but not measured: the groups g and spots f of each\n"
+    "hemisphere, N and S (a hemisphere not given counted none). Either is a\n"
+    "whole observation of its own, with its time, seeing and observer, and no\n"
+    "groups; the reports, the means and the MDF count it as an observing day.";
+
+constexpr CommandPage LogAddPage{LogAddUsage, LogAddHelp};
+
+constexpr const char* LogImportUsage = "usage: orvel-cli log import FILE|- [card options] [options]";
+
+constexpr const char* LogImportHelp =
+    "Records whole drawings: the CSV that reduce reads, the card options and the\n"
+    "observer applying to every observation. All or nothing: the whole input is\n"
+    "checked first, and an observation the log already holds at the same instant\n"
+    "refuses the whole import.";
+
+constexpr CommandPage LogImportPage{LogImportUsage, LogImportHelp};
+
+constexpr const char* LogShowUsage = "usage: orvel-cli log show --date YYYY-MM-DD [--json|--csv] [-o FILE]";
+
+constexpr const char* LogShowHelp =
+    "Prints the observations of a UT date as stored, with every figure: a record\n"
+    "per spot, per group and for the observation, as reduce writes them, each\n"
+    "with its id (for log remove) in place of the input line.";
+
+constexpr CommandPage LogShowPage{LogShowUsage, LogShowHelp};
+
+constexpr const char* LogListUsage =
+    "usage: orvel-cli log list [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--json|--csv] [-o FILE]";
+
+constexpr const char* LogListHelp =
+    "Prints the observations of a period, oldest first: their ids, instants,\n"
+    "observers and sunspot numbers (g, f, R, by hemisphere), and each group's\n"
+    "place written as NOAA does (S13E05: latitude, then central meridian\n"
+    "distance). --json adds every group's figures.";
+
+constexpr CommandPage LogListPage{LogListUsage, LogListHelp};
+
+constexpr const char* LogSetUsage =
+    "usage: orvel-cli log set GROUP-ID [--noaa N] [--zurich Z] [--mcintosh ZPC] [--spots N]\n"
+    "       orvel-cli log set OBSERVATION-ID [--observer CODE] [--seeing S] [--notes TEXT]";
+
+constexpr const char* LogSetHelp =
+    "Changes what the observer gave a stored group, by the group's id (log show\n"
+    "gives it): its NOAA region number, Zurich and McIntosh classes and the\n"
+    "spots counted; or what the observer gave a stored observation, by its id:\n"
+    "the observer's code, the seeing and the notes. The options say which: a\n"
+    "group's and an observation's are not mixed. An empty value (--noaa '')\n"
+    "clears the field. The record is refused by the same rules as the log\n"
+    "window's, and stored with its figures reduced again, in one transaction.";
+
+constexpr CommandPage LogSetPage{LogSetUsage, LogSetHelp};
+
+constexpr const char* LogNoaaUsage = "usage: orvel-cli log noaa --date YYYY-MM-DD [--apply] [--json|--csv] [-o FILE]";
+
+constexpr const char* LogNoaaHelp =
+    "Finds the NOAA region of each group of the day's observations, from NOAA's\n"
+    "Solar Region Summaries kept beside the log (srs import): each region of the\n"
+    "summary valid nearest the card's time is moved by the differential rotation\n"
+    "(Howard's) from the summary's 24:00 UT to the card's time, and a group takes\n"
+    "the nearest within 5 degrees of longitude and 3 of latitude. --apply stores\n"
+    "the numbers found in the groups that have none; a group whose number\n"
+    "differs is named and left as it is.";
+
+constexpr CommandPage LogNoaaPage{LogNoaaUsage, LogNoaaHelp};
+
+constexpr const char* LogRemoveUsage = "usage: orvel-cli log remove spot|group|observation ID";
+
+constexpr const char* LogRemoveHelp =
+    "Deletes one spot, one group with its spots, or one observation with its\n"
+    "groups and spots, by the id that log show gives it; the observation's\n"
+    "figures are reduced again.";
+
+constexpr CommandPage LogRemovePage{LogRemoveUsage, LogRemoveHelp};
+
+}  // namespace
+
+void DeclareLog(CommandShelf& shelf) {
+    auto args = std::make_shared<LogArgs>();
+    LogArgs& log = *args;
+    CLI::App* logCommand = shelf.Add("log", "the observing log: add, import, show, list, remove, set and noaa", LogPage);
+    const auto addLogAction = [&](const char* name, const char* summary, const CommandPage& page) {
+        CLI::App* action = shelf.Add(name, summary, page, logCommand);
+        AddLogFileOption(action, log.File);
+        action->allow_extras();
+        action->group("Actions");
+        return action;
+    };
+    CLI::App* logAdd = addLogAction("add", "record one spot", LogAddPage);
+    AddText(logAdd, "--date", log.Date, "YYYY-MM-DD", "UT date of the observation, 1601-01-01 to 9999-12-31");
+    AddText(logAdd, "--time", log.Time, "HH:MM[:SS]", "UT time of the observation (default 00:00:00)");
+    AddCardOptions(logAdd, log.Card);
+    AddSpotOptions(logAdd, log.Spot);
+    AddText(logAdd, "--group", log.Group, "N", "the observer's number of the spot's group (required for a spot)");
+    AddGroupOptions(logAdd, log);
+    logAdd->add_flag("--spotless", log.Spotless, "a day observed with no spot on the disk, R = 0")
+        ->disable_flag_override();
+    logAdd
+        ->add_option("--count", log.Counts,
+                     "N:g,f or S:g,f: a hemisphere's groups and spots, for a card\ncounted but not measured (once each)")
+        ->type_name("H:g,f")
+        ->expected(1)
+        ->take_all();
+    AddObserverOptions(logAdd, log);
+    CLI::App* logImport = addLogAction("import", "record whole drawings: the CSV that reduce reads", LogImportPage);
+    logImport->add_option("INPUT", log.Input, "a CSV file of spots, or '-' for standard input")
+        ->required()
+        ->type_name("");
+    AddCardOptions(logImport, log.Card);
+    AddObserverOptions(logImport, log);
+    CLI::App* logShow = addLogAction("show", "the observations of a day, with every figure", LogShowPage);
+    AddText(logShow, "--date", log.Date, "YYYY-MM-DD", "the UT date (required)");
+    AddOutputOptions(logShow, log.Out, true, "one JSON object per line, with a kind key, as reduce writes",
+                     "a header, then a row per record, with a kind column");
+    CLI::App* logList = addLogAction("list", "the observations of a period and their numbers", LogListPage);
+    AddText(logList, "--from", log.From, "YYYY-MM-DD", "the first UT date (default: the first in the log)");
+    AddText(logList, "--to", log.To, "YYYY-MM-DD", "the last UT date (default: the last in the log)");
+    AddOutputOptions(logList, log.Out, true, "one JSON object per observation and line, with its groups",
+                     "a header, then a row per observation");
+    CLI::App* logRemove = addLogAction("remove", "delete a spot, a group or an observation", LogRemovePage);
+    logRemove->add_option("KIND", log.What, "spot, group or observation")->required()->type_name("");
+    logRemove->add_option("ID", log.Id, "its id, as log show gives it")->required()->type_name("");
+    CLI::App* logSet = addLogAction("set", "change a stored group's NOAA number, classes or count, or an observation's "
+                                           "observer, seeing or notes",
+                                    LogSetPage);
+    logSet->add_option("ID", log.Id, "the group's or the observation's id, as log show gives it")
+        ->required()
+        ->type_name("");
+    AddGroupOptions(logSet, log);
+    AddText(logSet, "--observer", log.Observer, "CODE", "the observer's code, such as an AAVSO solar code");
+    AddText(logSet, "--seeing", log.Seeing, "S", "the seeing: E, G, F or P, or 1 (best) to 5");
+    AddText(logSet, "--notes", log.Notes, "TEXT", "the observation's notes");
+    CLI::App* logNoaa = addLogAction("noaa", "NOAA's region numbers for the groups of a day", LogNoaaPage);
+    AddText(logNoaa, "--date", log.Date, "YYYY-MM-DD", "the UT date (required)");
+    logNoaa->add_flag("--apply", log.Apply, "store the numbers found in the groups that have none")
+        ->disable_flag_override();
+    AddOutputOptions(logNoaa, log.Out, true, "one JSON object per group and line",
+                     "a header, then a row per group");
+    for (CLI::App* action : {logAdd, logImport, logShow, logList, logRemove, logSet, logNoaa})
+        shelf.Runs(action, [args, action = action->get_name()](const std::string& name, std::ostream& out,
+                                                               std::ostream& err) {
+            if (const auto refused = RefuseEmptyOutput(args->Out.File, name, err)) return *refused;
+            args->Action = action;
+            return LogCommand(*args, out, err);
+        });
 }
 
 }  // namespace orvelcli

@@ -3,6 +3,7 @@
 #include "cli/ArgumentText.h"
 #include "cli/JsonText.h"
 #include "cli/TextTable.h"
+#include "foundation/Instant.h"
 #include "foundation/FixedText.h"
 #include "readouts/Readouts.h"
 
@@ -97,8 +98,8 @@ void ObservationRecords::Append(std::string& out, const orvel::Observation& o, c
 void ObservationRecords::AppendRecords(std::string& out, const orvel::Observation& o,
                                        const orvel::ObservationFigures& f, const SpotLines* lines,
                                        const SpotPixels* pixels) {
-    DateText(o.Instant, date_);
-    TimeText(o.Instant, time_);
+    orvel::PutDate(o.Instant.Date(), date_);
+    orvel::PutClockSeconds(o.Instant, time_);
     if (format_ == Format::Text) {
         AppendText(out, o, f, lines, pixels);
         return;

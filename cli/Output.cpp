@@ -103,14 +103,14 @@ bool Output::Commit() {
         refusal_ = OutputTargetProblem(target_);
         if (refusal_) return false;
         if (!file_) {
-            const orvel::WriteResult r = orvel::WriteFileAtomically(target_, held_);
-            error_ = r.Error;
-            return r.Ok;
+            const auto written = orvel::WriteFileAtomically(target_, held_);
+            error_ = written ? 0 : written.Error().Number;
+            return written.HasValue();
         }
         if (!Spill()) return false;
-        const orvel::WriteResult r = file_->Commit();
-        error_ = r.Error;
-        return r.Ok;
+        const auto committed = file_->Commit();
+        error_ = committed ? 0 : committed.Error().Number;
+        return committed.HasValue();
     }
     if (spill_) {
         if (std::fflush(spill_) != 0 || std::fseek(spill_, 0, SEEK_SET) != 0) {

@@ -23,17 +23,14 @@ public:
     virtual bool Take(std::string& text) = 0;
 };
 
-// The records of a streaming command gather here; Flush hands them to the
-// sink a large piece at a time.
+// The records of a streaming command gather here; FlushAll hands them to
+// the sink.
 class TextBuffer {
 public:
     explicit TextBuffer(TextSink& sink) : sink_(sink) {}
     std::string& Text() { return text_; }
-    // Hands the text over once it is large; false once writing has failed.
-    bool Flush() { return text_.size() < PieceBytes || sink_.Take(text_); }
+    // False once writing has failed.
     bool FlushAll() { return sink_.Take(text_); }
-
-    static constexpr std::size_t PieceBytes = 64 * 1024;
 
 private:
     TextSink& sink_;

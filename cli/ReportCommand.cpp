@@ -1,5 +1,6 @@
 // orvel-cli report: the reports of reports/Reports.h, from the observations
 // stored in the log, for a month or a run of days.
+#include "cli/CommandShelf.h"
 #include "cli/Commands.h"
 #include "cli/Output.h"
 #include "cli/Suggest.h"
@@ -19,34 +20,33 @@ std::vector<std::string> KindNames() {
     return names;
 }
 
-orvel::Outcome<orvel::ReportPeriod> PeriodOf(const ReportArgs& a) {
-    using Refused = orvel::Outcome<orvel::ReportPeriod>;
-    if (a.Month && (a.From || a.To)) return Refused::Refused("--month or --from and --to, not both");
+orvel::Result<orvel::ReportPeriod, std::string> PeriodOf(const ReportArgs& a) {
+    if (a.Month && (a.From || a.To)) return orvel::Fail("--month or --from and --to, not both");
     if (a.Month) {
-        if (a.Month->size() != 7) return Refused::Refused("bad --month " + *a.Month + " (YYYY-MM)");
+        if (a.Month->size() != 7) return orvel::Fail("bad --month " + *a.Month + " (YYYY-MM)");
         return orvel::ParsePeriod(*a.Month);
     }
     if (a.From && a.To) return orvel::ParsePeriodBetween(*a.From, *a.To);
     if (a.From || a.To)
-        return Refused::Refused(std::string(a.From ? "--from" : "--to") + " needs " + (a.From ? "--to" : "--from"));
-    return Refused::Refused("--month YYYY-MM, or --from and --to, says which observations to report");
+        return orvel::Fail(std::string(a.From ? "--from" : "--to") + " needs " + (a.From ? "--to" : "--from"));
+    return orvel::Fail("--month YYYY-MM, or --from and --to, says which observations to report");
 }
 
 }  // namespace
 
 int ReportCommand(const ReportArgs& args, std::ostream& err) {
     const auto kind = orvel::ReportKindNamed(args.Kind);
-    if (!kind) return UsageError(err, Name, kind.Error + DidYouMean(args.Kind, KindNames()));
+    if (!kind) return UsageError(err, Name, kind.Error() + DidYouMean(args.Kind, KindNames()));
     const auto period = PeriodOf(args);
-    if (!period) return UsageError(err, Name, period.Error);
+    if (!period) return UsageError(err, Name, period.Error());
     if (args.File && args.File->empty()) return UsageError(err, Name, "empty file name after -o");
 
     orvel::LogOpenOptions options;
     options.Access = orvel::LogAccess::ReadOnly;
     auto log = orvel::LogFile::Open(args.Log.value_or(orvel::DefaultLogFileName), options);
     if (!log) return UsageError(err, Name, log.Error().Message);
-    const orvel::CalendarDate& first = period.Value->First;
-    const orvel::CalendarDate& last = period.Value->Last;
+    const orvel::CalendarDate& first = period->First;
+    const orvel::CalendarDate& last = period->Last;
     const auto stored = log->LoadDays({first.Year, first.Month, first.Day}, {last.Year, last.Month, last.Day});
     if (!stored) return UsageError(err, Name, stored.Error().Message);
     orvel::ObserverProfile profile;
@@ -57,18 +57,18 @@ int ReportCommand(const ReportArgs& args, std::ostream& err) {
     if (const std::string problem = orvel::ObserverCodeProblem(reportOptions.Observer); !problem.empty())
         return UsageError(err, Name, "bad --observer: " + problem);
     // The profile's station when none is given; --station wins.
-    if (*kind.Value == orvel::ReportKind::Ussps) reportOptions.Station = profile.UsspsStation;
+    if (*kind == orvel::ReportKind::Ussps) reportOptions.Station = profile.UsspsStation;
     if (args.Station) {
-        if (*kind.Value != orvel::ReportKind::Ussps) return UsageError(err, Name, "--station is for the ussps report");
+        if (*kind != orvel::ReportKind::Ussps) return UsageError(err, Name, "--station is for the ussps report");
         if (!orvel::IsUsspsStation(*args.Station))
             return UsageError(err, Name, "bad --station " + *args.Station + " (five figures, such as 31405)");
         reportOptions.Station = *args.Station;
     }
-    const auto text = orvel::MakeReport(*kind.Value, *stored, *period.Value, reportOptions);
-    if (!text) return UsageError(err, Name, text.Error);
+    const auto text = orvel::MakeReport(*kind, *stored, *period, reportOptions);
+    if (!text) return UsageError(err, Name, text.Error());
 
     Output out(args.File.value_or("-"));
-    std::string report = *text.Value;
+    std::string report = *text;
     out.Take(report);
     if (out.Commit()) {
         err << note;  // --verbose: said only of a report made
@@ -77,6 +77,52 @@ int ReportCommand(const ReportArgs& args, std::ostream& err) {
     Say(err, Name, out.Failure());
     // A file that cannot be made is a bad request; a write that fails on the way is a failed write.
     return out.TargetRefused() ? ExitUsage : ExitWriteFailed;
+}
+
+// ---- On the command line ----------------------------------------------------
+
+namespace {
+
+constexpr const char* ReportUsage =
+    "usage: orvel-cli report aavso|baa|ussps|groups|csv|json --month YYYY-MM [options]\n"
+    "       orvel-cli report KIND --from D --to D [options]";
+
+constexpr const char* ReportHelp =
+    "Writes a report of the observations stored in the log, with the figures\n"
+    "reduced when each was stored: aavso (the AAVSO Solar Section's monthly\n"
+    "relative numbers), baa (the BAA and SPA monthly table), ussps (ISES USSPS\n"
+    "messages), groups (every group, as NOAA's region summary), csv and json\n"
+    "(every spot and group with its observation, under reduce's names). Where a\n"
+    "day holds several observations, the one of best seeing, then the earliest,\n"
+    "is reported, and the report says which. A period with no observation, an\n"
+    "unknown kind or a file that cannot be written gives one line on standard\n"
+    "error and status 2.";
+
+constexpr CommandPage ReportPage{ReportUsage, ReportHelp};
+
+}  // namespace
+
+void DeclareReport(CommandShelf& shelf) {
+    auto args = std::make_shared<ReportArgs>();
+    ReportArgs& report = *args;
+    CLI::App* reportCommand = shelf.Add("report", "a report for the observing networks, from the log", ReportPage);
+    reportCommand->add_option("KIND", report.Kind, "aavso, baa, ussps, groups, csv or json")->required()->type_name("");
+    AddText(reportCommand, "--month", report.Month, "YYYY-MM", "the month to report");
+    AddText(reportCommand, "--from", report.From, "D", "the first day, YYYY-MM-DD (or a month, YYYY-MM), with --to");
+    AddText(reportCommand, "--to", report.To, "D", "the last day, YYYY-MM-DD (or a month, YYYY-MM), with --from");
+    AddText(reportCommand, "--observer", report.Observer, "CODE",
+            "the observer code for the headers and for observations\nstored without one (aavso needs one; default the\nobserver profile's)");
+    AddText(reportCommand, "--station", report.Station, "NNNNN",
+            "ussps: the station indicator, the five figures the network\ngave the station (default the observer profile's;\n///// when none)");
+    AddLogFileOption(reportCommand, report.Log);
+    AddProfileOptions(reportCommand, report.Profile);
+    reportCommand
+        ->add_option_function<std::string>(
+            "-o", [&report](const std::string& v) { report.File = v; }, OutputHelp)
+        ->type_name("FILE");
+    shelf.Runs(reportCommand, [args](const std::string&, std::ostream&, std::ostream& err) {
+        return ReportCommand(*args, err);
+    });
 }
 
 }  // namespace orvelcli

@@ -6,6 +6,7 @@
 #include "cards/DrawingRenderer.h"
 #include "almanac/AlmanacRows.h"
 #include "cli/ArgumentText.h"
+#include "cli/CommandShelf.h"
 #include "cli/Commands.h"
 #include "cli/CsvText.h"
 #include "cli/JsonText.h"
@@ -54,7 +55,7 @@ std::optional<orvel::LogDate> DateOf(const std::optional<std::string>& text, con
     return orvel::LogDate{t.UTYear, t.UTMonth, t.UTDay};
 }
 
-std::string Iso(const orvel::LogDate& d) { return orvel::IsoDateText({d.Year, d.Month, d.Day, 0, 0, 0}); }
+std::string Iso(const orvel::CalendarDate& d) { return orvel::DateText(d); }
 
 bool After(const orvel::LogDate& a, const orvel::LogDate& b) {
     return std::tie(a.Year, a.Month, a.Day) > std::tie(b.Year, b.Month, b.Day);
@@ -253,9 +254,9 @@ int PredictCommand(const PredictArgs& args, std::ostream& err) {
         for (const orvel::FieldList& f : rows) AppendJsonLine(text, f);
     } else {
         const double days = orvel::DaysBetween(card.Record.Instant, to);
-        text += "The groups of " + orvel::IsoDateText(card.Record.Instant) + " " +
-                orvel::IsoTimeText(card.Record.Instant) + " UT at " + orvel::IsoDateText(to) + " " +
-                orvel::IsoTimeText(to) + " UT (" + orvel::FixedDecimals(days, 2) + " days, rotation " +
+        text += "The groups of " + orvel::DateText(card.Record.Instant.Date()) + " " +
+                orvel::ClockSecondsText(card.Record.Instant) + " UT at " + orvel::DateText(to.Date()) + " " +
+                orvel::ClockSecondsText(to) + " UT (" + orvel::FixedDecimals(days, 2) + " days, rotation " +
                 orvel::RotationRateName(*rate) + "; degrees, CMD negative to the east; x and y on a card of " +
                 orvel::ShortestText(onCard.DiskDiameter) + " mm, " + (onCard.FlipSign == -1 ? "south" : "north") +
                 " up, east " + (onCard.MirrorSign == -1 ? "left" : "right") + ")\n";
@@ -413,11 +414,198 @@ int ButterflyCommand(const ButterflyArgs& args, std::ostream& err) {
     options.To = span.To;
     const orvel::Drawing drawing = orvel::ButterflyDrawing(*points, options);
     if (const auto problem = OutputTargetProblem(*args.File)) return UsageError(err, Name, *problem);
-    if (const auto e = orvel::WriteDrawing(drawing, *args.File, *format, dpi)) {
-        Say(err, Name, e->Message);
-        return e->Problem == orvel::OutputProblem::Write ? ExitWriteFailed : ExitUsage;
+    if (const auto written = orvel::WriteDrawing(drawing, *args.File, *format, dpi); !written) {
+        Say(err, Name, written.Error().Message);
+        return written.Error().Problem == orvel::OutputProblem::Write ? ExitWriteFailed : ExitUsage;
     }
     return ExitOk;
+}
+
+// ---- On the command line ----------------------------------------------------
+
+namespace {
+
+constexpr const char* TrackUsage =
+    "usage: orvel-cli track --from YYYY-MM-DD --to YYYY-MM-DD [--rate NAME]\n"
+    "       [--json|--csv] [-o FILE] [--log FILE]";
+
+constexpr const char* TrackHelp =
+    "Follows the log's groups from card to card over the days given: each group\n"
+    "is moved by the Sun's differential rotation to the next card's instant, where\n"
+    "the ephemeris says which meridian faces the Earth, and linked to the nearest\n"
+    "group within 5 degrees of longitude and 3 of latitude. Each followed group\n"
+    "(a track) is listed with its positions day by day and what became of it:\n"
+    "new, seen, rotated off (missed within 10 degrees of the west limb or beyond),\n"
+    "faded (missed well on the disk), returned after its half rotation behind\n"
+    "the limb, or should have returned (predicted at CMD -60 or nearer and not\n"
+    "seen). A period with no observation is an error (status 2).";
+
+constexpr const char* TrackFooter =
+    "--csv: a row per track and card, with track, date, time, mark, group,\n"
+    "NoaaRegion, Zurich, McIntosh, Spots, Area, Latitude, CarringtonLong, CMD (the\n"
+    "sighting's; empty when not seen), PredictedLat, PredictedLong, PredictedCMD\n"
+    "and PredictedOnDisk (where the last sighting was predicted; empty for a new\n"
+    "track). --json: one object per track and line, with track, rate, sightings\n"
+    "and its events under those names. Degrees; CMD negative to the east.\n"
+    "Rates (sidereal): howard (the default), Howard, Harvey & Forgach 1990,\n"
+    "2.894 - 0.428 sin^2 - 0.370 sin^4 urad/s; snodgrass, Snodgrass & Ulrich\n"
+    "1990's magnetic features, 2.851 - 0.343 sin^2 - 0.474 sin^4 urad/s (as\n"
+    "SunPy's diff_rot); snodgrass-doppler, the same paper's Doppler fit, 2.972 -\n"
+    "0.484 sin^2 - 0.361 sin^4 urad/s; allen, Allen's Astrophysical Quantities,\n"
+    "14.44 - 3.0 sin^2 deg/day.";
+
+constexpr CommandPage TrackPage{TrackUsage, TrackHelp, TrackFooter};
+
+constexpr const char* PredictUsage =
+    "usage: orvel-cli predict --date YYYY-MM-DD --to YYYY-MM-DD [--time HH:MM[:SS]]\n"
+    "       [--rate NAME] [--json|--csv] [-o FILE] [--log FILE]";
+
+constexpr const char* PredictHelp =
+    "Says where the groups of a day's card will stand on another day: their\n"
+    "latitude, central meridian distance and Carrington longitude then, and\n"
+    "whether they are on the disk or behind the limb. The day's card is the one\n"
+    "a daily report takes (the best seeing, then the earliest); the target is at\n"
+    "its time of day unless --time gives another. A day with no observation is\n"
+    "an error (status 2).";
+
+constexpr const char* PredictFooter =
+    "--csv and --json: group, NoaaRegion, Latitude, CarringtonLong, CMD (on the\n"
+    "card), date, time (the target), Days, PredictedLong, PredictedCMD, Rho (from\n"
+    "the disk centre, degrees), OnDisk, DiskX, DiskY (fractions of the radius,\n"
+    "east and north), CardX, CardY (mm on the card, to the right and upwards, as\n"
+    "the card's diameter, flip and mirror lay it: the day's own card's, or\n"
+    "--disk, --unit, --flip and --mirror), and L0, B0, P at the target.";
+
+constexpr CommandPage PredictPage{PredictUsage, PredictHelp, PredictFooter};
+
+constexpr const char* MeansUsage =
+    "usage: orvel-cli means --from YYYY-MM-DD --to YYYY-MM-DD [--yearly] [--json|--csv] [-o FILE] [--log FILE]";
+
+constexpr const char* MeansHelp =
+    "The monthly (or yearly) means of the relative sunspot number R, of its\n"
+    "northern and southern parts RN and RS, and of the daily number of groups\n"
+    "(MDF), over the observing days; a day with several observations counts\n"
+    "once, by the one a daily report takes. Monthly means also give the\n"
+    "13-month smoothed R as SILSO computes it: months -6 and +6 at half weight,\n"
+    "divided by 12, where all 13 months were observed. --json and --csv: year,\n"
+    "month, days, R, RN, RS, MDF, SmoothedR.";
+
+constexpr CommandPage MeansPage{MeansUsage, MeansHelp};
+
+constexpr const char* CheckUsage =
+    "usage: orvel-cli check --month YYYY-MM [-o FILE] [--log FILE]\n"
+    "       orvel-cli check --from YYYY-MM-DD --to YYYY-MM-DD [-o FILE] [--log FILE]";
+
+constexpr const char* CheckHelp =
+    "What to look at before a report of the days given is sent: a W that is not\n"
+    "10g + s, gaps in the numbering of the groups, latitudes above 50 degrees, a\n"
+    "group larger than its class allows, a day with two observations that\n"
+    "disagree, and what an older Orvel stored and this one refuses (a spot off\n"
+    "the disk, a group with no spot or no hemisphere), each on a line naming the\n"
+    "day and the group.";
+
+constexpr CommandPage CheckPage{CheckUsage, CheckHelp};
+
+constexpr const char* ButterflyUsage =
+    "usage: orvel-cli butterfly --from YYYY-MM-DD --to YYYY-MM-DD -o FILE.svg|.pdf|.png\n"
+    "       [--axis years|rotations] [--dpi N] [--log FILE]";
+
+constexpr const char* ButterflyHelp =
+    "Draws the butterfly diagram of the log's groups over the days given: the\n"
+    "latitude of every group on every card against time, in years (the default)\n"
+    "or Carrington rotations, on a landscape A4 page; north in red, south in\n"
+    "blue. SVG and PDF at true size, PNG at --dpi (default 300). A period with no\n"
+    "observation is an error (status 2).";
+
+constexpr CommandPage ButterflyPage{ButterflyUsage, ButterflyHelp};
+
+constexpr const char* RateHelp = "the differential rotation: howard (default), snodgrass,\nsnodgrass-doppler or allen";
+
+}  // namespace
+
+void DeclareTrack(CommandShelf& shelf) {
+    auto args = std::make_shared<TrackArgs>();
+    TrackArgs& track = *args;
+    CLI::App* trackCommand = shelf.Add("track", "groups followed across the log's cards", TrackPage);
+    AddText(trackCommand, "--from", track.From, "YYYY-MM-DD", "the first UT date");
+    AddText(trackCommand, "--to", track.To, "YYYY-MM-DD", "the last UT date");
+    AddText(trackCommand, "--rate", track.Rate, "NAME", RateHelp);
+    AddLogFileOption(trackCommand, track.Log);
+    AddOutputOptions(trackCommand, track.Out, true, "one JSON object per track and line; see below",
+                     "a header, then a row per track and card; see below");
+    shelf.Runs(trackCommand, [args](const std::string& name, std::ostream&, std::ostream& err) {
+        if (const auto refused = RefuseEmptyOutput(args->Out.File, name, err)) return *refused;
+        return TrackCommand(*args, err);
+    });
+}
+
+void DeclarePredict(CommandShelf& shelf) {
+    auto args = std::make_shared<PredictArgs>();
+    PredictArgs& predict = *args;
+    CLI::App* predictCommand = shelf.Add("predict", "where a day's groups will be on another day", PredictPage);
+    AddText(predictCommand, "--date", predict.Date, "YYYY-MM-DD", "the UT date of the card");
+    AddText(predictCommand, "--to", predict.To, "YYYY-MM-DD", "the UT date to predict for");
+    AddText(predictCommand, "--time", predict.Time, "HH:MM[:SS]", "the UT time to predict for (default the card's)");
+    AddText(predictCommand, "--rate", predict.Rate, "NAME", RateHelp);
+    AddText(predictCommand, "--disk", predict.Card.Disk, "D", "the card's disk diameter in --unit (default the day's card's)");
+    AddText(predictCommand, "--unit", predict.Card.Unit, "mm|in", "unit of --disk (default mm)");
+    AddEitherFlag(predictCommand, "--flip", "--no-flip", predict.Card.Flip,
+                  "south at the top of the card (default the day's card's)", "north at the top of the card");
+    AddEitherFlag(predictCommand, "--mirror", "--no-mirror", predict.Card.Mirror,
+                  "east on the left of the card (default the day's card's)", "east on the right of the card");
+    AddLogFileOption(predictCommand, predict.Log);
+    AddOutputOptions(predictCommand, predict.Out, true, "one JSON object per group and line; see below",
+                     "a header, then a row per group; see below");
+    shelf.Runs(predictCommand, [args](const std::string& name, std::ostream&, std::ostream& err) {
+        if (const auto refused = RefuseEmptyOutput(args->Out.File, name, err)) return *refused;
+        return PredictCommand(*args, err);
+    });
+}
+
+void DeclareMeans(CommandShelf& shelf) {
+    auto args = std::make_shared<SeriesArgs>();
+    SeriesArgs& means = *args;
+    CLI::App* meansCommand = shelf.Add("means", "monthly and yearly means of the sunspot numbers", MeansPage);
+    AddText(meansCommand, "--from", means.From, "YYYY-MM-DD", "the first UT date");
+    AddText(meansCommand, "--to", means.To, "YYYY-MM-DD", "the last UT date");
+    meansCommand->add_flag("--yearly", means.Yearly, "yearly means rather than monthly")->disable_flag_override();
+    AddLogFileOption(meansCommand, means.Log);
+    AddOutputOptions(meansCommand, means.Out, true, "one JSON object per month (or year) and line",
+                     "a header, then a row per month (or year)");
+    shelf.Runs(meansCommand, [args](const std::string& name, std::ostream&, std::ostream& err) {
+        if (const auto refused = RefuseEmptyOutput(args->Out.File, name, err)) return *refused;
+        return MeansCommand(*args, err);
+    });
+}
+
+void DeclareCheck(CommandShelf& shelf) {
+    auto args = std::make_shared<SeriesArgs>();
+    SeriesArgs& check = *args;
+    CLI::App* checkCommand = shelf.Add("check", "what to look at before a report is sent", CheckPage);
+    AddText(checkCommand, "--month", check.Month, "YYYY-MM", "the month to check, as report takes it");
+    AddText(checkCommand, "--from", check.From, "YYYY-MM-DD", "the first UT date");
+    AddText(checkCommand, "--to", check.To, "YYYY-MM-DD", "the last UT date");
+    AddLogFileOption(checkCommand, check.Log);
+    AddOutputOptions(checkCommand, check.Out, false, "", "");
+    shelf.Runs(checkCommand, [args](const std::string& name, std::ostream&, std::ostream& err) {
+        if (const auto refused = RefuseEmptyOutput(args->Out.File, name, err)) return *refused;
+        return CheckCommand(*args, err);
+    });
+}
+
+void DeclareButterfly(CommandShelf& shelf) {
+    auto args = std::make_shared<ButterflyArgs>();
+    ButterflyArgs& butterfly = *args;
+    CLI::App* butterflyCommand = shelf.Add("butterfly", "the butterfly diagram of the log's groups", ButterflyPage);
+    AddText(butterflyCommand, "--from", butterfly.From, "YYYY-MM-DD", "the first UT date");
+    AddText(butterflyCommand, "--to", butterfly.To, "YYYY-MM-DD", "the last UT date");
+    AddText(butterflyCommand, "--axis", butterfly.Axis, "years|rotations", "the time axis (default years)");
+    AddText(butterflyCommand, "--dpi", butterfly.Dpi, "N", "the PNG's resolution, 10 to 600 (default 300)");
+    AddLogFileOption(butterflyCommand, butterfly.Log);
+    AddText(butterflyCommand, "-o", butterfly.File, "FILE", "the file to write: .svg, .pdf or .png (required)");
+    shelf.Runs(butterflyCommand, [args](const std::string&, std::ostream&, std::ostream& err) {
+        return ButterflyCommand(*args, err);
+    });
 }
 
 }  // namespace orvelcli

@@ -3,6 +3,7 @@
 // and the section's index worked out from it. Every figure is the core's.
 #include "cards/DrawingRenderer.h"
 #include "cli/ArgumentText.h"
+#include "cli/CommandShelf.h"
 #include "cli/Commands.h"
 #include "cli/CsvText.h"
 #include "cli/JsonText.h"
@@ -41,9 +42,7 @@ struct Context {
     }
 };
 
-std::string Iso(const orvel::LogDate& d) {
-    return orvel::section::DayText({d.Year, d.Month, d.Day});
-}
+std::string Iso(const orvel::CalendarDate& d) { return orvel::DateText(d); }
 
 std::optional<orvel::section::Month> ReadMonth(const std::string& text) {
     orvel::UTInstant t;
@@ -278,9 +277,9 @@ int Index(const Context& c) {
     if (plot) {
         const orvel::Drawing drawing =
             orvel::section::SectionIndexDrawing(days, monthly, "Section index, " + MonthText(*month));
-        if (const auto e = orvel::WriteDrawing(drawing, *c.Args.Plot, *plot, dpi)) {
-            Say(c.Err, c.Command, e->Message);
-            return e->Problem == orvel::OutputProblem::Write ? ExitWriteFailed : ExitUsage;
+        if (const auto written = orvel::WriteDrawing(drawing, *c.Args.Plot, *plot, dpi); !written) {
+            Say(c.Err, c.Command, written.Error().Message);
+            return written.Error().Problem == orvel::OutputProblem::Write ? ExitWriteFailed : ExitUsage;
         }
         if (!c.Args.Out.File && !c.Args.Out.Csv && !c.Args.Out.Json) return ExitOk;
     }
@@ -316,7 +315,7 @@ int Index(const Context& c) {
                          {"South", A::Right},
                          {"Spread", A::Right}});
         for (const orvel::section::DailyIndex& d : days)
-            table.Add({orvel::section::DayText(d.Day), std::to_string(d.Observers), Decimals(d.Total.Mean, 1),
+            table.Add({orvel::DateText(d.Day), std::to_string(d.Observers), Decimals(d.Total.Mean, 1),
                        Decimals(d.Total.Spread, 1), Decimals(d.North.Mean, 1), Decimals(d.North.Spread, 1),
                        Decimals(d.South.Mean, 1), Decimals(d.South.Spread, 1)});
         const auto mean = [](const std::optional<orvel::section::MeanAndSpread>& m) {
@@ -369,6 +368,119 @@ int SectionCommand(const SectionArgs& args, std::ostream& out, std::ostream& err
     if (args.Action == "index") return Index(c);
     if (args.Action == "observer") return Observer(c);
     return c.Usage("unknown action " + args.Action);
+}
+
+// ---- On the command line ----------------------------------------------------
+
+namespace {
+
+constexpr const char* SectionUsage = "usage: orvel-cli section submit|k|index|observer [options] --section DB";
+constexpr const char* SectionHelp =
+    "An observing section's shared log: a log like any other (log list --log and\n"
+    "the log window read it) that holds every observer's observations, in an\n"
+    "SQLite file or a PostgreSQL database (--section postgresql://...). Observers\n"
+    "send their own logs to it; the personal factors k and the section's daily\n"
+    "and monthly index are worked out from what it holds.\n"
+    "'orvel-cli help section ACTION' lists an action's options.\n"
+    "\n"
+    "On a server each observer logs in as their own role, named by their code in\n"
+    "lower case, and may add and change only their own observations; the\n"
+    "database's owner, the coordinator, makes the log on first use and reads and\n"
+    "writes all. A password is never printed. Status 0 on success; 2 for a\n"
+    "refusal (a login or a right the server refuses, a record, too few days); 1\n"
+    "when the section could not be written or the server not reached.";
+constexpr const char* SectionSubmitUsage =
+    "usage: orvel-cli section submit LOG --observer CODE --section DB [--month YYYY-MM]";
+constexpr const char* SectionSubmitHelp =
+    "Sends the observer's observations in their own log LOG (a file or a\n"
+    "postgresql:// address), of one month or of every day, to the section: the\n"
+    "section's observations of that observer for those days are replaced by them\n"
+    "in one transaction, so that sending a month again replaces it and never\n"
+    "doubles it. Observations of LOG under another code are not sent.";
+constexpr const char* SectionKUsage =
+    "usage: orvel-cli section k --from YYYY-MM-DD --to YYYY-MM-DD --section DB [--silso FILE]\n"
+    "       [--min-days N] [--json|--csv] [-o FILE]";
+constexpr const char* SectionKHelp =
+    "Each observer's personal factor k over the days given, with its spread and\n"
+    "the number of common days behind it (Wolf's definition: the mean over the\n"
+    "common days of the reference's number over the observer's R). The\n"
+    "reference is the section's own, every observer scaled iteratively to the\n"
+    "common mean of the others, as the AAVSO forms its American relative\n"
+    "number; with --silso, SILSO's international sunspot number from its daily\n"
+    "file SN_d_tot_V2.0.csv. A k from fewer than --min-days common days (30) is\n"
+    "refused, and said so. Each observer's day counts once: the observation of\n"
+    "the best seeing, then the earliest.";
+constexpr const char* SectionIndexUsage =
+    "usage: orvel-cli section index --month YYYY-MM --section DB [--from D --to D] [--silso FILE]\n"
+    "       [--min-days N] [--json|--csv] [-o FILE] [--plot FILE.svg|.pdf|.png [--dpi N]]";
+constexpr const char* SectionIndexHelp =
+    "The section's daily index of the month: each day the mean of k·R over the\n"
+    "observers who counted that day and have a k, with their number and\n"
+    "spread, for the whole disk and each hemisphere; then the monthly mean, the\n"
+    "mean of the daily index. The factors are those of section k over the\n"
+    "twelve months up to the month's end, or over --from and --to. --plot draws\n"
+    "the month, as the cards are drawn.";
+constexpr const char* SectionObserverUsage = "usage: orvel-cli section observer CODE --section postgresql://...";
+constexpr const char* SectionObserverHelp =
+    "Makes the observer's role on the section's server (the coordinator's login,\n"
+    "with the right to make roles), named by the code in lower case, or sets its\n"
+    "password anew, and lets it connect to the database; makes the section's log\n"
+    "first when the database holds none yet. The password is read\n"
+    "from standard input's first line (asked for without echo at a terminal),\n"
+    "never from the command line, and goes to the server as a SCRAM verifier.";
+
+constexpr CommandPage SectionPage{SectionUsage, SectionHelp};
+constexpr CommandPage SectionIndexPage{SectionIndexUsage, SectionIndexHelp};
+constexpr CommandPage SectionKPage{SectionKUsage, SectionKHelp};
+constexpr CommandPage SectionObserverPage{SectionObserverUsage, SectionObserverHelp};
+constexpr CommandPage SectionSubmitPage{SectionSubmitUsage, SectionSubmitHelp};
+
+}  // namespace
+
+void DeclareSection(CommandShelf& shelf) {
+    auto args = std::make_shared<SectionArgs>();
+    SectionArgs& section = *args;
+    CLI::App* sectionCommand =
+        shelf.Add("section", "an observing section's shared log: submit, k, index, observer", SectionPage);
+    const auto sectionAction = [&](const char* name, const char* help, const CommandPage& page) {
+        CLI::App* action = shelf.Add(name, help, page, sectionCommand);
+        AddText(action, "--section", section.Section, "DB",
+                "the section's log: a file, or a postgresql:// address\n(a password is best kept in ~/.pgpass)");
+        action->allow_extras();
+        action->group("Actions");
+        return action;
+    };
+    CLI::App* sectionSubmit = sectionAction("submit", "send an observer's log to the section", SectionSubmitPage);
+    sectionSubmit->add_option("LOG", section.Log, "the observer's own log")->required()->type_name("");
+    AddText(sectionSubmit, "--observer", section.Observer, "CODE", "the observer's code (required)");
+    AddText(sectionSubmit, "--month", section.Month, "YYYY-MM", "the month to send (default every day)");
+    CLI::App* sectionK = sectionAction("k", "each observer's personal factor k", SectionKPage);
+    CLI::App* sectionIndex = sectionAction("index", "the section's daily and monthly index", SectionIndexPage);
+    AddText(sectionIndex, "--month", section.Month, "YYYY-MM", "the month of the index (required)");
+    for (CLI::App* action : {sectionK, sectionIndex}) {
+        const bool index = action == sectionIndex;
+        AddText(action, "--from", section.From, "YYYY-MM-DD",
+                index ? "the first day of the factors (default a year before the\nmonth's end)" : "the first UT day");
+        AddText(action, "--to", section.To, "YYYY-MM-DD", index ? "the last day of the factors" : "the last UT day");
+        AddText(action, "--silso", section.Silso, "FILE",
+                "SILSO's daily file SN_d_tot_V2.0.csv: the factors against its\nnumber (default the section's own)");
+        AddText(action, "--min-days", section.MinimumDays, "N", "the fewest common days a k is given from (30)");
+        AddOutputOptions(action, section.Out, true, index ? "one JSON object per day and line, then the month's"
+                                                          : "one JSON object per observer and line",
+                         index ? "a header, then a row per day and the month's" : "a header, then a row per observer");
+    }
+    AddText(sectionIndex, "--plot", section.Plot, "FILE", "draw the month to FILE.svg, FILE.pdf or FILE.png");
+    AddText(sectionIndex, "--dpi", section.Dpi, "N", "the PNG's resolution, 10 to 600 (default 300)");
+    CLI::App* sectionObserver = sectionAction("observer", "make an observer's role on the section's server",
+                                              SectionObserverPage);
+    sectionObserver->add_option("CODE", section.Code, "the observer's code")->required()->type_name("");
+    for (CLI::App* action : {sectionSubmit, sectionK, sectionIndex, sectionObserver})
+        shelf.Runs(action, [args, action = action->get_name()](const std::string& name, std::ostream& out,
+                                                               std::ostream& err) {
+            if (const auto refused = RefuseEmptyOutput(args->Out.File, name, err)) return *refused;
+            args->Action = action;
+            return SectionCommand(*args, out, err);
+        });
 }
 
 }  // namespace orvelcli

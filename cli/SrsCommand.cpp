@@ -1,6 +1,7 @@
 // orvel-cli srs import: NOAA's Solar Region Summaries kept beside the log,
 // through log/RegionSummaryFolder.h.
 #include "cli/ArgumentText.h"
+#include "cli/CommandShelf.h"
 #include "cli/Commands.h"
 #include "log/LogFile.h"
 #include "log/RegionSummaryFolder.h"
@@ -28,9 +29,9 @@ int SrsImportCommand(const SrsArgs& args, std::ostream& out, std::ostream& err) 
             return ExitWriteFailed;
         }
         char issued[10], valid[10], time[8];
-        DateText(s.Summary.Issued, issued);
-        DateText(s.Summary.ValidAt, valid);
-        TimeText(s.Summary.ValidAt, time);
+        orvel::PutDate(s.Summary.Issued.Date(), issued);
+        orvel::PutDate(s.Summary.ValidAt.Date(), valid);
+        orvel::PutClockSeconds(s.Summary.ValidAt, time);
         const std::size_t n = s.Summary.Regions.size();
         out << (kept->Same ? "Already kept " : kept->Replaced ? "Replaced " : "Kept ") << kept->Path
             << ": NOAA's summary of " << std::string(issued, sizeof issued) << ", " << n
@@ -39,6 +40,46 @@ int SrsImportCommand(const SrsArgs& args, std::ostream& out, std::ostream& err) 
             << (s.Summary.Corrected ? " (a corrected copy)" : "") << "\n";
     }
     return ExitOk;
+}
+
+// ---- On the command line ----------------------------------------------------
+
+namespace {
+
+constexpr const char* SrsUsage = "usage: orvel-cli srs import FILE... [--log FILE]";
+
+constexpr const char* SrsHelp =
+    "NOAA SWPC's Solar Region Summaries (the daily SRS text, sections I, IA and\n"
+    "II), kept beside the log for log noaa, the log window and the cards.";
+
+constexpr CommandPage SrsPage{SrsUsage, SrsHelp};
+
+constexpr const char* SrsImportUsage = "usage: orvel-cli srs import FILE... [--log FILE]";
+
+constexpr const char* SrsImportHelp =
+    "Reads each file as NOAA publishes it (YYYYMMDDSRS.txt, from 1996 on) and\n"
+    "keeps a copy in the folder srs beside the log, named by its day of issue;\n"
+    "a day already kept is replaced (a corrected copy). All or nothing: every\n"
+    "file is read first, and a file that is not a summary refuses them all\n"
+    "(status 2). A row NOAA mistyped is named on standard error and the rest of\n"
+    "the day kept.";
+
+constexpr CommandPage SrsImportPage{SrsImportUsage, SrsImportHelp};
+
+}  // namespace
+
+void DeclareSrs(CommandShelf& shelf) {
+    auto args = std::make_shared<SrsArgs>();
+    SrsArgs& srs = *args;
+    CLI::App* srsCommand = shelf.Add("srs", "NOAA's Solar Region Summaries, kept beside the log", SrsPage);
+    CLI::App* srsImport = shelf.Add("import", "keep NOAA's summaries beside the log", SrsImportPage, srsCommand);
+    srsImport->add_option("FILE", srs.Files, "NOAA's SRS text files")->required()->type_name("");
+    AddLogFileOption(srsImport, srs.Log);
+    srsImport->allow_extras();
+    srsImport->group("Actions");
+    shelf.Runs(srsImport, [args](const std::string&, std::ostream& out, std::ostream& err) {
+        return SrsImportCommand(*args, out, err);
+    });
 }
 
 }  // namespace orvelcli

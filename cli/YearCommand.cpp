@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "cli/ArgumentText.h"
+#include "cli/CommandShelf.h"
 #include "cli/Commands.h"
 #include "cli/CsvText.h"
 #include "cli/DataFileWarnings.h"
@@ -9,6 +10,7 @@
 #include "cli/TextTable.h"
 #include "ephemeris/SolarInstant.h"
 #include "foundation/FixedText.h"
+#include "log/RecordFields.h"
 
 namespace orvelcli {
 
@@ -85,7 +87,7 @@ std::string Text(int year, const std::vector<ServedRow>& rows, orvel::TableSourc
     for (const ServedRow& served : rows) {
         const orvel::DailyEphemeris& r = *served.Row;
         char date[10];
-        DateText({r.Year, r.Month, r.Day, 0, 0, 0}, date);
+        orvel::PutDate({r.Year, r.Month, r.Day}, date);
         table.Add({std::string(date, sizeof date), orvel::FixedDecimals(r.RA, 6), orvel::FixedDecimals(r.Dec, 6),
                    orvel::FixedDecimals(r.B0, 4), orvel::FixedDecimals(r.L0, 4), orvel::FixedDecimals(r.P, 4),
                    std::to_string(r.DiamMin) + "′ " + orvel::FixedDecimals(r.DiamSec, 4) + "″",
@@ -131,6 +133,39 @@ int YearCommand(const YearArgs& args, std::ostream& err) {
         text = Text(*y, served, report.Source);
     }
     return WriteOutput(std::move(text), args.Out.File, err, name);
+}
+
+// ---- On the command line ----------------------------------------------------
+
+namespace {
+
+constexpr const char* YearUsage = "usage: orvel-cli year YEAR [--json|--csv] [-o FILE]";
+
+constexpr const char* YearHelp =
+    "Prints the daily ephemeris at 0h UT for YEAR (1601 to 9999) from the first\n"
+    "source available: orveldataYEAR.txt in the working directory, the built-in\n"
+    "table, or the formulas. A data file that is short, unreadable or refused is\n"
+    "named in a warning on standard error, and what serves instead is used.";
+
+constexpr CommandPage YearPage{YearUsage, YearHelp};
+
+}  // namespace
+
+void DeclareYear(CommandShelf& shelf) {
+    auto args = std::make_shared<YearArgs>();
+    YearArgs& year = *args;
+    CLI::App* yearCommand = shelf.Add("year", "the daily ephemeris table of a year", YearPage);
+    yearCommand->add_option("YEAR", year.Year, "1601 to 9999")->required()->type_name("");
+    AddOutputOptions(yearCommand, year.Out, true,
+                     "one JSON object: TableYear, TableDays, Tabulated, source and\n"
+                     "rows, each with Year, Month, Day, SunRA, SunDec, B0, L0, P,\n"
+                     "DiamMinutes, DiamSeconds, CRNumber and rowSource (where\nthe row came from: a short data file "
+                     "leaves dates to the formulas)",
+                     "a header, then a row per day with the fields of --json's rows");
+    shelf.Runs(yearCommand, [args](const std::string& name, std::ostream&, std::ostream& err) {
+        if (const auto refused = RefuseEmptyOutput(args->Out.File, name, err)) return *refused;
+        return YearCommand(*args, err);
+    });
 }
 
 }  // namespace orvelcli

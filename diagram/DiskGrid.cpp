@@ -36,7 +36,7 @@ public:
     }
 
     DiskXY Point(const DiskPlace& place) const {
-        return PlaceOnDisk(place, disk_.PDeg, disk_.FlipSign, disk_.MirrorSign);
+        return DiskXYOf(place, disk_.PDeg, disk_.FlipSign, disk_.MirrorSign);
     }
 
     // The last visible point between a visible and a hidden parameter, in
@@ -138,7 +138,7 @@ void AddRuns(std::vector<GridRun>& out, const DiskOrientation& disk, GridLineKin
 
 }  // namespace
 
-DiskXY PlaceOnDisk(const DiskPlace& place, double PDeg, int FlipSign, int MirrorSign) {
+DiskXY DiskXYOf(const DiskPlace& place, double PDeg, int FlipSign, int MirrorSign) {
     const double A = DegToRad(place.ThetaDeg + PDeg);
     const double mirror = MirrorSign, flip = FlipSign;
     return {std::sin(A) * (mirror * place.Fraction), std::cos(A) * (flip * place.Fraction)};

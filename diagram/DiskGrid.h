@@ -28,7 +28,7 @@ struct DiskOrientation {
 // Where a projected point lies on the card: the window diagram's
 // arithmetic (position angle turned by P, x signed by the mirror, y by the
 // flip) without its pixel scale.
-DiskXY PlaceOnDisk(const DiskPlace& place, double PDeg, int FlipSign, int MirrorSign);
+DiskXY DiskXYOf(const DiskPlace& place, double PDeg, int FlipSign, int MirrorSign);
 
 enum class GridLineKind {
     Parallel,  // a circle of latitude

@@ -18,7 +18,6 @@ constexpr double kNoDifferenceYet = 100.0;
 // against input that is not a number.
 constexpr int kMostNewtonSteps = 50;
 constexpr double kNewtonSettled = 1e-15;  // radians
-constexpr double kHalfPi = 1.5707963267948966;
 
 // Where a grid point lies, before its distance is turned into a fraction.
 struct GridAngles {
@@ -92,7 +91,7 @@ double ExactRadiusFraction(double rhoDeg, double diameterDeg) {
     for (int step = 0; step < kMostNewtonSteps; ++step) {
         const double g = RadToDeg(u) - std::sin(u) * halfS - rhoDeg;
         const double slope = RadToDeg(1.0) - std::cos(u) * halfS;
-        const double next = std::fmin(kHalfPi, std::fmax(0.0, u - g / slope));
+        const double next = std::fmin(HalfPi, std::fmax(0.0, u - g / slope));
         const bool settled = std::fabs(next - u) <= kNewtonSettled;
         u = next;
         if (settled) break;

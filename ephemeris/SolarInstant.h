@@ -11,13 +11,9 @@
 
 #include "ephemeris/DailyEphemeris.h"
 #include "ephemeris/YearTable.h"
+#include "foundation/Instant.h"
 
 namespace orvel {
-
-struct UTInstant {
-    std::int32_t UTYear = 0, UTMonth = 0, UTDay = 0;
-    std::int32_t UTHour = 0, UTMinute = 0, UTSecond = 0;
-};
 
 struct SolarFigures {
     double SunRA = 0.0;        // hours

@@ -121,8 +121,8 @@ bool AtomicFileWriter::Write(std::string_view text) {
     return true;
 }
 
-WriteResult AtomicFileWriter::Commit() {
-    if (error_ != 0) return {false, error_};
+Result<Done, FileError> AtomicFileWriter::Commit() {
+    if (error_ != 0) return FileError{error_};
     if (::fsync(fd_) != 0) error_ = errno;
     const int fd = fd_;
     fd_ = -1;  // closed below whatever happens; the temporary file is removed on failure
@@ -130,13 +130,13 @@ WriteResult AtomicFileWriter::Commit() {
     if (error_ == 0 && ::rename(tempPath_.c_str(), path_.c_str()) != 0) error_ = errno;
     if (error_ != 0) {
         ::unlink(tempPath_.c_str());
-        return {false, error_};
+        return FileError{error_};
     }
     SyncFolder(path_);
-    return {true, 0};
+    return Done{};
 }
 
-WriteResult WriteFileAtomically(const std::string& path, const std::string& text) {
+Result<Done, FileError> WriteFileAtomically(const std::string& path, const std::string& text) {
     AtomicFileWriter writer(path);
     writer.Write(text);
     return writer.Commit();

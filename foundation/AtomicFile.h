@@ -9,15 +9,17 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/Result.h"
+
 namespace orvel {
 
-struct WriteResult {
-    bool Ok = false;
-    int Error = 0;  // errno of the step that failed
-    explicit operator bool() const { return Ok; }
+// Why a file could not be written: the errno of the step that failed
+// (SystemReason gives its words).
+struct FileError {
+    int Number = 0;
 };
 
-WriteResult WriteFileAtomically(const std::string& path, const std::string& text);
+Result<Done, FileError> WriteFileAtomically(const std::string& path, const std::string& text);
 
 // Removes what writes of `path` that were killed part-way left beside it:
 // the files named `path`, then `mark`, the writer's process id, '-' and a
@@ -42,7 +44,7 @@ public:
     // Appends to the temporary file; false once anything has failed.
     bool Write(std::string_view text);
     // Forces the text to the disk and renames it over the file.
-    WriteResult Commit();
+    Result<Done, FileError> Commit();
     // The errno of the first failure, 0 while there is none.
     int Failed() const { return error_; }
 

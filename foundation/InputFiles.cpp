@@ -28,12 +28,6 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
     return FileIdentity{info.st_dev, info.st_ino};
 }
 
-std::optional<FileIdentity> IdentityOfDescriptor(int fd) {
-    struct stat info{};
-    if (::fstat(fd, &info) != 0) return std::nullopt;
-    return FileIdentity{info.st_dev, info.st_ino};
-}
-
 void NoteInputFile(int fd) {
     struct stat info{};
     // Only a regular file can be replaced by a rename; a pipe or a terminal

@@ -20,8 +20,6 @@ struct FileIdentity {
 
 // The file that `path` names, through symbolic links; empty when there is none.
 std::optional<FileIdentity> IdentityOf(const std::string& path);
-// The file open on `fd`.
-std::optional<FileIdentity> IdentityOfDescriptor(int fd);
 
 // Notes the regular file open on `fd` as read.
 void NoteInputFile(int fd);

@@ -82,13 +82,4 @@ std::string PrintableText(std::string_view text) {
     return out;
 }
 
-bool IsPrintableText(std::string_view text) {
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length = Utf8Length(text, at);
-        if (length == 0 || Escaped(text, at, length)) return false;
-        at += length;
-    }
-    return true;
-}
-
 }  // namespace orvel

@@ -14,7 +14,4 @@ namespace orvel {
 
 std::string PrintableText(std::string_view text);
 
-// True when PrintableText would keep `text` as it is.
-bool IsPrintableText(std::string_view text);
-
 }  // namespace orvel

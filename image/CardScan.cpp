@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -141,7 +140,7 @@ std::vector<PixelPoint> DarkCirclePoints(const GrayImage& scan, double cx, doubl
     const int count = static_cast<int>(2 * reach / step) + 1;
     std::vector<double> profile(static_cast<std::size_t>(count));
     for (int k = 0; k < LimbRays; ++k) {
-        const double a = 2 * std::numbers::pi * k / LimbRays, c = std::cos(a), s = std::sin(a);
+        const double a = 2 * Pi * k / LimbRays, c = std::cos(a), s = std::sin(a);
         bool inside = true;
         for (int i = 0; i < count && inside; ++i) {
             const double d = r - reach + i * step;
@@ -394,7 +393,7 @@ ImageResult<ImageMeasurement> MeasureCardScan(const GrayImage& scan, const CardS
         // The orientation the log keeps: the angle of the card's top in the scan.
         const PixelPoint top = ToPixel(m.Frame, {0, card.DiskDiameter / 2});
         m.Setup.Orientation.NorthAngleDeg =
-            std::atan2(-(top.X - m.Fit.Circle.CentreX), -(top.Y - m.Fit.Circle.CentreY)) * 180.0 / std::numbers::pi;
+            std::atan2(-(top.X - m.Fit.Circle.CentreX), -(top.Y - m.Fit.Circle.CentreY)) * 180.0 / Pi;
         return Finish(std::move(m), scan, years, code.SpacingDeg);
     }
 
@@ -455,7 +454,7 @@ ImageResult<ImageMeasurement> MeasureCardByClicks(const GrayImage& scan, std::sp
     m.Setup.Site = setup.Site;
     m.Setup.Card = setup.Card;
     // The angle of the card's top: the way from the south end to the north end.
-    const double angle = std::atan2(-(north.X - south.X), -(north.Y - south.Y)) * 180.0 / std::numbers::pi;
+    const double angle = std::atan2(-(north.X - south.X), -(north.Y - south.Y)) * 180.0 / Pi;
     m.Setup.Orientation.NorthAngleDeg = angle;
     m.Fit.Circle = *circle;
     m.Fit.Points = m.Fit.Used = static_cast<int>(limb.size());

@@ -1,7 +1,8 @@
 #include "image/ImageFrame.h"
 
 #include <cmath>
-#include <numbers>
+
+#include "foundation/Angles.h"
 
 namespace orvel {
 
@@ -67,7 +68,7 @@ double CardAreaOfPixel(const ImageFrame& frame, double x, double y) {
 
 ImageFrame PhotoFrame(const Limb& limb, const PhotoOrientation& orientation, const CardSetup& card) {
     // North and east in the image as shown (x to the right, y down).
-    const double t = orientation.NorthAngleDeg * std::numbers::pi / 180.0;
+    const double t = orientation.NorthAngleDeg * Pi / 180.0;
     const double nx = -std::sin(t), ny = -std::cos(t);
     const double ex = orientation.Mirror ? std::cos(t) : -std::cos(t), ey = orientation.Mirror ? -std::sin(t) : std::sin(t);
     // Card mm a pixel, and the card's signs: y up is north for flip +1,
@@ -98,7 +99,7 @@ Limb LimbOf(const ImageFrame& frame) {
     double sum = 0;
     constexpr int N = 16;
     for (int k = 0; k < N; ++k) {
-        const double a = 2 * std::numbers::pi * k / N;
+        const double a = 2 * Pi * k / N;
         const PixelPoint p = ToPixel(frame, {R * std::cos(a), R * std::sin(a)});
         sum += std::hypot(p.X - c.X, p.Y - c.Y);
     }

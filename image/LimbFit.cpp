@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 #include <limits>
 #include <random>
 #include <string>
+
+#include "foundation/Angles.h"
 
 namespace orvel {
 
@@ -86,7 +87,7 @@ double LargestGapDeg(const Limb& c, std::span<const PixelPoint> p) {
     if (p.empty()) return 360.0;
     std::vector<double> angles;
     angles.reserve(p.size());
-    for (const PixelPoint& q : p) angles.push_back(std::atan2(q.Y - c.CentreY, q.X - c.CentreX) * 180.0 / std::numbers::pi);
+    for (const PixelPoint& q : p) angles.push_back(std::atan2(q.Y - c.CentreY, q.X - c.CentreX) * 180.0 / Pi);
     std::sort(angles.begin(), angles.end());
     double gap = angles.front() + 360.0 - angles.back();
     for (std::size_t i = 1; i < angles.size(); ++i) gap = std::max(gap, angles[i] - angles[i - 1]);
@@ -246,7 +247,7 @@ ImageResult<LimbFit> FitLimb(const GrayImage& image) {
     std::vector<float> profile;
     int rays = 0;
     for (int i = 0; i < LimbRays; ++i) {
-        const double angle = 2 * std::numbers::pi * i / LimbRays;
+        const double angle = 2 * Pi * i / LimbRays;
         // A ray whose limb lies outside the frame finds none; it is not counted.
         const double ex = rough->CentreX + rough->RadiusPx * std::cos(angle), ey = rough->CentreY + rough->RadiusPx * std::sin(angle);
         if (ex < 0 || ey < 0 || ex > image.Width - 1 || ey > image.Height - 1) continue;

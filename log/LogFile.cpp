@@ -21,14 +21,6 @@ namespace orvel {
 
 namespace {
 
-std::string InstantText(const UTInstant& t) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d UT", static_cast<int>(t.UTYear),
-                  static_cast<int>(t.UTMonth), static_cast<int>(t.UTDay), static_cast<int>(t.UTHour),
-                  static_cast<int>(t.UTMinute), static_cast<int>(t.UTSecond));
-    return text;
-}
-
 LogError Refused(std::string message) { return {LogErrorKind::Refused, std::move(message)}; }
 
 LogError RecordRefused(const Observation& o, const std::string& problem) {

@@ -55,9 +55,8 @@ enum class OnExisting {
     Replace,  // the new record takes its place (and its row id)
 };
 
-struct LogDate {
-    int Year = 0, Month = 0, Day = 0;
-};
+// A day of the log's listings: the calendar's date (foundation/Instant.h).
+using LogDate = CalendarDate;
 
 // An observation as a listing shows it.
 struct ObservationSummary {

@@ -1,11 +1,11 @@
-// What a call on the log gives: its value, or why it gave none, in words
-// for the user. The log never throws; every refusal comes back as one of
-// these, with the file left as it was.
+// Why a call on the log gave no value, in words for the user. The log
+// never throws; every refusal comes back as one of these, with the file
+// left as it was.
 #pragma once
 
 #include <string>
-#include <utility>
-#include <variant>
+
+#include "foundation/Result.h"
 
 namespace orvel {
 
@@ -28,24 +28,11 @@ struct LogError {
     bool NoRoom = false;
 };
 
-// The value of a call that needs to give none.
-struct LogDone {};
-
+// What a call on the log gives: its value, or the error above.
 template <typename T>
-class [[nodiscard]] LogResult {
-public:
-    LogResult(T value) : v_(std::move(value)) {}
-    LogResult(LogError error) : v_(std::move(error)) {}
+using LogResult = Result<T, LogError>;
 
-    explicit operator bool() const { return v_.index() == 0; }
-    T& operator*() { return std::get<0>(v_); }
-    const T& operator*() const { return std::get<0>(v_); }
-    T* operator->() { return &std::get<0>(v_); }
-    const T* operator->() const { return &std::get<0>(v_); }
-    const LogError& Error() const { return std::get<1>(v_); }
-
-private:
-    std::variant<T, LogError> v_;
-};
+// The value of a call that needs to give none.
+using LogDone = Done;
 
 }  // namespace orvel

@@ -428,15 +428,6 @@ void MakeSpotTexts(const CardSetup& card, SpotFigures& f) {
 
 std::string RowName(std::string_view table, std::int64_t id) { return std::string(table) + " " + std::to_string(id); }
 
-// "2024-03-05 10:30:00 UT", whatever numbers a damaged row holds.
-std::string InstantText(const UTInstant& t) {
-    char text[96];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d UT", static_cast<int>(t.UTYear),
-                  static_cast<int>(t.UTMonth), static_cast<int>(t.UTDay), static_cast<int>(t.UTHour),
-                  static_cast<int>(t.UTMinute), static_cast<int>(t.UTSecond));
-    return text;
-}
-
 // Why a loaded observation is not one the log would have stored: its
 // record breaks a rule of the log (LogRecordProblem), or a figure lies
 // outside what a reduction gives.

@@ -200,8 +200,8 @@ bool MakeConfigFolders(const std::string& file) {
     return true;
 }
 
-WriteResult WriteObserverProfile(const std::string& path, const ObserverProfile& profile) {
-    if (!MakeConfigFolders(path)) return {false, errno};
+Result<Done, FileError> WriteObserverProfile(const std::string& path, const ObserverProfile& profile) {
+    if (!MakeConfigFolders(path)) return FileError{errno};
     return WriteFileAtomically(path, ObserverProfileText(profile));
 }
 

@@ -57,7 +57,7 @@ ProfileRead ReadObserverProfile(const std::string& path);
 
 std::string ObserverProfileText(const ObserverProfile& profile);
 // Replaces the file whole, making its folder (mode 0700) when there is none.
-WriteResult WriteObserverProfile(const std::string& path, const ObserverProfile& profile);
+Result<Done, FileError> WriteObserverProfile(const std::string& path, const ObserverProfile& profile);
 
 // The folders up to a file of the config folder, each made private (mode
 // 0700) when new; false with errno set when one cannot be made.

@@ -4,24 +4,10 @@
 // names, those of orvel-cli instant --json where the quantity is the same.
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <string_view>
-#include <variant>
-#include <vector>
-
 #include "log/ObservationFigures.h"
+#include "records/Record.h"
 
 namespace orvel {
-
-// A null is a figure that could not be computed (a spot off the disk).
-using FieldValue = std::variant<std::monostate, bool, std::int64_t, double, std::string>;
-
-struct Field {
-    std::string_view Name;
-    FieldValue Value;
-};
-using FieldList = std::vector<Field>;
 
 // The observation: its instant and card, the solar figures and the sunspot
 // numbers. Names: date, time, Observer, Seeing, ObserverLat, ObserverLong,

@@ -17,30 +17,6 @@ namespace {
 
 constexpr const char* FolderName = "srs";
 
-double JulianDayOf(const UTInstant& t) {
-    return JulianDay(t.UTYear, t.UTMonth, t.UTDay, t.UTHour, t.UTMinute, t.UTSecond);
-}
-
-// The date `days` days after `t` (before, when negative).
-UTInstant DayAfter(UTInstant t, int days) {
-    t.UTDay += days;
-    while (t.UTDay > MonthLength(t.UTYear, t.UTMonth)) {
-        t.UTDay -= MonthLength(t.UTYear, t.UTMonth);
-        if (++t.UTMonth > 12) {
-            t.UTMonth = 1;
-            ++t.UTYear;
-        }
-    }
-    while (t.UTDay < 1) {
-        if (--t.UTMonth < 1) {
-            t.UTMonth = 12;
-            --t.UTYear;
-        }
-        t.UTDay += MonthLength(t.UTYear, t.UTMonth);
-    }
-    return t;
-}
-
 LogError Unreadable(const std::string& path, const FileBytes& f) {
     switch (f.Status) {
         case FileStatus::Missing: return {LogErrorKind::NotFound, "there is no file " + path};
@@ -59,12 +35,7 @@ std::string RegionSummaryFolder(const std::string& logPath) {
     return parent.empty() ? std::string(FolderName) : (parent / FolderName).string();
 }
 
-std::string RegionSummaryFileName(const UTInstant& issued) {
-    char name[32];
-    std::snprintf(name, sizeof name, "%04d%02d%02dSRS.txt", static_cast<int>(issued.UTYear),
-                  static_cast<int>(issued.UTMonth), static_cast<int>(issued.UTDay));
-    return name;
-}
+std::string RegionSummaryFileName(const UTInstant& issued) { return BasicDateText(issued.Date()) + "SRS.txt"; }
 
 LogResult<SummaryToKeep> ReadSummaryFile(const std::string& path) {
     FileBytes f = ReadSmallFile(path, MaxRegionSummaryBytes);
@@ -92,8 +63,9 @@ LogResult<SummaryKept> KeepSummary(const std::string& logPath, const SummaryToKe
             return kept;
         }
     }
-    const WriteResult w = WriteFileAtomically(kept.Path, summary.Bytes);
-    if (!w) return LogError{LogErrorKind::Failed, "cannot write " + kept.Path + ": " + SystemReason(w.Error)};
+    const auto written = WriteFileAtomically(kept.Path, summary.Bytes);
+    if (!written)
+        return LogError{LogErrorKind::Failed, "cannot write " + kept.Path + ": " + SystemReason(written.Error().Number)};
     return kept;
 }
 
@@ -105,14 +77,14 @@ LogResult<std::optional<RegionSummary>> SummaryNearest(const std::string& logPat
     // A summary issued on day D is valid at D's 00:00 UT; look a few days round.
     const int reach = static_cast<int>(std::ceil(withinDays)) + 1;
     for (int d = -reach; d <= reach; ++d) {
-        const UTInstant day = DayAfter({t.UTYear, t.UTMonth, t.UTDay, 0, 0, 0}, d);
+        const UTInstant day = UTInstant::At(DaysAfter(t.Date(), d));
         const std::string path = (std::filesystem::path(folder) / RegionSummaryFileName(day)).string();
         const FileBytes f = ReadSmallFile(path, MaxRegionSummaryBytes);
         if (f.Status == FileStatus::Missing) continue;
         if (f.Status != FileStatus::Read) return Unreadable(path, f);
         SrsRead r = ReadRegionSummary(f.Bytes);
         if (!r) return LogError{LogErrorKind::Damaged, path + " is no longer a Solar Region Summary: " + r.Error.Message};
-        const double days = std::fabs(JulianDayOf(r.Summary->ValidAt) - JulianDayOf(t));
+        const double days = std::fabs(DaysBetween(t, r.Summary->ValidAt));
         if (days <= bestDays) {
             bestDays = days;
             best = std::move(*r.Summary);

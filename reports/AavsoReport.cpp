@@ -73,18 +73,18 @@ std::string UpperCase(std::string_view s) {
 
 }  // namespace
 
-Outcome<std::string> AavsoReport(const ObservationList& inPeriod, const ReportPeriod& period,
+Result<std::string, std::string> AavsoReport(const ObservationList& inPeriod, const ReportPeriod& period,
                                  const ReportOptions& options) {
-    if (!period.WithinOneMonth()) return Outcome<std::string>::Refused(NotOneMonth("aavso", period));
+    if (!period.WithinOneMonth()) return Fail(NotOneMonth("aavso", period));
     const std::vector<DayChoice> days = ChooseOnePerDay(inPeriod);
     const ObservationList used = TakenOf(days);
     for (const LoggedObservation* o : used) {
-        const std::string when = DateText(DateOf(o->Record.Instant)) + " " + ClockText(o->Record.Instant);
+        const std::string when = DateClockText(o->Record.Instant);
         if (ObserverOf(o->Record, options).empty())
-            return Outcome<std::string>::Refused("the aavso report needs an observer code: the observation of " +
+            return Fail("the aavso report needs an observer code: the observation of " +
                                                  when + " carries none, and none was given");
         if (!o->Record.Seeing || !SeeingLetter(*o->Record.Seeing))
-            return Outcome<std::string>::Refused("the aavso report needs the seeing of every day: the observation of " +
+            return Fail("the aavso report needs the seeing of every day: the observation of " +
                                                  when + " has none (orvel-cli log set " +
                                                  std::to_string(o->Record.Id) + " --seeing G, or the log window)");
     }
@@ -108,7 +108,7 @@ Outcome<std::string> AavsoReport(const ObservationList& inPeriod, const ReportPe
     for (std::size_t at = 0, end; (end = block.find('\n', at)) != std::string::npos; at = end + 1)
         out += "# " + block.substr(at, end - at + 1);
     out += "\n" + table;
-    return Outcome<std::string>::Of(std::move(out));
+    return out;
 }
 
 }  // namespace orvel

@@ -82,9 +82,9 @@ std::string MeansLine(const char* label, double north, double south, double disk
 
 }  // namespace
 
-Outcome<std::string> BaaReport(const ObservationList& inPeriod, const ReportPeriod& period,
+Result<std::string, std::string> BaaReport(const ObservationList& inPeriod, const ReportPeriod& period,
                                const ReportOptions& options) {
-    if (!period.WithinOneMonth()) return Outcome<std::string>::Refused(NotOneMonth("baa", period));
+    if (!period.WithinOneMonth()) return Fail(NotOneMonth("baa", period));
     const std::vector<DayChoice> days = ChooseOnePerDay(inPeriod);
     const ObservationList used = TakenOf(days);
 
@@ -105,7 +105,7 @@ Outcome<std::string> BaaReport(const ObservationList& inPeriod, const ReportPeri
             ++qDays;
         }
         if (quality.Unclassified > 0)
-            unclassified.push_back(DateText(DateOf(o->Record.Instant)) + ": Q leaves out " +
+            unclassified.push_back(DateText(o->Record.Instant.Date()) + ": Q leaves out " +
                                    std::to_string(quality.Unclassified) +
                                    (quality.Unclassified == 1 ? " group" : " groups") + " without a Zurich class");
         const SunspotNumbers& n = o->Figures.Numbers;
@@ -137,7 +137,7 @@ Outcome<std::string> BaaReport(const ObservationList& inPeriod, const ReportPeri
         notes.insert(notes.end(), part.begin(), part.end());
     out += "\n";
     AppendNotes(out, notes);
-    return Outcome<std::string>::Of(std::move(out));
+    return out;
 }
 
 }  // namespace orvel

@@ -50,7 +50,7 @@ std::string HeadingLine() {
 bool Fits(const std::optional<double>& v) { return v && Showable(*v); }
 
 std::string GroupLine(const Observation& o, const Group& g, const GroupFigures& f) {
-    std::string l = DateText(DateOf(o.Instant)) + " " + ClockText(o.Instant);
+    std::string l = DateClockText(o.Instant);
     AppendRight(l, g.Number, GroupWidth);
     l += ' ';
     AppendRight(l, g.NoaaRegion ? Padded(*g.NoaaRegion % 10000, NmbrWidth) : Unknown, NmbrWidth);

@@ -35,10 +35,10 @@ std::string ReportKindNames() {
     return names;
 }
 
-Outcome<ReportKind> ReportKindNamed(std::string_view name) {
+Result<ReportKind, std::string> ReportKindNamed(std::string_view name) {
     for (ReportKind k : AllReportKinds)
-        if (name == ReportKindName(k)) return Outcome<ReportKind>::Of(k);
-    return Outcome<ReportKind>::Refused("unknown report kind '" + std::string(name) + "' (" + ReportKindNames() + ")");
+        if (name == ReportKindName(k)) return k;
+    return Fail("unknown report kind '" + std::string(name) + "' (" + ReportKindNames() + ")");
 }
 
 }  // namespace orvel

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "reports/Outcome.h"
+#include "foundation/Result.h"
 
 namespace orvel {
 
@@ -33,6 +33,6 @@ const char* ReportKindTitle(ReportKind kind);
 
 // The kind of that exact name; an unknown name is refused with a message
 // that lists the kinds.
-Outcome<ReportKind> ReportKindNamed(std::string_view name);
+Result<ReportKind, std::string> ReportKindNamed(std::string_view name);
 
 }  // namespace orvel

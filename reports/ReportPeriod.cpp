@@ -27,12 +27,6 @@ bool ReportPeriod::IsWholeMonth() const {
     return WithinOneMonth() && First.Day == 1 && Last.Day == MonthLength(Last.Year, Last.Month);
 }
 
-std::string DateText(const CalendarDate& d) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.Year, d.Month, d.Day);
-    return buf;
-}
-
 std::string ReportPeriod::Text() const {
     if (IsWholeMonth()) return DateText(First).substr(0, 7);
     if (First == Last) return DateText(First);
@@ -45,38 +39,38 @@ std::string ReportFileStem(std::string_view kindName, const ReportPeriod& period
     return std::string(kindName) + "-" + dates;
 }
 
-Outcome<ReportPeriod> ParsePeriod(std::string_view text) {
+Result<ReportPeriod, std::string> ParsePeriod(std::string_view text) {
     const bool month = text.size() == 7, day = text.size() == 10;
     if ((!month && !day) || text[4] != '-' || (day && text[7] != '-'))
-        return Outcome<ReportPeriod>::Refused("a period is YYYY-MM or YYYY-MM-DD, not " + Quoted(text));
+        return Fail("a period is YYYY-MM or YYYY-MM-DD, not " + Quoted(text));
     const auto y = DigitsAt(text, 0, 4), m = DigitsAt(text, 5, 2);
     const auto d = day ? DigitsAt(text, 8, 2) : std::optional<int>(1);
-    if (!y || !m || !d) return Outcome<ReportPeriod>::Refused("a period is YYYY-MM or YYYY-MM-DD, not " + Quoted(text));
+    if (!y || !m || !d) return Fail("a period is YYYY-MM or YYYY-MM-DD, not " + Quoted(text));
     if (*y < FirstReportYear || *y > LastReportYear)
-        return Outcome<ReportPeriod>::Refused("the year of " + Quoted(text) + " is not from " +
+        return Fail("the year of " + Quoted(text) + " is not from " +
                                               std::to_string(FirstReportYear) + " to " +
                                               std::to_string(LastReportYear));
-    if (*m < 1 || *m > 12) return Outcome<ReportPeriod>::Refused(Quoted(text) + " has no month " + std::to_string(*m));
+    if (*m < 1 || *m > 12) return Fail(Quoted(text) + " has no month " + std::to_string(*m));
     const int length = MonthLength(*y, *m);
     if (*d < 1 || *d > length)
-        return Outcome<ReportPeriod>::Refused(Quoted(text) + " is not a date: the month has " +
+        return Fail(Quoted(text) + " is not a date: the month has " +
                                               std::to_string(length) + " days");
     ReportPeriod p;
     p.First = {*y, *m, *d};
     p.Last = {*y, *m, day ? *d : length};
-    return Outcome<ReportPeriod>::Of(p);
+    return p;
 }
 
-Outcome<ReportPeriod> ParsePeriodBetween(std::string_view from, std::string_view to) {
-    const Outcome<ReportPeriod> a = ParsePeriod(from);
+Result<ReportPeriod, std::string> ParsePeriodBetween(std::string_view from, std::string_view to) {
+    const Result<ReportPeriod, std::string> a = ParsePeriod(from);
     if (!a) return a;
-    const Outcome<ReportPeriod> b = ParsePeriod(to);
+    const Result<ReportPeriod, std::string> b = ParsePeriod(to);
     if (!b) return b;
-    ReportPeriod p{a.Value->First, b.Value->Last};
+    ReportPeriod p{a->First, b->Last};
     if (p.Last < p.First)
-        return Outcome<ReportPeriod>::Refused("the period ends (" + DateText(p.Last) + ") before it begins (" +
+        return Fail("the period ends (" + DateText(p.Last) + ") before it begins (" +
                                               DateText(p.First) + ")");
-    return Outcome<ReportPeriod>::Of(p);
+    return p;
 }
 
 }  // namespace orvel

@@ -6,14 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "reports/Outcome.h"
+#include "foundation/Instant.h"
+#include "foundation/Result.h"
 
 namespace orvel {
-
-struct CalendarDate {
-    int Year = 0, Month = 0, Day = 0;
-    friend auto operator<=>(const CalendarDate&, const CalendarDate&) = default;
-};
 
 // The years a period may name: the Gregorian calendar's, as orvel-cli's dates.
 inline constexpr int FirstReportYear = 1601;
@@ -34,7 +30,7 @@ struct ReportPeriod {
 
 // "YYYY-MM" is that whole month, "YYYY-MM-DD" that one day. Anything else,
 // or a month or day that is not in the calendar, is refused.
-Outcome<ReportPeriod> ParsePeriod(std::string_view text);
+Result<ReportPeriod, std::string> ParsePeriod(std::string_view text);
 
 // The name a saved report takes by default, by its kind and its dates:
 // "aavso-2024-03", "baa-2024-03-05", "groups-2024-03-05-to-2024-03-09".
@@ -43,9 +39,6 @@ std::string ReportFileStem(std::string_view kindName, const ReportPeriod& period
 // From the start of `from` to the end of `to`, each as ParsePeriod takes it
 // (so "2024-01" to "2024-03" is the first quarter). Refused when it ends
 // before it begins.
-Outcome<ReportPeriod> ParsePeriodBetween(std::string_view from, std::string_view to);
-
-// "2024-03-05".
-std::string DateText(const CalendarDate& d);
+Result<ReportPeriod, std::string> ParsePeriodBetween(std::string_view from, std::string_view to);
 
 }  // namespace orvel

@@ -1,8 +1,6 @@
 #include "reports/ReportSelection.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <tuple>
 
 #include "reports/Seeing.h"
 
@@ -14,40 +12,14 @@ namespace {
 // long period's note stays one line.
 constexpr std::size_t ListedAtMost = 10;
 
-auto InstantKey(const UTInstant& t) {
-    return std::make_tuple(t.UTYear, t.UTMonth, t.UTDay, t.UTHour, t.UTMinute, t.UTSecond);
-}
-
-std::string InstantText(const UTInstant& t) { return DateText(DateOf(t)) + " " + ClockText(t); }
-
 }  // namespace
-
-CalendarDate DateOf(const UTInstant& t) { return {t.UTYear, t.UTMonth, t.UTDay}; }
-
-std::string ClockText(const UTInstant& t) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d:%02d", t.UTHour, t.UTMinute);
-    return buf;
-}
-
-std::string HhmmText(const UTInstant& t) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d%02d", t.UTHour, t.UTMinute);
-    return buf;
-}
-
-std::string ClockSecondsText(const UTInstant& t) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.UTHour, t.UTMinute, t.UTSecond);
-    return buf;
-}
 
 ObservationList ObservationsIn(std::span<const LoggedObservation> log, const ReportPeriod& period) {
     ObservationList in;
     for (const LoggedObservation& o : log)
-        if (period.Contains(DateOf(o.Record.Instant))) in.push_back(&o);
+        if (period.Contains(o.Record.Instant.Date())) in.push_back(&o);
     std::stable_sort(in.begin(), in.end(), [](const LoggedObservation* a, const LoggedObservation* b) {
-        return InstantKey(a->Record.Instant) < InstantKey(b->Record.Instant);
+        return a->Record.Instant < b->Record.Instant;
     });
     return in;
 }
@@ -55,7 +27,7 @@ ObservationList ObservationsIn(std::span<const LoggedObservation> log, const Rep
 std::vector<DayChoice> ChooseOnePerDay(const ObservationList& inPeriod) {
     std::vector<DayChoice> days;
     for (const LoggedObservation* o : inPeriod) {
-        if (!days.empty() && DateOf(days.back().Taken->Record.Instant) == DateOf(o->Record.Instant)) {
+        if (!days.empty() && days.back().Taken->Record.Instant.Date() == o->Record.Instant.Date()) {
             DayChoice& day = days.back();
             ++day.PassedOver;
             // Earliest first, so only a strictly better seeing replaces the one held.
@@ -80,7 +52,7 @@ std::vector<std::string> DayChoiceNotes(const std::vector<DayChoice>& days) {
         if (d.PassedOver == 0) continue;
         const Observation& o = d.Taken->Record;
         const std::string seeing = o.Seeing ? "seeing " + std::string(1, *o.Seeing) : "no seeing noted";
-        notes.push_back(DateText(DateOf(o.Instant)) + ": took the observation of " + ClockText(o.Instant) + " UT (" +
+        notes.push_back(DateText(o.Instant.Date()) + ": took the observation of " + ClockText(o.Instant) + " UT (" +
                         seeing + ", the best, then the earliest) and passed over " + std::to_string(d.PassedOver) +
                         (d.PassedOver == 1 ? " other" : " others"));
     }
@@ -100,7 +72,7 @@ std::vector<std::string> ComputedFiguresNotes(const ObservationList& used) {
     note += std::to_string(computed.size()) + " of the " + std::to_string(used.size()) +
             " observations came from the formulas, not a table: ";
     for (std::size_t i = 0; i < computed.size() && i < ListedAtMost; ++i)
-        note += (i ? ", " : "") + InstantText(computed[i]->Instant);
+        note += (i ? ", " : "") + DateClockText(computed[i]->Instant);
     if (computed.size() > ListedAtMost) note += " and " + std::to_string(computed.size() - ListedAtMost) + " more";
     return {note};
 }
@@ -111,7 +83,7 @@ std::vector<std::string> UnknownHemisphereNotes(const ObservationList& used) {
         const SunspotNumbers& n = o->Figures.Numbers;
         const int unknown = n.g - n.gN - n.gS;
         if (unknown == 0) continue;
-        notes.push_back(InstantText(o->Record.Instant) + ": " + std::to_string(unknown) +
+        notes.push_back(DateClockText(o->Record.Instant) + ": " + std::to_string(unknown) +
                         (unknown == 1 ? " group" : " groups") +
                         " of no known hemisphere (no spot on the disk, none given by hand) " +
                         (unknown == 1 ? "counts" : "count") + " in g and f only");
@@ -128,7 +100,7 @@ std::vector<std::string> CountedCardsNotes(const ObservationList& used) {
                                            : "counted, not measured (g and f given by hemisphere, no groups), " +
                                                  std::to_string(counted.size()) + " cards: ";
     for (std::size_t i = 0; i < counted.size() && i < ListedAtMost; ++i)
-        note += (i ? ", " : "") + InstantText(counted[i]->Instant);
+        note += (i ? ", " : "") + DateClockText(counted[i]->Instant);
     if (counted.size() > ListedAtMost) note += " and " + std::to_string(counted.size() - ListedAtMost) + " more";
     return {note};
 }

@@ -13,13 +13,6 @@
 
 namespace orvel {
 
-CalendarDate DateOf(const UTInstant& t);
-
-// "08:30" and "0830" (whole minutes, seconds dropped), "08:30:15".
-std::string ClockText(const UTInstant& t);
-std::string HhmmText(const UTInstant& t);
-std::string ClockSecondsText(const UTInstant& t);
-
 using ObservationList = std::vector<const LoggedObservation*>;
 
 // The observations whose UT date lies in the period, by their instant; two

@@ -4,18 +4,18 @@
 
 #include <string>
 
-#include "reports/Outcome.h"
+#include "foundation/Result.h"
 #include "reports/ReportOptions.h"
 #include "reports/ReportPeriod.h"
 #include "reports/ReportSelection.h"
 
 namespace orvel {
 
-Outcome<std::string> AavsoReport(const ObservationList& inPeriod, const ReportPeriod& period,
+Result<std::string, std::string> AavsoReport(const ObservationList& inPeriod, const ReportPeriod& period,
                                  const ReportOptions& options);
-Outcome<std::string> BaaReport(const ObservationList& inPeriod, const ReportPeriod& period,
+Result<std::string, std::string> BaaReport(const ObservationList& inPeriod, const ReportPeriod& period,
                                const ReportOptions& options);
-Outcome<std::string> UsspsReport(const ObservationList& inPeriod, const ReportOptions& options);
+Result<std::string, std::string> UsspsReport(const ObservationList& inPeriod, const ReportOptions& options);
 std::string GroupsReport(const ObservationList& inPeriod, const ReportPeriod& period, const ReportOptions& options);
 std::string CsvReport(const ObservationList& inPeriod);
 std::string JsonReport(const ObservationList& inPeriod);

@@ -22,27 +22,27 @@ std::string NotOneMonth(const char* report, const ReportPeriod& period) {
     return std::string("the ") + report + " report is of one month; " + period.Text() + " is not within one";
 }
 
-Outcome<std::string> MakeReport(ReportKind kind, std::span<const LoggedObservation> log, const ReportPeriod& period,
+Result<std::string, std::string> MakeReport(ReportKind kind, std::span<const LoggedObservation> log, const ReportPeriod& period,
                                 const ReportOptions& options) {
     const ObservationList in = ObservationsIn(log, period);
     if (in.empty()) {
         const bool run = !period.IsWholeMonth() && period.First != period.Last;  // "from D to D"
-        return Outcome<std::string>::Refused(std::string("no observation ") + (run ? "from " : "in ") + period.Text());
+        return Fail(std::string("no observation ") + (run ? "from " : "in ") + period.Text());
     }
     for (const LoggedObservation* o : in)
         if (!FiguresMatchRecord(*o))
-            return Outcome<std::string>::Refused("the stored figures of the observation of " +
-                                                 DateText(DateOf(o->Record.Instant)) + " " +
-                                                 ClockText(o->Record.Instant) + " do not match its groups and spots");
+            return Fail("the stored figures of the observation of " +
+                                                 DateClockText(o->Record.Instant) +
+                                                 " do not match its groups and spots");
     switch (kind) {
         case ReportKind::Aavso: return AavsoReport(in, period, options);
         case ReportKind::Baa: return BaaReport(in, period, options);
         case ReportKind::Ussps: return UsspsReport(in, options);
-        case ReportKind::Groups: return Outcome<std::string>::Of(GroupsReport(in, period, options));
-        case ReportKind::Csv: return Outcome<std::string>::Of(CsvReport(in));
-        case ReportKind::Json: return Outcome<std::string>::Of(JsonReport(in));
+        case ReportKind::Groups: return GroupsReport(in, period, options);
+        case ReportKind::Csv: return CsvReport(in);
+        case ReportKind::Json: return JsonReport(in);
     }
-    return Outcome<std::string>::Refused("unknown report kind");
+    return Fail("unknown report kind");
 }
 
 }  // namespace orvel

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "log/ObservationFigures.h"
-#include "reports/Outcome.h"
+#include "foundation/Result.h"
 #include "reports/ReportKind.h"
 #include "reports/ReportOptions.h"
 #include "reports/ReportPeriod.h"
@@ -19,7 +19,7 @@ namespace orvel {
 // Refused when none lies in it, when a monthly report's period is not within
 // one month, when the AAVSO report has no observer code or a day no seeing,
 // and when a USSPS station indicator is not five figures.
-Outcome<std::string> MakeReport(ReportKind kind, std::span<const LoggedObservation> log, const ReportPeriod& period,
+Result<std::string, std::string> MakeReport(ReportKind kind, std::span<const LoggedObservation> log, const ReportPeriod& period,
                                 const ReportOptions& options);
 
 }  // namespace orvel

@@ -18,19 +18,18 @@
 // Neither has room for notes: the rowSource field of each row says which
 // figures came from the formulas.
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "log/RecordFields.h"
+#include "records/CsvTable.h"
+#include "records/JsonText.h"
 #include "reports/ReportWriters.h"
 
 namespace orvel {
 
 namespace {
 
-constexpr const char* CsvLineEnd = "\r\n";
+const std::string_view CsvLineEnd = LineEndText(ReportCsv.End);
 
 // The names of the fields as RecordFields writes them, from a blank record.
 struct FieldNames {
@@ -110,105 +109,16 @@ void ReserveLike(std::string& out, std::size_t firstRowLength, std::size_t rows)
     out.reserve(out.size() + firstRowLength * rows / 4 * 5);
 }
 
-// A lead byte's count of bytes in UTF-8 (none for C0, C1 and past F4,
-// which no well-formed text holds).
-std::size_t Utf8Length(unsigned char lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
-}
+void AppendCsvValue(std::string& out, const FieldValue& v) { AppendCsvField(out, v, ReportCsv); }
 
-// The shortest text that reads back as the same double, straight into `out`.
-void AppendShortest(std::string& out, double v) {
-    char buf[64];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    if (ec == std::errc()) out.append(buf, end);
-}
-
-void AppendInteger(std::string& out, std::int64_t v) {
-    char buf[32];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    if (ec == std::errc()) out.append(buf, end);
-}
-
-void AppendCsvText(std::string& out, std::string_view s) {
-    if (s.find_first_of(",\"\r\n") == std::string_view::npos) {
-        out += s;
-        return;
-    }
-    out += '"';
-    for (char c : s) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    out += '"';
-}
-
-void AppendCsvValue(std::string& out, const FieldValue& v) {
-    if (const auto* b = std::get_if<bool>(&v)) out += *b ? "true" : "false";
-    else if (const auto* i = std::get_if<std::int64_t>(&v)) AppendInteger(out, *i);
-    else if (const auto* d = std::get_if<double>(&v)) {
-        if (std::isfinite(*d)) AppendShortest(out, *d);
-    } else if (const auto* s = std::get_if<std::string>(&v)) AppendCsvText(out, *s);
-}
-
-// True when the text is well-formed UTF-8 with nothing JSON escapes: no
-// control character, quote or backslash.
-bool IsPlainJsonText(std::string_view s) {
-    for (std::size_t i = 0; i < s.size();) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            if (c < 0x20 || c == '"' || c == '\\') return false;
-            ++i;
-            continue;
-        }
-        const std::size_t length = Utf8Length(c);
-        if (length == 0 || i + length > s.size()) return false;
-        for (std::size_t k = 1; k < length; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-        // Overlong three- and four-byte forms, surrogates and code points past U+10FFFF.
-        const unsigned char second = static_cast<unsigned char>(s[i + 1]);
-        if ((c == 0xE0 && second < 0xA0) || (c == 0xED && second > 0x9F) || (c == 0xF0 && second < 0x90) ||
-            (c == 0xF4 && second > 0x8F))
-            return false;
-        i += length;
-    }
-    return true;
-}
-
-void AppendJsonText(std::string& out, std::string_view s) {
-    if (IsPlainJsonText(s)) {
-        out += '"';
-        out += s;
-        out += '"';
-    } else {
-        // Escapes, and bytes that are not UTF-8, as the JSON library writes them.
-        out += nlohmann::json(std::string(s)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    }
-}
-
-void AppendJsonValue(std::string& out, const FieldValue& v) {
-    if (const auto* b = std::get_if<bool>(&v)) out += *b ? "true" : "false";
-    else if (const auto* i = std::get_if<std::int64_t>(&v)) AppendInteger(out, *i);
-    else if (const auto* d = std::get_if<double>(&v)) {
-        if (!std::isfinite(*d)) {
-            out += "null";
-            return;
-        }
-        const std::size_t from = out.size();
-        AppendShortest(out, *d);
-        if (out.find_first_of(".e", from) == std::string::npos) out += ".0";
-    } else if (const auto* s = std::get_if<std::string>(&v)) AppendJsonText(out, *s);
-    else out += "null";
-}
+void AppendJsonValue(std::string& out, const FieldValue& v) { orvel::AppendJsonValue(out, v, JsonDigits::Shortest); }
 
 // The text ,"name": of each name of a list, written once.
 std::vector<std::string> JsonKeys(const std::vector<std::string_view>& names) {
     std::vector<std::string> keys;
     for (std::string_view n : names) {
         std::string& k = keys.emplace_back(",");
-        AppendJsonText(k, n);
+        AppendJsonString(k, n);
         k += ':';
     }
     return keys;
@@ -224,7 +134,7 @@ void AppendJsonFields(std::string& out, const FieldList& fields, const std::vect
             out += keys[k];
         } else {
             out += ',';
-            AppendJsonText(out, f.Name);
+            AppendJsonString(out, f.Name);
             out += ':';
         }
         AppendJsonValue(out, f.Value);
@@ -257,7 +167,7 @@ std::string CsvReport(const ObservationList& inPeriod) {
     for (const std::vector<std::string_view>* list : headers)
         for (std::string_view c : *list) {
             out += ',';
-            AppendCsvText(out, c);
+            AppendCsvText(out, c, ReportCsv);
         }
     out += CsvLineEnd;
 

@@ -114,9 +114,9 @@ std::string Message(const LoggedObservation& o, const std::string& station) {
 
 }  // namespace
 
-Outcome<std::string> UsspsReport(const ObservationList& inPeriod, const ReportOptions& options) {
+Result<std::string, std::string> UsspsReport(const ObservationList& inPeriod, const ReportOptions& options) {
     if (!options.Station.empty() && !IsUsspsStation(options.Station))
-        return Outcome<std::string>::Refused("the ussps station indicator is five figures, such as 31405, not '" +
+        return Fail("the ussps station indicator is five figures, such as 31405, not '" +
                                              options.Station + "'");
     const std::vector<DayChoice> days = ChooseOnePerDay(inPeriod);
     const ObservationList used = TakenOf(days);
@@ -133,7 +133,7 @@ Outcome<std::string> UsspsReport(const ObservationList& inPeriod, const ReportOp
         notes.insert(notes.end(), part.begin(), part.end());
     out += "\nPLAIN\n";
     for (const std::string& n : notes) out += n + "\n";
-    return Outcome<std::string>::Of(std::move(out));
+    return out;
 }
 
 }  // namespace orvel

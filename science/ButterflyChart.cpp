@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/Calendar.h"
+#include "cards/PlotTicks.h"
 
 namespace orvel {
 
@@ -33,14 +33,6 @@ bool Plottable(const ButterflyPoint& p, double time) {
 
 // The most ticks the time axis takes, whatever its span.
 constexpr int MostTicks = 12;
-
-// A step of 1, 2 or 5 times a power of ten giving at most `most` ticks.
-double TickStep(double span, int most) {
-    double step = std::pow(10.0, std::floor(std::log10(span / most)));
-    if (!(step > 0 && std::isfinite(step))) return span / most;  // a span below the powers of ten a double holds
-    for (int i = 0; span / step > most; ++i) step *= (i % 3 == 1) ? 2.5 : 2.0;
-    return step;
-}
 
 std::string Number(double v, int decimals) {
     char b[32];
@@ -103,17 +95,10 @@ ButterflyFrame ButterflyFrameOf(std::span<const ButterflyPoint> points, const Bu
     return f;
 }
 
-TimeSpan ButterflyPeriod(const LogDate& first, const LogDate& last, TimeAxis axis, YearTables& years) {
-    const UTInstant from{first.Year, first.Month, first.Day, 0, 0, 0};
-    UTInstant to{last.Year, last.Month, last.Day, 0, 0, 0};
+TimeSpan ButterflyPeriod(const CalendarDate& first, const CalendarDate& last, TimeAxis axis, YearTables& years) {
+    const UTInstant from = UTInstant::At(first);
     // The end of the last day: the next day's 0h.
-    if (++to.UTDay > MonthLength(to.UTYear, to.UTMonth)) {
-        to.UTDay = 1;
-        if (++to.UTMonth > 12) {
-            to.UTMonth = 1;
-            ++to.UTYear;
-        }
-    }
+    const UTInstant to = UTInstant::At(DaysAfter(last, 1));
     if (axis == TimeAxis::Years) return {DecimalYear(from), DecimalYear(to)};
     // The rotation number and L0 do not depend on where the observer stands.
     return {DecimalRotation(ComputeInstant(years, from, 0.0, 0.0)), DecimalRotation(ComputeInstant(years, to, 0.0, 0.0))};
@@ -142,8 +127,7 @@ Drawing ButterflyDrawing(std::span<const ButterflyPoint> points, const Butterfly
     // label can show.
     const double span = f.TimeTo - f.TimeFrom;
     const double step = TickStep(span, MostTicks);
-    const double places = std::floor(std::log10(step) + 1e-9);
-    const int decimals = std::isfinite(places) ? static_cast<int>(std::clamp(-places, 0.0, 12.0)) : 0;
+    const int decimals = TickDecimals(step, 12);
     const double firstTick = std::ceil(f.TimeFrom / step);
     for (int k = 0; k <= 2 * MostTicks + 2 && std::isfinite(firstTick); ++k) {
         const double t = (firstTick + k) * step;

@@ -37,7 +37,7 @@ ButterflyFrame ButterflyFrameOf(std::span<const ButterflyPoint> points, const Bu
 struct TimeSpan {
     double From = 0.0, To = 1.0;
 };
-TimeSpan ButterflyPeriod(const LogDate& first, const LogDate& last, TimeAxis axis, YearTables& years);
+TimeSpan ButterflyPeriod(const CalendarDate& first, const CalendarDate& last, TimeAxis axis, YearTables& years);
 
 // The page point of a time (the axis's unit) and a latitude.
 PagePoint ButterflyPlace(const ButterflyFrame& frame, double time, double latitude);

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "foundation/Angles.h"
 #include "foundation/FixedText.h"
 #include "log/GroupClass.h"
 
@@ -148,8 +149,8 @@ constexpr char ZurichLetters[] = {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'J'};
 double SpotSizeOfArea(double area) {
     // The hemisphere is 2 pi steradians; a circle of a small solid angle s
     // is 2 sqrt(s / pi) radians across.
-    const double solidAngle = std::max(0.0, area) * 1e-6 * 2.0 * 3.141592653589793;
-    return 2.0 * std::sqrt(solidAngle / 3.141592653589793) * 57.29577951308232;
+    const double solidAngle = std::max(0.0, area) * 1e-6 * 2.0 * Pi;
+    return 2.0 * std::sqrt(solidAngle / Pi) * DegreesPerRadian;
 }
 
 GroupMeasures MeasuresOf(const GroupFigures& group, const std::vector<SpotFigures>& spots) {
@@ -230,6 +231,25 @@ std::vector<ClassSuggestion> SuggestClasses(const LoggedObservation& o) {
         out.push_back(std::move(s));
     }
     return out;
+}
+
+GroupClassNotes ClassNotesOf(const Group& g, const GroupMeasures& m) {
+    GroupClassNotes n;
+    if (g.Zurich)
+        for (const ClassFlag& f : CheckGroupClasses(g.Number, g.Zurich, "", m)) n.ZurichFlags.push_back(f.Reason);
+    if (!g.McIntosh.empty())
+        for (const ClassFlag& f : CheckGroupClasses(g.Number, std::nullopt, g.McIntosh, m))
+            n.McIntoshFlags.push_back(f.Reason);
+    for (const ClassFlag& f : CheckGroupClasses(g.Number, g.Zurich, g.McIntosh, m)) {
+        if (std::find(n.Rules.begin(), n.Rules.end(), f.Rule) == n.Rules.end()) n.Rules.push_back(f.Rule);
+        if (f.Rule == ClassRule::ZurichMcIntosh) {
+            n.ZurichFlags.push_back(f.Reason);
+            n.McIntoshFlags.push_back(f.Reason);
+        }
+    }
+    if (!g.Zurich) n.ZurichAllowed = ZurichClassesAllowed(m);
+    if (g.McIntosh.empty()) n.McIntoshAllowed = McIntoshClassesAllowed(m);
+    return n;
 }
 
 }  // namespace orvel

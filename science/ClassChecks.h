@@ -116,4 +116,17 @@ struct ClassSuggestion {
 // For each group of the card lacking a class, those its measurements allow.
 std::vector<ClassSuggestion> SuggestClasses(const LoggedObservation& o);
 
+// What the log window shows of one group's classes: the reasons against
+// each class, taken alone so that a flag marks the cell of the class it
+// is against (Zurich against McIntosh marks both); the rules broken, each
+// once, in the order the checks find them; and for a class not given,
+// those the measurements allow.
+struct GroupClassNotes {
+    std::vector<std::string> ZurichFlags, McIntoshFlags;
+    std::vector<ClassRule> Rules;
+    std::vector<char> ZurichAllowed;
+    std::vector<std::string> McIntoshAllowed;
+};
+GroupClassNotes ClassNotesOf(const Group& g, const GroupMeasures& m);
+
 }  // namespace orvel

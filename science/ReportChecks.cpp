@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <iterator>
 #include <set>
 #include <tuple>
@@ -14,22 +13,6 @@
 namespace orvel {
 
 namespace {
-
-std::string DayText(const UTInstant& t) {
-    char b[16];
-    std::snprintf(b, sizeof b, "%04d-%02d-%02d", t.UTYear, t.UTMonth, t.UTDay);
-    return b;
-}
-
-std::string ClockText(const UTInstant& t) {
-    char b[8];
-    std::snprintf(b, sizeof b, "%02d:%02d", t.UTHour, t.UTMinute);
-    return b;
-}
-
-bool SameDay(const UTInstant& a, const UTInstant& b) {
-    return a.UTYear == b.UTYear && a.UTMonth == b.UTMonth && a.UTDay == b.UTDay;
-}
 
 // What a card counts, for comparing two cards of a day.
 struct CardCount {
@@ -60,9 +43,7 @@ std::vector<ReportCheck> CheckBeforeReport(std::span<const LoggedObservation> ca
     std::vector<const LoggedObservation*> sorted;
     for (const LoggedObservation& o : cards) sorted.push_back(&o);
     std::stable_sort(sorted.begin(), sorted.end(), [](const LoggedObservation* a, const LoggedObservation* b) {
-        const UTInstant &x = a->Record.Instant, &y = b->Record.Instant;
-        return std::tie(x.UTYear, x.UTMonth, x.UTDay, x.UTHour, x.UTMinute, x.UTSecond) <
-               std::tie(y.UTYear, y.UTMonth, y.UTDay, y.UTHour, y.UTMinute, y.UTSecond);
+        return a->Record.Instant < b->Record.Instant;
     });
 
     std::vector<ReportCheck> out;
@@ -70,7 +51,7 @@ std::vector<ReportCheck> CheckBeforeReport(std::span<const LoggedObservation> ca
     for (std::size_t k = 0; k < sorted.size(); ++k) {
         const LoggedObservation& o = *sorted[k];
         const UTInstant& t = o.Record.Instant;
-        const std::string day = DayText(t);
+        const std::string day = DateText(t.Date());
 
         const CardCount count = CountOf(o);
         const int w = 10 * count.g + count.s;
@@ -123,9 +104,9 @@ std::vector<ReportCheck> CheckBeforeReport(std::span<const LoggedObservation> ca
         }
 
         // A day's later cards against its first.
-        if (k > 0 && SameDay(sorted[k - 1]->Record.Instant, t)) {
+        if (k > 0 && sorted[k - 1]->Record.Instant.Date() == t.Date()) {
             std::size_t first = k - 1;
-            while (first > 0 && SameDay(sorted[first - 1]->Record.Instant, t)) --first;
+            while (first > 0 && sorted[first - 1]->Record.Instant.Date() == t.Date()) --first;
             const CardCount base = CountOf(*sorted[first]);
             std::string what;
             if (base.g != count.g) what += " g " + std::to_string(base.g) + " against " + std::to_string(count.g) + ";";
@@ -156,7 +137,7 @@ std::vector<ReportCheck> CheckBeforeReport(std::span<const LoggedObservation> ca
         if (gaps > Named) missing += " and " + std::to_string(gaps - Named) + " more";
         if (gaps > 0) {
             out.push_back({ReportCheckKind::NumberingGap, sorted.front()->Record.Instant, 0,
-                           DayText(sorted.front()->Record.Instant) + " to " + DayText(sorted.back()->Record.Instant) +
+                           DateText(sorted.front()->Record.Instant.Date()) + " to " + DateText(sorted.back()->Record.Instant.Date()) +
                                ": no group numbered " + missing + " between " + std::to_string(*numbers.begin()) +
                                " and " + std::to_string(*numbers.rbegin())});
         }

@@ -1,10 +1,9 @@
 #include "science/Rotation.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "foundation/Angles.h"
-#include "foundation/Calendar.h"
+#include "diagram/DiskProjection.h"
 #include "sunspot/CentralMeridian.h"
 
 namespace orvel {
@@ -49,18 +48,12 @@ double CarringtonDrift(RotationRate rate, double latitude, double days) {
 }
 
 namespace {
-double JulianDayOf(const UTInstant& t) {
-    return JulianDay(t.UTYear, t.UTMonth, t.UTDay, t.UTHour, t.UTMinute, t.UTSecond);
-}
-
 double Wrap360(double a) {
     double r = std::fmod(a, 360.0);
     if (r < 0) r += 360.0;
     return r >= 360.0 ? 0.0 : r;
 }
 }  // namespace
-
-double DaysBetween(const UTInstant& from, const UTInstant& to) { return JulianDayOf(to) - JulianDayOf(from); }
 
 double LongitudeDifference(double a, double b) {
     double d = std::fmod(a - b, 360.0);
@@ -86,16 +79,11 @@ ApparentPlace PlaceOnDisk(double latitude, double carringtonLong, const SolarFig
     // From the Earth the visible cap ends the Sun's angular radius short of
     // 90 degrees; the card's reduction says the same.
     const double D = DegreesFromArc(sun.DiamMinutes, sun.DiamSeconds);
-    const double half = D * 0.5;
-    p.OnDisk = p.Rho <= 90.0 - half;
+    p.OnDisk = p.Rho <= LimbRhoDeg(D);
 
-    // The fraction q of the radius that reduces to Rho: asin(q) - q D/2 = Rho.
-    double q = std::min(1.0, SinDeg(p.Rho + half));
-    for (int i = 0; i < 8 && q < 1.0; ++i) {
-        const double f = AsinDeg(q) - q * half - p.Rho;
-        const double df = RadToDeg(1.0 / std::sqrt(1.0 - q * q)) - half;
-        q = std::clamp(q - f / df, 0.0, 1.0);
-    }
+    // The fraction q of the radius that reduces to Rho: asin(q) - q D/2 = Rho,
+    // solved as the printed cards' grid solves it.
+    const double q = ExactRadiusFraction(p.Rho, D);
     // Position angle from the celestial north through east.
     const double theta = sun.P - RadToDeg(std::atan2(xw, yn));
     p.X = q * SinDeg(theta);
@@ -115,12 +103,6 @@ Prediction PredictFor(double latitude, double carringtonLong, const UTInstant& f
     p.Sun = sunAtTo;
     p.Place = PlaceOnDisk(latitude, carringtonLong + CarringtonDrift(rate, latitude, p.Days), sunAtTo);
     return p;
-}
-
-Prediction Predict(double latitude, double carringtonLong, const UTInstant& from, const UTInstant& to,
-                   RotationRate rate, YearTables& years) {
-    // The site only moves the altitude and azimuth, which play no part here.
-    return PredictFor(latitude, carringtonLong, from, to, ComputeInstant(years, to, 0.0, 0.0), rate);
 }
 
 }  // namespace orvel

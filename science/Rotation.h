@@ -37,6 +37,7 @@
 #include <string_view>
 
 #include "ephemeris/SolarInstant.h"
+#include "foundation/Angles.h"
 #include "reduction/CardReduction.h"
 
 namespace orvel {
@@ -51,7 +52,7 @@ const char* RotationRateName(RotationRate rate);
 std::optional<RotationRate> RotationRateNamed(std::string_view name);
 
 // Degrees a day in one microradian a second.
-inline constexpr double DegPerDayPerMicroradPerSecond = 0.0864 * 57.29577951308232;
+inline constexpr double DegPerDayPerMicroradPerSecond = 0.0864 * DegreesPerRadian;
 
 // The Carrington frame's sidereal rate, degrees a day: 360 / 25.38.
 inline constexpr double CarringtonSiderealRate = 360.0 / 25.38;
@@ -68,9 +69,6 @@ double SiderealRate(RotationRate rate, double latitude);
 // Degrees of Carrington longitude a feature at the latitude gains in `days`
 // (negative when it is slower than the Carrington frame).
 double CarringtonDrift(RotationRate rate, double latitude, double days);
-
-// Days from `from` to `to`, negative when `to` is earlier.
-double DaysBetween(const UTInstant& from, const UTInstant& to);
 
 // The difference a - b of two longitudes, degrees in (-180, 180].
 double LongitudeDifference(double a, double b);
@@ -103,11 +101,7 @@ struct Prediction {
 };
 
 // Where a feature seen at the latitude and Carrington longitude at `from`
-// stands at `to`.
-Prediction Predict(double latitude, double carringtonLong, const UTInstant& from, const UTInstant& to,
-                   RotationRate rate, YearTables& years);
-
-// The same for the solar figures at `to` already computed.
+// stands at `to`, for the solar figures at `to`.
 Prediction PredictFor(double latitude, double carringtonLong, const UTInstant& from, const UTInstant& to,
                       const SolarFigures& sunAtTo, RotationRate rate);
 

@@ -1,6 +1,6 @@
 #include "science/ScienceRecords.h"
 
-#include <cstdio>
+#include "foundation/Instant.h"
 
 namespace orvel {
 
@@ -16,22 +16,10 @@ FieldValue OptionalChar(const std::optional<char>& v) { return v ? FieldValue(st
 
 }  // namespace
 
-std::string IsoDateText(const UTInstant& t) {
-    char b[24];
-    std::snprintf(b, sizeof b, "%04d-%02d-%02d", t.UTYear, t.UTMonth, t.UTDay);
-    return b;
-}
-
-std::string IsoTimeText(const UTInstant& t) {
-    char b[24];
-    std::snprintf(b, sizeof b, "%02d:%02d:%02d", t.UTHour, t.UTMinute, t.UTSecond);
-    return b;
-}
-
 void AppendTrackEventFields(const Track& track, const TrackEvent& e, FieldList& out) {
     out.push_back({"track", std::int64_t{track.Identity}});
-    out.push_back({"date", IsoDateText(e.Instant)});
-    out.push_back({"time", IsoTimeText(e.Instant)});
+    out.push_back({"date", DateText(e.Instant.Date())});
+    out.push_back({"time", ClockSecondsText(e.Instant)});
     out.push_back({"mark", std::string(TrackMarkName(e.Mark))});
     const TrackPoint* p = e.Point >= 0 && static_cast<std::size_t>(e.Point) < track.Points.size()
                               ? &track.Points[static_cast<std::size_t>(e.Point)]
@@ -70,8 +58,8 @@ void AppendPredictionFields(const GroupPrediction& p, const UTInstant& to, const
     out.push_back({"Latitude", p.Latitude});
     out.push_back({"CarringtonLong", p.CarringtonLong});
     out.push_back({"CMD", p.Cmd});
-    out.push_back({"date", IsoDateText(to)});
-    out.push_back({"time", IsoTimeText(to)});
+    out.push_back({"date", DateText(to.Date())});
+    out.push_back({"time", ClockSecondsText(to)});
     out.push_back({"Days", p.At.Days});
     out.push_back({"PredictedLong", p.At.Place.CarringtonLong});
     out.push_back({"PredictedCMD", p.At.Place.Cmd});

@@ -33,8 +33,4 @@ void AppendMeanFields(const PeriodMean& m, const std::optional<double>& smoothed
 // group, observation.
 void AppendButterflyFields(const ButterflyPoint& p, FieldList& out);
 
-// "2001-06-15" and "10:30:00".
-std::string IsoDateText(const UTInstant& t);
-std::string IsoTimeText(const UTInstant& t);
-
 }  // namespace orvel

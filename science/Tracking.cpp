@@ -4,7 +4,6 @@
 #include <cmath>
 #include <numeric>
 
-#include "foundation/Calendar.h"
 
 namespace orvel {
 
@@ -40,10 +39,6 @@ struct Candidate {
     Prediction prediction;
 };
 
-double JulianDayOf(const UTInstant& t) {
-    return JulianDay(t.UTYear, t.UTMonth, t.UTDay, t.UTHour, t.UTMinute, t.UTSecond);
-}
-
 }  // namespace
 
 const char* TrackMarkName(TrackMark mark) {
@@ -66,132 +61,169 @@ std::vector<int> Track::NoaaRegions() const {
     return out;
 }
 
-std::vector<Track> TrackGroups(const std::vector<LoggedObservation>& cards, const TrackOptions& options) {
-    std::vector<std::size_t> order(cards.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::vector<double> jd(cards.size());
-    for (std::size_t i = 0; i < cards.size(); ++i) jd[i] = JulianDayOf(cards[i].Record.Instant);
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return jd[a] < jd[b]; });
+namespace {
 
-    std::vector<Track> tracks;
-    std::vector<Live> live;
-    std::vector<Candidate> candidates;
-    std::vector<std::size_t> positioned;
-    std::vector<char> groupTaken, liveTaken;
-    std::vector<Prediction> predictions;
+// The groups of one card followed on from the tracks of the cards before
+// it, phase by phase: each live track predicted at the card, the nearest
+// pairs of prediction and group linked, what became of the tracks not seen,
+// and new tracks for the groups no track claimed.
+class Tracker {
+public:
+    explicit Tracker(const TrackOptions& options) : options_(options) {}
 
-    for (std::size_t ci : order) {
-        const LoggedObservation& card = cards[ci];
-        const Observation& rec = card.Record;
-        const auto event = [&](std::size_t track, TrackMark mark, int point, const Prediction& p) {
-            tracks[track].Events.push_back({rec.Id, rec.Instant, mark, point, p.Place});
-        };
+    void Take(const LoggedObservation& card) {
+        card_ = &card;
+        FindPositionedGroups();
+        PredictLiveTracks();
+        LinkNearest();
+        MarkTheUnseen();
+        StartNewTracks();
+        // Closed tracks are dropped so that a long log keeps few alive.
+        if (live_.size() > 64) std::erase_if(live_, [](const Live& t) { return t.closed; });
+    }
 
-        positioned.clear();
-        for (std::size_t g = 0; g < rec.Groups.size() && g < card.Figures.Groups.size(); ++g) {
-            const GroupFigures& f = card.Figures.Groups[g];
-            if (f.Latitude && f.CarringtonLong) positioned.push_back(g);
+    std::vector<Track> Tracks() && { return std::move(tracks_); }
+
+private:
+    const Observation& Record() const { return card_->Record; }
+
+    void Event(std::size_t track, TrackMark mark, int point, const Prediction& p) {
+        tracks_[track].Events.push_back({Record().Id, Record().Instant, mark, point, p.Place});
+    }
+
+    // The card's groups that have a position.
+    void FindPositionedGroups() {
+        positioned_.clear();
+        for (std::size_t g = 0; g < Record().Groups.size() && g < card_->Figures.Groups.size(); ++g) {
+            const GroupFigures& f = card_->Figures.Groups[g];
+            if (f.Latitude && f.CarringtonLong) positioned_.push_back(g);
         }
+    }
 
-        // Every live track's prediction for this card; those near a group
-        // are candidates for it.
-        candidates.clear();
-        predictions.assign(live.size(), Prediction{});
-        for (std::size_t l = 0; l < live.size(); ++l) {
-            Live& t = live[l];
+    // Every live track's prediction for this card; those near a group are
+    // candidates for it, nearest first. A track followed too long closes.
+    void PredictLiveTracks() {
+        candidates_.clear();
+        predictions_.assign(live_.size(), Prediction{});
+        for (std::size_t l = 0; l < live_.size(); ++l) {
+            Live& t = live_[l];
             if (t.closed) continue;
-            const double since = DaysBetween(t.seen, rec.Instant);
+            const double since = DaysBetween(t.seen, Record().Instant);
             if (since > FollowDays || (t.state == State::Faded && since > FadedDays)) {
                 t.closed = true;
                 continue;
             }
-            predictions[l] = PredictFor(t.lat, t.lon, t.seen, rec.Instant, card.Figures.Sun, options.Rate);
-            const ApparentPlace& p = predictions[l].Place;
-            for (std::size_t k = 0; k < positioned.size(); ++k) {
-                const GroupFigures& f = card.Figures.Groups[positioned[k]];
+            predictions_[l] = PredictFor(t.lat, t.lon, t.seen, Record().Instant, card_->Figures.Sun, options_.Rate);
+            const ApparentPlace& p = predictions_[l].Place;
+            for (std::size_t k = 0; k < positioned_.size(); ++k) {
+                const GroupFigures& f = card_->Figures.Groups[positioned_[k]];
                 const double dLong = LongitudeDifference(*f.CarringtonLong, p.CarringtonLong);
                 const double dLat = *f.Latitude - p.Latitude;
-                if (std::abs(dLong) > options.LongTolerance || std::abs(dLat) > options.LatTolerance) continue;
-                const double u = dLong / options.LongTolerance, v = dLat / options.LatTolerance;
-                candidates.push_back({std::sqrt(u * u + v * v), l, k, predictions[l]});
+                if (std::abs(dLong) > options_.LongTolerance || std::abs(dLat) > options_.LatTolerance) continue;
+                const double u = dLong / options_.LongTolerance, v = dLat / options_.LatTolerance;
+                candidates_.push_back({std::sqrt(u * u + v * v), l, k, predictions_[l]});
             }
         }
-        std::stable_sort(candidates.begin(), candidates.end(),
+        std::stable_sort(candidates_.begin(), candidates_.end(),
                          [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+    }
 
-        groupTaken.assign(positioned.size(), 0);
-        liveTaken.assign(live.size(), 0);
-        const auto pointOf = [&](std::size_t g) {
-            const Group& group = rec.Groups[g];
-            const GroupFigures& f = card.Figures.Groups[g];
-            TrackPoint p;
-            p.ObservationId = rec.Id;
-            p.Instant = rec.Instant;
-            p.GroupNumber = group.Number;
-            p.NoaaRegion = group.NoaaRegion;
-            p.Zurich = group.Zurich;
-            p.McIntosh = group.McIntosh;
-            p.Spots = f.Spots;
-            p.Area = f.Area;
-            p.Latitude = *f.Latitude;
-            p.CarringtonLong = *f.CarringtonLong;
-            p.Cmd = f.Cmd.value_or(0.0);
-            return p;
-        };
+    TrackPoint PointOf(std::size_t g) const {
+        const Group& group = Record().Groups[g];
+        const GroupFigures& f = card_->Figures.Groups[g];
+        TrackPoint p;
+        p.ObservationId = Record().Id;
+        p.Instant = Record().Instant;
+        p.GroupNumber = group.Number;
+        p.NoaaRegion = group.NoaaRegion;
+        p.Zurich = group.Zurich;
+        p.McIntosh = group.McIntosh;
+        p.Spots = f.Spots;
+        p.Area = f.Area;
+        p.Latitude = *f.Latitude;
+        p.CarringtonLong = *f.CarringtonLong;
+        p.Cmd = f.Cmd.value_or(0.0);
+        return p;
+    }
 
-        for (const Candidate& c : candidates) {
-            if (groupTaken[c.group] || liveTaken[c.live]) continue;
-            groupTaken[c.group] = liveTaken[c.live] = 1;
-            Live& t = live[c.live];
-            TrackPoint p = pointOf(positioned[c.group]);
+    // The nearest pairs first, each track and each group taken once.
+    void LinkNearest() {
+        groupTaken_.assign(positioned_.size(), 0);
+        liveTaken_.assign(live_.size(), 0);
+        for (const Candidate& c : candidates_) {
+            if (groupTaken_[c.group] || liveTaken_[c.live]) continue;
+            groupTaken_[c.group] = liveTaken_[c.live] = 1;
+            Live& t = live_[c.live];
+            TrackPoint p = PointOf(positioned_[c.group]);
             p.PredictedLat = c.prediction.Place.Latitude;
             p.PredictedLong = c.prediction.Place.CarringtonLong;
             const bool back = t.state == State::Behind || t.state == State::Overdue;
-            event(t.track, back ? TrackMark::Returned : TrackMark::Seen,
-                  static_cast<int>(tracks[t.track].Points.size()), c.prediction);
+            Event(t.track, back ? TrackMark::Returned : TrackMark::Seen,
+                  static_cast<int>(tracks_[t.track].Points.size()), c.prediction);
             t.state = State::OnDisk;
             t.lat = p.Latitude;
             t.lon = p.CarringtonLong;
-            t.seen = rec.Instant;
-            tracks[t.track].Points.push_back(std::move(p));
+            t.seen = Record().Instant;
+            tracks_[t.track].Points.push_back(std::move(p));
         }
+    }
 
-        // What became of the tracks not seen on this card.
-        for (std::size_t l = 0; l < liveTaken.size(); ++l) {
-            Live& t = live[l];
-            if (liveTaken[l] || t.closed) continue;
-            const ApparentPlace& p = predictions[l].Place;
+    // What became of the tracks not seen on this card.
+    void MarkTheUnseen() {
+        for (std::size_t l = 0; l < liveTaken_.size(); ++l) {
+            Live& t = live_[l];
+            if (liveTaken_[l] || t.closed) continue;
+            const ApparentPlace& p = predictions_[l].Place;
             const bool atWestLimb = !p.OnDisk || (p.Cmd > 0 && p.Rho >= WestLimbZone);
             if (atWestLimb) {
                 if (t.state == State::OnDisk || t.state == State::Faded) {
                     t.state = State::Behind;
-                    event(t.track, TrackMark::RotatedOff, -1, predictions[l]);
+                    Event(t.track, TrackMark::RotatedOff, -1, predictions_[l]);
                 }
             } else if (t.state == State::OnDisk) {
                 t.state = State::Faded;
-                event(t.track, TrackMark::Faded, -1, predictions[l]);
+                Event(t.track, TrackMark::Faded, -1, predictions_[l]);
             } else if (t.state == State::Behind && p.Cmd >= DueFromCmd) {
                 t.state = State::Overdue;
-                event(t.track, TrackMark::ShouldHaveReturned, -1, predictions[l]);
+                Event(t.track, TrackMark::ShouldHaveReturned, -1, predictions_[l]);
             }
         }
+    }
 
-        for (std::size_t k = 0; k < positioned.size(); ++k) {
-            if (groupTaken[k]) continue;
-            Track& t = tracks.emplace_back();
-            t.Identity = static_cast<int>(tracks.size());
-            t.Points.push_back(pointOf(positioned[k]));
-            t.Events.push_back({rec.Id, rec.Instant, TrackMark::New, 0, std::nullopt});
+    void StartNewTracks() {
+        for (std::size_t k = 0; k < positioned_.size(); ++k) {
+            if (groupTaken_[k]) continue;
+            Track& t = tracks_.emplace_back();
+            t.Identity = static_cast<int>(tracks_.size());
+            t.Points.push_back(PointOf(positioned_[k]));
+            t.Events.push_back({Record().Id, Record().Instant, TrackMark::New, 0, std::nullopt});
             const TrackPoint& p = t.Points.back();
-            live.push_back({tracks.size() - 1, State::OnDisk, p.Latitude, p.CarringtonLong, rec.Instant});
-        }
-
-        // Closed tracks are dropped so that a long log keeps few alive.
-        if (live.size() > 64) {
-            std::erase_if(live, [](const Live& t) { return t.closed; });
+            live_.push_back({tracks_.size() - 1, State::OnDisk, p.Latitude, p.CarringtonLong, Record().Instant});
         }
     }
-    return tracks;
+
+    const TrackOptions& options_;
+    const LoggedObservation* card_ = nullptr;
+    std::vector<Track> tracks_;
+    std::vector<Live> live_;
+    // One card's working lists, kept between cards.
+    std::vector<Candidate> candidates_;
+    std::vector<std::size_t> positioned_;
+    std::vector<char> groupTaken_, liveTaken_;
+    std::vector<Prediction> predictions_;
+};
+
+}  // namespace
+
+std::vector<Track> TrackGroups(const std::vector<LoggedObservation>& cards, const TrackOptions& options) {
+    std::vector<std::size_t> order(cards.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::vector<double> jd(cards.size());
+    for (std::size_t i = 0; i < cards.size(); ++i) jd[i] = cards[i].Record.Instant.JulianDay();
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return jd[a] < jd[b]; });
+    Tracker tracker(options);
+    for (std::size_t ci : order) tracker.Take(cards[ci]);
+    return std::move(tracker).Tracks();
 }
 
 }  // namespace orvel

@@ -19,7 +19,7 @@ struct Indexed {
         double R;
     };
     std::vector<std::string> Observers;
-    std::vector<CalendarDay> Days;
+    std::vector<CalendarDate> Days;
     std::vector<std::vector<Count>> ByObserver;  // each in the order of its days
     struct Entry {
         std::size_t Observer;
@@ -31,7 +31,7 @@ struct Indexed {
 Indexed IndexOf(std::span<const ObserverDay> counts) {
     Indexed x;
     std::map<std::string, std::size_t> observers;
-    std::map<CalendarDay, std::size_t> days;
+    std::map<CalendarDate, std::size_t> days;
     for (const ObserverDay& c : counts) {
         observers.emplace(c.Observer, 0);
         days.emplace(c.Day, 0);

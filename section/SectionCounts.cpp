@@ -1,32 +1,20 @@
 #include "section/SectionCounts.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
-
-#include "foundation/Calendar.h"
 
 namespace orvel::section {
 
-bool IsCalendarDay(const CalendarDay& d) {
-    return d.Year >= 1 && d.Year <= 9999 && d.Month >= 1 && d.Month <= 12 && d.Day >= 1 &&
-           d.Day <= MonthLength(d.Year, d.Month);
-}
-
-std::string DayText(const CalendarDay& d) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.Year, d.Month, d.Day);
-    return text;
-}
+bool IsSectionDay(const CalendarDate& d) { return d.Year >= 1 && d.Year <= 9999 && IsCalendarDate(d); }
 
 std::string CountsProblem(std::span<const ObserverDay> counts) {
     std::vector<const ObserverDay*> sorted;
     sorted.reserve(counts.size());
     for (const ObserverDay& c : counts) {
         const std::string who = c.Observer.empty() ? "a count" : c.Observer + "'s count";
-        if (c.Observer.empty()) return "a count of " + DayText(c.Day) + " has no observer's code";
-        if (!IsCalendarDay(c.Day)) return who + " of " + DayText(c.Day) + " is of a day the calendar does not have";
-        if (c.R < 0 || c.RNorth < 0 || c.RSouth < 0) return who + " of " + DayText(c.Day) + " is below 0";
+        if (c.Observer.empty()) return "a count of " + DateText(c.Day) + " has no observer's code";
+        if (!IsSectionDay(c.Day)) return who + " of " + DateText(c.Day) + " is of a day the calendar does not have";
+        if (c.R < 0 || c.RNorth < 0 || c.RSouth < 0) return who + " of " + DateText(c.Day) + " is below 0";
         sorted.push_back(&c);
     }
     std::sort(sorted.begin(), sorted.end(), [](const ObserverDay* a, const ObserverDay* b) {
@@ -34,7 +22,7 @@ std::string CountsProblem(std::span<const ObserverDay> counts) {
     });
     for (std::size_t i = 1; i < sorted.size(); ++i)
         if (sorted[i]->Observer == sorted[i - 1]->Observer && sorted[i]->Day == sorted[i - 1]->Day)
-            return sorted[i]->Observer + " has two counts of " + DayText(sorted[i]->Day);
+            return sorted[i]->Observer + " has two counts of " + DateText(sorted[i]->Day);
     return {};
 }
 

@@ -2,30 +2,22 @@
 // of each UT day, as their logs hold them.
 #pragma once
 
-#include <compare>
 #include <span>
 #include <string>
 
+#include "foundation/Instant.h"
+
 namespace orvel::section {
 
-// A day of the Gregorian calendar, UT.
-struct CalendarDay {
-    int Year = 0, Month = 0, Day = 0;
-    auto operator<=>(const CalendarDay&) const = default;
-};
-
-// True for a day the calendar has (years 1 to 9999).
-bool IsCalendarDay(const CalendarDay& d);
-
-// "2014-02-01".
-std::string DayText(const CalendarDay& d);
+// True for a day of the calendar in the years a section's files name, 1 to 9999.
+bool IsSectionDay(const CalendarDate& d);
 
 // One observer's counts of one day: the relative numbers R = 10g + f of
 // the whole disk and of each hemisphere, from the observation of the day
 // that the daily reports take (the best seeing, then the earliest).
 struct ObserverDay {
     std::string Observer;  // the observer's code
-    CalendarDay Day;
+    CalendarDate Day;
     int R = 0, RNorth = 0, RSouth = 0;
 };
 

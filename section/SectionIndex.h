@@ -15,7 +15,7 @@
 namespace orvel::section {
 
 struct DailyIndex {
-    CalendarDay Day;
+    CalendarDate Day;
     int Observers = 0;  // those with a k who counted that day
     MeanAndSpread Total, North, South;
 };

@@ -69,7 +69,7 @@ void AppendFactorFields(const PersonalFactor& f, FieldList& out) {
 }
 
 void AppendDailyIndexFields(const DailyIndex& d, FieldList& out) {
-    out.push_back({"date", DayText(d.Day)});
+    out.push_back({"date", DateText(d.Day)});
     out.push_back({"Observers", std::int64_t{d.Observers}});
     AppendMeans(d.Total, d.North, d.South, out);
 }

@@ -70,8 +70,8 @@ LineReading ReadLine(std::string_view line) {
         return r;
     }
     r.Day.Day = {*year, *month, *day};
-    if (!IsCalendarDay(r.Day.Day)) {
-        r.Problem = "its date " + DayText(r.Day.Day) + " is not a day of the calendar";
+    if (!IsSectionDay(r.Day.Day)) {
+        r.Problem = "its date " + DateText(r.Day.Day) + " is not a day of the calendar";
         return r;
     }
     const std::optional<double> decimalYear = Number<double>(fields[3]);
@@ -118,7 +118,7 @@ SilsoReading ReadSilsoDaily(std::string_view text) {
         LineReading r = ReadLine(line);
         if (!r.Problem.empty()) return refuse(r.Problem);
         if (!reading.Days.empty() && !(reading.Days.back().Day < r.Day.Day))
-            return refuse(DayText(r.Day.Day) + " does not follow " + DayText(reading.Days.back().Day));
+            return refuse(DateText(r.Day.Day) + " does not follow " + DateText(reading.Days.back().Day));
         reading.Days.push_back(r.Day);
     }
     return reading;
@@ -143,9 +143,9 @@ SilsoReading ReadSilsoDailyFile(const std::string& path) {
     return reading;
 }
 
-const SilsoDay* FindSilsoDay(std::span<const SilsoDay> days, const CalendarDay& day) {
+const SilsoDay* FindSilsoDay(std::span<const SilsoDay> days, const CalendarDate& day) {
     const auto it =
-        std::lower_bound(days.begin(), days.end(), day, [](const SilsoDay& d, const CalendarDay& v) { return d.Day < v; });
+        std::lower_bound(days.begin(), days.end(), day, [](const SilsoDay& d, const CalendarDate& v) { return d.Day < v; });
     return it != days.end() && it->Day == day ? &*it : nullptr;
 }
 

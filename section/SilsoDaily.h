@@ -22,7 +22,7 @@
 namespace orvel::section {
 
 struct SilsoDay {
-    CalendarDay Day;
+    CalendarDate Day;
     double DecimalYear = 0;
     std::optional<double> Number;     // none where the file has -1
     std::optional<double> Deviation;  // the stations' standard deviation; none where the file has -1
@@ -50,6 +50,6 @@ SilsoReading ReadSilsoDaily(std::string_view text);
 SilsoReading ReadSilsoDailyFile(const std::string& path);
 
 // The day's entry in `days` (in order, as read), or none.
-const SilsoDay* FindSilsoDay(std::span<const SilsoDay> days, const CalendarDay& day);
+const SilsoDay* FindSilsoDay(std::span<const SilsoDay> days, const CalendarDate& day);
 
 }  // namespace orvel::section

@@ -7,7 +7,6 @@
 namespace orvel {
 
 namespace {
-constexpr double Pi = 3.141592653589793;
 constexpr double Millionths = 1000000.0;
 }  // namespace
 

@@ -192,7 +192,7 @@ CardPreview::CardPreview(const CardRequest& request, QWidget* parent)
 void CardPreview::Render() {
     // Sharp on a scaled screen: in the screen's own pixels.
     const double ratio = devicePixelRatioF();
-    const Outcome<RasterImage> raster = RenderCardImage(request_, previewDpi_ * ratio);
+    const Result<RasterImage, OutputError> raster = RenderCardImage(request_, previewDpi_ * ratio);
     if (raster) {
         image_ = Borrowed(*raster).copy();
         image_.setDevicePixelRatio(ratio);
@@ -227,7 +227,7 @@ void CardPreview::ChooseSpacing(int index) {
     Render();
 }
 
-std::optional<OutputError> CardPreview::SaveTo(const QString& path) const {
+Result<Done, OutputError> CardPreview::SaveTo(const QString& path) const {
     // A whole log of observations would be lost to a page.
     if (IsOrvelLogFile(path.toStdString()))
         return OutputError{OutputProblem::Usage, path.toStdString() + " is an Orvel log, which a card never replaces"};
@@ -236,7 +236,7 @@ std::optional<OutputError> CardPreview::SaveTo(const QString& path) const {
 
 bool CardPreview::PrintOn(QPrinter& printer) const {
     const double printerDpi = printer.resolution();
-    const Outcome<RasterImage> raster = RenderCardImage(request_, std::min(printerDpi, kPrintDpi));
+    const Result<RasterImage, OutputError> raster = RenderCardImage(request_, std::min(printerDpi, kPrintDpi));
     if (!raster) return false;
     const PaperSize paper = PaperSizeOf(request_.Paper);
     const double pixelsPerMm = printerDpi / DefaultMmPerInch;
@@ -250,8 +250,8 @@ bool CardPreview::PrintOn(QPrinter& printer) const {
 void CardPreview::Save() {
     const QString path = chooseSaveName_(this, QString::fromStdString(CardFileStem(request_)) + ".pdf");
     if (path.isEmpty()) return;
-    if (const auto error = SaveTo(path))
-        status_->setText(QStringLiteral("Not saved: ") + QString::fromStdString(error->Message));
+    if (const auto saved = SaveTo(path); !saved)
+        status_->setText(QStringLiteral("Not saved: ") + QString::fromStdString(saved.Error().Message));
     else
         status_->setText(QStringLiteral("Saved to ") + path);
 }

@@ -40,7 +40,7 @@ public:
 
     // What Save... does with the name chosen: the format from its ending, a
     // PNG at the resolution chosen.
-    std::optional<OutputError> SaveTo(const QString& path) const;
+    Result<Done, OutputError> SaveTo(const QString& path) const;
     // What Print... does once the print dialog is accepted: the core's page
     // at up to kPrintDpi, laid on the paper one millimetre to one, from its
     // top-left corner (the printer must be set to full page). False when

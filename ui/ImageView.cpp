@@ -8,6 +8,8 @@
 #include <cmath>
 #include <map>
 
+#include "foundation/Angles.h"
+
 namespace {
 
 // A press that moves less than this far is a click, view pixels.
@@ -154,7 +156,7 @@ void TImageView::paintEvent(QPaintEvent*) {
         for (std::size_t i = 0; i < m_->Spots.size(); ++i) {
             const orvel::ImageSpot& spot = m_->Spots[i];
             const QPointF at = ToView({spot.X, spot.Y});
-            const double r = std::max(5.0, std::sqrt(spot.AreaPx / 3.14159) * s + 3);
+            const double r = std::max(5.0, std::sqrt(spot.AreaPx / orvel::Pi) * s + 3);
             const bool chosen = selected_ && *selected_ == i;
             p.setBrush(Qt::NoBrush);
             p.setPen(QPen(chosen ? Qt::white : GroupColour(spot.Group), chosen ? 3.0 : 2.0));

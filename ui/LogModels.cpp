@@ -65,12 +65,6 @@ QString ShortReason(orvel::ClassRule rule) {
     return {};
 }
 
-QStringList Reasons(const std::vector<orvel::ClassFlag>& flags) {
-    QStringList out;
-    for (const orvel::ClassFlag& f : flags) out << QString::fromStdString(f.Reason);
-    return out;
-}
-
 // The suggested classes as the cell writes them: the first few, then an ellipsis.
 QString SuggestionText(const std::vector<QString>& classes) {
     if (classes.empty()) return {};
@@ -529,27 +523,13 @@ void TGroupsModel::Rebuild() {
     for (std::size_t i = 0; i < groups.size() && i < shown_->Figures.Groups.size(); ++i) {
         const orvel::Group& g = groups[i];
         const orvel::GroupMeasures m = orvel::MeasuresOf(shown_->Figures.Groups[i], shown_->Figures.Spots[i]);
+        const orvel::GroupClassNotes core = orvel::ClassNotesOf(g, m);
         ClassNotes& n = notes_[i];
-        // Each letter alone, so that a flag marks the cell of the class it is against.
-        const QStringList z = g.Zurich ? Reasons(orvel::CheckGroupClasses(g.Number, g.Zurich, "", m)) : QStringList();
-        const QStringList mc = g.McIntosh.empty() ? QStringList()
-                                                  : Reasons(orvel::CheckGroupClasses(g.Number, std::nullopt, g.McIntosh, m));
-        n.ZurichFlags.assign(z.begin(), z.end());
-        n.McIntoshFlags.assign(mc.begin(), mc.end());
-        QStringList shortReasons;
-        for (const orvel::ClassFlag& f : orvel::CheckGroupClasses(g.Number, g.Zurich, g.McIntosh, m)) {
-            shortReasons << ShortReason(f.Rule);
-            if (f.Rule == orvel::ClassRule::ZurichMcIntosh) {
-                n.ZurichFlags.push_back(QString::fromStdString(f.Reason));
-                n.McIntoshFlags.push_back(QString::fromStdString(f.Reason));
-            }
-        }
-        shortReasons.removeDuplicates();
-        n.Short.assign(shortReasons.begin(), shortReasons.end());
-        if (!g.Zurich)
-            for (char c : orvel::ZurichClassesAllowed(m)) n.ZurichSuggested.push_back(QString(QChar(c)));
-        if (g.McIntosh.empty())
-            for (const std::string& c : orvel::McIntoshClassesAllowed(m)) n.McIntoshSuggested.push_back(QString::fromStdString(c));
+        for (const std::string& r : core.ZurichFlags) n.ZurichFlags.push_back(QString::fromStdString(r));
+        for (const std::string& r : core.McIntoshFlags) n.McIntoshFlags.push_back(QString::fromStdString(r));
+        for (const orvel::ClassRule rule : core.Rules) n.Short.push_back(ShortReason(rule));
+        for (const char c : core.ZurichAllowed) n.ZurichSuggested.push_back(QString(QChar(c)));
+        for (const std::string& c : core.McIntoshAllowed) n.McIntoshSuggested.push_back(QString::fromStdString(c));
     }
 }
 

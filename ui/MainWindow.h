@@ -1,18 +1,17 @@
-// The main window: every input and readout, the menu, and the state of the
-// program under the names the program has always used. Every figure and
-// text comes from one reduction of the card in the core.
+// The main window: every input and readout and the menu, under the names
+// the program has always used, as a view of the card's session: every
+// figure and text comes from the session's reduction of the card.
 #pragma once
 
 #include <QImage>
 #include <QMainWindow>
-#include <set>
 #include <string>
 
 #include "almanac/AlmanacRows.h"
 #include "log/Observation.h"
 #include "log/ObserverProfile.h"
 #include "reduction/CardReduction.h"
-#include "ui/state/DateTimeLayout.h"
+#include "ui/state/CardSession.h"
 
 class QAction;
 class QFrame;
@@ -33,90 +32,24 @@ public:
     explicit TOrvelForm(QWidget* parent = nullptr);
     ~TOrvelForm() override;
 
-    // ---- Controls, named as the program knows them -------------------------
-    QMenuBar* MainMenu1 = nullptr;
-    QMenu *File1 = nullptr, *Orientaton1 = nullptr, *Diameter1 = nullptr, *SunspotSize1 = nullptr,
-          *DateTime1 = nullptr, *Log1 = nullptr, *Help1 = nullptr;
-    QAction *Exit = nullptr, *FlipMenu = nullptr, *MirrorMenu = nullptr;
-    QAction *N100mm = nullptr, *N125mm = nullptr, *N150mm = nullptr, *Othermm = nullptr, *N1 = nullptr,
-            *N4in = nullptr, *N5in = nullptr, *N6in = nullptr, *Otherin = nullptr;
-    QAction *N1sqmm = nullptr, *N3 = nullptr, *N125sqin = nullptr;
-    QAction *DateShort = nullptr, *DateLong = nullptr, *N4 = nullptr, *IncreaseDateWindow1 = nullptr,
-            *DecreaseDateWindow1 = nullptr, *N5 = nullptr, *IncreaseTimeWindow1 = nullptr,
-            *DecreaseTimeWindow1 = nullptr;
-    QAction *Help2 = nullptr, *N2 = nullptr, *About = nullptr;
-    // The observing log's menu. LogPlace is where the items that work on a
-    // card of the log go, after the log window's item.
-    QAction *RecordSpot = nullptr, *NewGroup = nullptr, *N6 = nullptr, *ObservationLog = nullptr,
-            *PrintCard = nullptr, *LongSeries = nullptr, *MeasureImage = nullptr, *LogPlace = nullptr, *CurrentGroupItem = nullptr;
-    // Whole cards of no groups at the pickers' UT, and the observer's profile.
-    QAction *RecordSpotless = nullptr, *RecordCounted = nullptr, *ObserverProfile = nullptr;
-    QAction* OpenSectionLog = nullptr;
-
-    QFrame* TopPanel = nullptr;
-    QGroupBox *GroupBox1 = nullptr, *GroupBox2 = nullptr, *GroupBox3 = nullptr, *GroupBox4 = nullptr,
-              *GroupBox5 = nullptr, *GroupBox6 = nullptr, *GroupBox7 = nullptr;
-    TDatePicker* DatePicker = nullptr;
-    TTimePicker* TimePicker = nullptr;
-    QLabel* UTCaption = nullptr;
-    QLabel *RACaption = nullptr, *DecCaption = nullptr, *AltCaption = nullptr, *AziCaption = nullptr;
-    QLabel *RALabel = nullptr, *DecLabel = nullptr, *AltLabel = nullptr, *AziLabel = nullptr;
-    QLabel *B0Caption = nullptr, *L0Caption = nullptr, *PCaption = nullptr, *DiamCaption = nullptr,
-           *CRCaption = nullptr;
-    QLabel *B0Label = nullptr, *L0Label = nullptr, *PLabel = nullptr, *DiamLabel = nullptr, *CRLabel = nullptr;
-    QLabel *XCoordLabel = nullptr, *YCoordLabel = nullptr, *SizeCaption = nullptr, *SizeLabel = nullptr;
-    QLineEdit *XCoordBox = nullptr, *YCoordBox = nullptr, *SizeBox = nullptr;
-    QLabel *LatCaption = nullptr, *LongCaption = nullptr, *AreaCaption = nullptr;
-    QLabel *LatLabel = nullptr, *LongLabel = nullptr, *AreaLabel = nullptr;
-    QLabel *ObsLatLabel = nullptr, *ObsLongLabel = nullptr, *DiskDiam2Label = nullptr, *DiskDiamLabel = nullptr;
-    QLineEdit *ObserverLatBox = nullptr, *ObserverLongBox = nullptr, *DiamBox = nullptr;
-    QLabel* Image = nullptr;
-
     // ---- State ----------------------------------------------------------------
-    // The inputs of the card's reduction.
-    double DiskDiameter = 0.0;  // mm, also when the unit is inches
-    orvel::DiameterUnit DiamUnit = orvel::DiameterUnit::Millimetres;  // the unit of DiamBox
-    double MmPerInch = 0.0;
-    int FlipSign = 0, MirrorSign = 0;  // +1 or -1 each
-    orvel::GridSize Grid = orvel::GridSize::Millimetre;
-    double GridSquareArea = 0.0;  // mm^2
-    double ObserverLat = 0.0, ObserverLong = 0.0;  // degrees, north and east positive
-    int UTYear = 0, UTMonth = 0, UTDay = 0, UTHour = 0, UTMinute = 0, UTSecond = 0;
-    double SpotX = 0.0, SpotY = 0.0;  // mm on the card, x right, y up
-    double SpotSquares = 0.0;         // grid squares
-
-    // The year whose table is loaded, and the name of its data file.
-    int TableYear = 0;
-    std::string DataFileName;
-
-    // The figures of the last reduction, as the readouts show them.
-    double SunRA = 0.0, SunDec = 0.0, B0 = 0.0, L0 = 0.0, P = 0.0;
-    int DiamMinutes = 0;
-    double DiamSeconds = 0.0;
-    int CRNumber = 0;
-    double SunAltitude = 0.0, SunAzimuth = 0.0;
-    bool Tabulated = false;  // the instant's row came from a data file or a built-in table
-    // -999 in all three when the spot lies off the disk.
-    double SpotRho = 0.0, SpotLat = 0.0, SpotLong = 0.0;
-    double SpotArea = 0.0;  // millionths of the hemisphere
+    // The card as a session without a window (ui/state/CardSession.h): the
+    // inputs, the year tables and the year loaded, the reduction, the group
+    // Record Spot adds to and the date style. The window shows it.
+    orvel::CardSession& Session() { return Session_; }
+    const orvel::CardSession& Session() const { return Session_; }
 
     // The window's own state.
     int SpotMarkerX = 0, SpotMarkerY = 0;  // pixels, centre of the spot dot last drawn
     int PoleLabelX = 0, PoleLabelY = 0;    // pixels, where the pole letter was last drawn
-    char DateStyle = 0;                    // 'l' long or 's' short date display
-    orvel::DateLayout ShortLayout{}, LongLayout{};
-    orvel::LayoutMenuState LayoutMenus{};
 
-    // The observing log, and the group that Record Spot adds to: its number
-    // in the observation at CurrentGroupInstant (0 before one is chosen).
+    // The observing log.
     TObservingLog* Log = nullptr;
     TLogWindow* LogWindow = nullptr;
     // Log > Section Log: the profile's section log, read only, in a log
     // window of its own; opened anew when the profile names another.
     TObservingLog* SectionLog = nullptr;
     TLogWindow* SectionLogWindow = nullptr;
-    int CurrentGroup = 0;
-    orvel::UTInstant CurrentGroupInstant;
 
     // The observer's profile (log/ObserverProfile.h): its code and k go to
     // each new observation; the window writes its site and card back at
@@ -125,15 +58,8 @@ public:
     std::string ProfilePath;
     std::string ProfileProblem;  // why the file on disk could not be read, or empty
 
-    // The loaded year tables, kept between instants; a data file's year ends
-    // in the almanac's row of the next day, not the formulas'.
-    orvel::YearTables Years{orvel::AlmanacRows()};
-    const orvel::EphemerisYear& YearTable();  // the loaded year's table
-
-    // ---- Computing and showing steps -----------------------------------------
-    void LoadYearTable();
-    // Reduces the card as the inputs stand: every figure and text at once.
-    void ComputeCard();
+    // ---- Showing steps ---------------------------------------------------------
+    // Each writes what the session's reduction holds into the window.
     void ShowSolarPosition();
     void ShowSolarParameters();
     void ShowSpotPosition();
@@ -187,6 +113,46 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // ---- Controls, named as the program knows them; each has its name as its
+    // objectName, by which the tests and the user's tools find it.
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu *File1 = nullptr, *Orientaton1 = nullptr, *Diameter1 = nullptr, *SunspotSize1 = nullptr,
+          *DateTime1 = nullptr, *Log1 = nullptr, *Help1 = nullptr;
+    QAction *Exit = nullptr, *FlipMenu = nullptr, *MirrorMenu = nullptr;
+    QAction *N100mm = nullptr, *N125mm = nullptr, *N150mm = nullptr, *Othermm = nullptr, *N1 = nullptr,
+            *N4in = nullptr, *N5in = nullptr, *N6in = nullptr, *Otherin = nullptr;
+    QAction *N1sqmm = nullptr, *N3 = nullptr, *N125sqin = nullptr;
+    QAction *DateShort = nullptr, *DateLong = nullptr, *N4 = nullptr, *IncreaseDateWindow1 = nullptr,
+            *DecreaseDateWindow1 = nullptr, *N5 = nullptr, *IncreaseTimeWindow1 = nullptr,
+            *DecreaseTimeWindow1 = nullptr;
+    QAction *Help2 = nullptr, *N2 = nullptr, *About = nullptr;
+    // The observing log's menu. LogPlace is where the items that work on a
+    // card of the log go, after the log window's item.
+    QAction *RecordSpot = nullptr, *NewGroup = nullptr, *N6 = nullptr, *ObservationLog = nullptr,
+            *PrintCard = nullptr, *LongSeries = nullptr, *MeasureImage = nullptr, *LogPlace = nullptr, *CurrentGroupItem = nullptr;
+    // Whole cards of no groups at the pickers' UT, and the observer's profile.
+    QAction *RecordSpotless = nullptr, *RecordCounted = nullptr, *ObserverProfile = nullptr;
+    QAction* OpenSectionLog = nullptr;
+
+    QFrame* TopPanel = nullptr;
+    QGroupBox *GroupBox1 = nullptr, *GroupBox2 = nullptr, *GroupBox3 = nullptr, *GroupBox4 = nullptr,
+              *GroupBox5 = nullptr, *GroupBox6 = nullptr, *GroupBox7 = nullptr;
+    TDatePicker* DatePicker = nullptr;
+    TTimePicker* TimePicker = nullptr;
+    QLabel* UTCaption = nullptr;
+    QLabel *RACaption = nullptr, *DecCaption = nullptr, *AltCaption = nullptr, *AziCaption = nullptr;
+    QLabel *RALabel = nullptr, *DecLabel = nullptr, *AltLabel = nullptr, *AziLabel = nullptr;
+    QLabel *B0Caption = nullptr, *L0Caption = nullptr, *PCaption = nullptr, *DiamCaption = nullptr,
+           *CRCaption = nullptr;
+    QLabel *B0Label = nullptr, *L0Label = nullptr, *PLabel = nullptr, *DiamLabel = nullptr, *CRLabel = nullptr;
+    QLabel *XCoordLabel = nullptr, *YCoordLabel = nullptr, *SizeCaption = nullptr, *SizeLabel = nullptr;
+    QLineEdit *XCoordBox = nullptr, *YCoordBox = nullptr, *SizeBox = nullptr;
+    QLabel *LatCaption = nullptr, *LongCaption = nullptr, *AreaCaption = nullptr;
+    QLabel *LatLabel = nullptr, *LongLabel = nullptr, *AreaLabel = nullptr;
+    QLabel *ObsLatLabel = nullptr, *ObsLongLabel = nullptr, *DiskDiam2Label = nullptr, *DiskDiamLabel = nullptr;
+    QLineEdit *ObserverLatBox = nullptr, *ObserverLongBox = nullptr, *DiamBox = nullptr;
+    QLabel* Image = nullptr;
+
     void CreateControls();
     void PaintDisk();
     void CreateMainMenu();
@@ -197,10 +163,10 @@ private:
     // A whole card of no groups at the pickers' UT, from its dialog.
     void RecordWholeCard(bool counted);
 
-    // What follows a change of the spot's inputs, and of the instant.
-    void ShowSpot();
-    void ShowInstant();
-    void TellOfDataFileProblem(const orvel::LoadedYear& year);
+    // Shows again what a change of the session left to be shown, after
+    // telling of the data files its loads found at fault.
+    void Show(orvel::Shown shown);
+    void TellOfDataFileNotices();
 
     void SelectPresetDiameter(QAction* item, orvel::DiameterUnit unit, const char* text);
     void SelectOtherDiameter(QAction* item, orvel::DiameterUnit unit);
@@ -210,13 +176,12 @@ private:
     void PlaceLayout();
     void SetDateFromCode(const QDate& date);
     void SetTimeFromCode(const QTime& time);
-    void DecodeDate();
-    void DecodeTime();
-    void ReloadIfYearChanged();
+    // `t` on the date, or at the time of day, that the picker shows.
+    orvel::UTInstant WithShownDate(orvel::UTInstant t) const;
+    orvel::UTInstant WithShownTime(orvel::UTInstant t) const;
 
     // The observation at the pickers' UT as the log would store it now.
     orvel::Observation CardAtPickers() const;
-    orvel::UTInstant PickersInstant() const;
     // The number Record Spot uses at the pickers' UT: the current group, or
     // the last group of the observation stored there, or 1.
     int GroupAtPickers();
@@ -229,7 +194,5 @@ private:
     QImage DiagramPicture;
     orvel::ObserverSite StartSite;  // the site and card after start-up, against which
     orvel::CardSetup StartCard;     // a change worth writing to the profile is told
-    orvel::CardReduction Card;
-    std::set<std::string> ToldOfDataFiles;  // data files whose problem the user was told of
-    std::set<int> OfferedAlmanacYears;     // years whose almanac data file was offered
+    orvel::CardSession Session_{orvel::YearTables(orvel::AlmanacRows())};
 };

@@ -4,7 +4,6 @@
 // user's changes reach the handlers.
 #include <QSignalBlocker>
 
-#include "ephemeris/DataFile.h"
 #include "ui/Pickers.h"
 #include "ui/MainWindow.h"
 #include "ui/state/PickerCarry.h"
@@ -21,55 +20,46 @@ void TOrvelForm::SetTimeFromCode(const QTime& time) {
     TimePicker->setTime(time);
 }
 
-void TOrvelForm::DecodeDate() {
+orvel::UTInstant TOrvelForm::WithShownDate(orvel::UTInstant t) const {
     const QDate date = DatePicker->ShownDate();
-    UTYear = date.year();
-    UTMonth = date.month();
-    UTDay = date.day();
+    t.UTYear = date.year();
+    t.UTMonth = date.month();
+    t.UTDay = date.day();
+    return t;
 }
 
-void TOrvelForm::DecodeTime() {
+orvel::UTInstant TOrvelForm::WithShownTime(orvel::UTInstant t) const {
     const QTime time = TimePicker->ShownTime();
-    UTHour = time.hour();
-    UTMinute = time.minute();
-    UTSecond = time.second();
-}
-
-void TOrvelForm::ReloadIfYearChanged() {
-    if (UTYear == TableYear) return;
-    TableYear = UTYear;
-    DataFileName = orvel::DataFileNameFor(TableYear);
-    LoadYearTable();
+    t.UTHour = time.hour();
+    t.UTMinute = time.minute();
+    t.UTSecond = time.second();
+    return t;
 }
 
 void TOrvelForm::DatePickerChange() {
-    const int y0 = UTYear, m0 = UTMonth, d0 = UTDay;
-    DecodeDate();
-    const int carry = orvel::DateCarryDays(y0, m0, d0, UTMonth, UTDay);
+    const orvel::UTInstant before = Session_.Instant();
+    orvel::UTInstant t = WithShownDate(before);
+    const int carry = orvel::DateCarryDays(before.UTYear, before.UTMonth, before.UTDay, t.UTMonth, t.UTDay);
     // Setting the date from code also makes the picker forget a day that a
     // month step clamped (31 January to 28 February), so the next month step
     // starts from the date shown. Digits still being typed are left alone.
     const QDate shown = DatePicker->ShownDate();
     if (carry != 0 || shown == DatePicker->date()) SetDateFromCode(shown.addDays(carry));
-    if (carry != 0) DecodeDate();
-    ReloadIfYearChanged();
-    ComputeCard();
-    ShowInstant();
+    if (carry != 0) t = WithShownDate(t);
+    Show(Session_.SetInstant(t));
 }
 
 void TOrvelForm::TimePickerChange() {
-    const int h0 = UTHour, n0 = UTMinute, s0 = UTSecond;
-    DecodeTime();
-    const int carry = orvel::TimeCarrySeconds(n0, s0, UTMinute, UTSecond);
+    const orvel::UTInstant before = Session_.Instant();
+    orvel::UTInstant t = WithShownTime(before);
+    const int carry = orvel::TimeCarrySeconds(before.UTMinute, before.UTSecond, t.UTMinute, t.UTSecond);
     if (carry != 0) {
         SetTimeFromCode(TimePicker->ShownTime().addSecs(carry));  // the time of day wraps at midnight
-        DecodeTime();
+        t = WithShownTime(t);
     }
-    if (const int days = orvel::HourCarryDays(h0, UTHour)) {
+    if (const int days = orvel::HourCarryDays(before.UTHour, t.UTHour)) {
         SetDateFromCode(DatePicker->date().addDays(days));
-        DecodeDate();
-        ReloadIfYearChanged();
+        t = WithShownDate(t);
     }
-    ComputeCard();
-    ShowInstant();
+    Show(Session_.SetInstant(t));
 }

@@ -16,13 +16,13 @@ int Place(int pixels) { return std::clamp(pixels, -QWIDGETSIZE_MAX, QWIDGETSIZE_
 
 void TOrvelForm::ApplyLayout() {
     const QDate date = DatePicker->date();
-    DatePicker->SetFormat(PickerDateFormat(DateStyle == 'l'));
+    DatePicker->SetFormat(PickerDateFormat(Session_.Style() == orvel::DateStyle::Long));
     SetDateFromCode(date);  // a new format keeps the date
     PlaceLayout();
 }
 
 void TOrvelForm::PlaceLayout() {
-    const orvel::DateLayout& l = DateStyle == 'l' ? LongLayout : ShortLayout;
+    const orvel::DateLayout& l = Session_.Layout();
     DatePicker->setGeometry(Place(l.DateLeft), DatePicker->y(), Extent(l.DateWidth), DatePicker->height());
     DatePicker->FitTextToWidth();
     TimePicker->setGeometry(Place(l.TimeLeft), TimePicker->y(), Extent(l.TimeWidth), TimePicker->height());
@@ -30,14 +30,14 @@ void TOrvelForm::PlaceLayout() {
 }
 
 void TOrvelForm::DateShortClick() {
-    DateStyle = 's';
+    Session_.SetStyle(orvel::DateStyle::Short);
     ApplyLayout();
     DateShort->setChecked(true);
     DateLong->setChecked(false);
 }
 
 void TOrvelForm::DateLongClick() {
-    DateStyle = 'l';
+    Session_.SetStyle(orvel::DateStyle::Long);
     ApplyLayout();
     DateLong->setChecked(true);
     DateShort->setChecked(false);
@@ -56,25 +56,25 @@ void ShowMenuState(const orvel::LayoutMenuState& s, QAction* increaseDate, QActi
 }  // namespace
 
 void TOrvelForm::IncreaseDateWindow1Click() {
-    orvel::IncreaseDateWindow(DateStyle == 'l' ? LongLayout : ShortLayout, LayoutMenus);
-    ShowMenuState(LayoutMenus, IncreaseDateWindow1, DecreaseDateWindow1, IncreaseTimeWindow1, DecreaseTimeWindow1);
+    orvel::IncreaseDateWindow(Session_.Layout(), Session_.LayoutMenus());
+    ShowMenuState(Session_.LayoutMenus(), IncreaseDateWindow1, DecreaseDateWindow1, IncreaseTimeWindow1, DecreaseTimeWindow1);
     PlaceLayout();
 }
 
 void TOrvelForm::DecreaseDateWindow1Click() {
-    orvel::DecreaseDateWindow(DateStyle == 'l' ? LongLayout : ShortLayout, LayoutMenus);
-    ShowMenuState(LayoutMenus, IncreaseDateWindow1, DecreaseDateWindow1, IncreaseTimeWindow1, DecreaseTimeWindow1);
+    orvel::DecreaseDateWindow(Session_.Layout(), Session_.LayoutMenus());
+    ShowMenuState(Session_.LayoutMenus(), IncreaseDateWindow1, DecreaseDateWindow1, IncreaseTimeWindow1, DecreaseTimeWindow1);
     PlaceLayout();
 }
 
 void TOrvelForm::IncreaseTimeWindow1Click() {
-    orvel::IncreaseTimeWindow(DateStyle == 'l' ? LongLayout : ShortLayout, LayoutMenus);
-    ShowMenuState(LayoutMenus, IncreaseDateWindow1, DecreaseDateWindow1, IncreaseTimeWindow1, DecreaseTimeWindow1);
+    orvel::IncreaseTimeWindow(Session_.Layout(), Session_.LayoutMenus());
+    ShowMenuState(Session_.LayoutMenus(), IncreaseDateWindow1, DecreaseDateWindow1, IncreaseTimeWindow1, DecreaseTimeWindow1);
     PlaceLayout();
 }
 
 void TOrvelForm::DecreaseTimeWindow1Click() {
-    orvel::DecreaseTimeWindow(DateStyle == 'l' ? LongLayout : ShortLayout, LayoutMenus);
-    ShowMenuState(LayoutMenus, IncreaseDateWindow1, DecreaseDateWindow1, IncreaseTimeWindow1, DecreaseTimeWindow1);
+    orvel::DecreaseTimeWindow(Session_.Layout(), Session_.LayoutMenus());
+    ShowMenuState(Session_.LayoutMenus(), IncreaseDateWindow1, DecreaseDateWindow1, IncreaseTimeWindow1, DecreaseTimeWindow1);
     PlaceLayout();
 }

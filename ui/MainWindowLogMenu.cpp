@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <limits>
 
-#include "almanac/AlmanacSun.h"
+#include "almanac/AlmanacDataFile.h"
 #include "ephemeris/DataFile.h"
 #include "foundation/AtomicFile.h"
 #include "cards/CardRequest.h"
@@ -28,21 +28,8 @@
 #include "ui/ProfileDialog.h"
 #include "ui/WholeCardDialog.h"
 
-namespace {
-
-bool SameInstant(const orvel::UTInstant& a, const orvel::UTInstant& b) {
-    return a.UTYear == b.UTYear && a.UTMonth == b.UTMonth && a.UTDay == b.UTDay && a.UTHour == b.UTHour &&
-           a.UTMinute == b.UTMinute && a.UTSecond == b.UTSecond;
-}
-
-// The years the almanac computes; the window's pickers reach further.
-constexpr int FirstAlmanacYear = 1600;
-constexpr int LastAlmanacYear = 2400;
-
-}  // namespace
-
 void TOrvelForm::CreateLogMenu() {
-    Log = new TObservingLog(Years, this);
+    Log = new TObservingLog(Session_.Years(), this);
 
     // Before Help, as a menu of the main window's own making.
     Log1 = MainMenu1->addMenu("&Log");
@@ -80,15 +67,8 @@ void TOrvelForm::CreateLogMenu() {
     connect(Log1, &QMenu::aboutToShow, this, &TOrvelForm::ShowCurrentGroup);
 }
 
-orvel::UTInstant TOrvelForm::PickersInstant() const {
-    return {UTYear, UTMonth, UTDay, UTHour, UTMinute, UTSecond};
-}
-
 orvel::Observation TOrvelForm::CardAtPickers() const {
-    orvel::Observation o;
-    o.Instant = PickersInstant();
-    o.Site = {ObserverLat, ObserverLong};
-    o.Card = {DiskDiameter, DiamUnit, FlipSign, MirrorSign, Grid};
+    orvel::Observation o = Session_.CardAtInstant();
     // What a new observation takes from the observer's profile.
     o.Observer = Profile.Observer;
     o.PersonalFactor = Profile.PersonalFactor;
@@ -109,25 +89,20 @@ int LastGroupAt(TObservingLog& log, const orvel::UTInstant& t) {
 }  // namespace
 
 int TOrvelForm::GroupAtPickers() {
-    const orvel::UTInstant t = PickersInstant();
-    if (CurrentGroup > 0 && SameInstant(CurrentGroupInstant, t)) return CurrentGroup;
-    CurrentGroupInstant = t;
-    CurrentGroup = std::max(LastGroupAt(*Log, t), 1);
-    return CurrentGroup;
+    return Session_.GroupToRecord([this] { return LastGroupAt(*Log, Session_.Instant()); });
 }
 
 void TOrvelForm::ShowCurrentGroup() {
     const int group = GroupAtPickers();
     CurrentGroupItem->setText(
-        QStringLiteral("Next spot: group %1 of %2").arg(group).arg(InstantCaption(CurrentGroupInstant)));
+        QStringLiteral("Next spot: group %1 of %2").arg(group).arg(InstantCaption(Session_.CurrentGroupInstant())));
 }
 
 void TOrvelForm::RecordSpotClick() {
-    OfferAlmanacDataFile(UTYear);
+    OfferAlmanacDataFile(Session_.Instant().UTYear);
     orvel::Group group;
     group.Number = GroupAtPickers();
-    const orvel::SpotMeasure spot{SpotX, SpotY, SpotSquares};
-    const auto recorded = Log->RecordSpot(CardAtPickers(), group, spot);
+    const auto recorded = Log->RecordSpot(CardAtPickers(), group, Session_.Spot());
     if (!recorded) {
         TellOfLogError(this, QStringLiteral("The spot was not recorded."), recorded.Error());
         return;
@@ -142,7 +117,7 @@ void TOrvelForm::RecordSpotlessClick() { RecordWholeCard(false); }
 void TOrvelForm::RecordCountedClick() { RecordWholeCard(true); }
 
 void TOrvelForm::RecordWholeCard(bool counted) {
-    OfferAlmanacDataFile(UTYear);
+    OfferAlmanacDataFile(Session_.Instant().UTYear);
     orvel::Observation card = CardAtPickers();
     TWholeCardDialog dialog(counted ? TWholeCardDialog::Kind::Counted : TWholeCardDialog::Kind::Spotless,
                             InstantCaption(card.Instant), QString::fromStdString(card.Observer), this);
@@ -161,16 +136,16 @@ void TOrvelForm::ReadProfile() {
     const orvel::ProfileRead read = orvel::ReadObserverProfile(ProfilePath);
     Profile = read.Profile;
     ProfileProblem = read.What == orvel::ProfileRead::Status::Refused ? read.Problem : std::string();
-    StartSite = {ObserverLat, ObserverLong};
-    StartCard = {DiskDiameter, DiamUnit, FlipSign, MirrorSign, Grid};
+    StartSite = Session_.Site();
+    StartCard = Session_.Card();
 }
 
 // The site and card go back to the profile only when the user changed them
 // here: a window started in another folder, and left as it started, does
 // not overwrite the observer's own.
 void TOrvelForm::WriteProfileAtClose() {
-    const orvel::ObserverSite site{ObserverLat, ObserverLong};
-    const orvel::CardSetup card{DiskDiameter, DiamUnit, FlipSign, MirrorSign, Grid};
+    const orvel::ObserverSite site = Session_.Site();
+    const orvel::CardSetup card = Session_.Card();
     const auto same = [](const orvel::CardSetup& a, const orvel::CardSetup& b) {
         return a.DiskDiameter == b.DiskDiameter && a.Unit == b.Unit && a.FlipSign == b.FlipSign &&
                a.MirrorSign == b.MirrorSign && a.Grid == b.Grid;
@@ -180,12 +155,13 @@ void TOrvelForm::WriteProfileAtClose() {
     orvel::ObserverProfile p = Profile;
     p.Site = site;
     p.Card = card;
-    orvel::WriteObserverProfile(ProfilePath, p);  // a failed write keeps the old file, as the settings do
+    // A failed write keeps the old file, as the settings do.
+    static_cast<void>(orvel::WriteObserverProfile(ProfilePath, p));
 }
 
 void TOrvelForm::ObserverProfileClick() {
-    const orvel::ObserverSite site{ObserverLat, ObserverLong};
-    const orvel::CardSetup card{DiskDiameter, DiamUnit, FlipSign, MirrorSign, Grid};
+    const orvel::ObserverSite site = Session_.Site();
+    const orvel::CardSetup card = Session_.Card();
     TProfileDialog dialog(Profile, site, card, QString::fromStdString(ProfilePath), this);
     if (!ProfileProblem.empty())
         dialog.ProblemLabel->setText(QStringLiteral("The profile on disk could not be read (%1); OK replaces it.")
@@ -195,10 +171,10 @@ void TOrvelForm::ObserverProfileClick() {
     const std::optional<orvel::ObserverProfile> edited = dialog.Edited(why);
     if (!edited) return;
     if (ProfilePath.empty()) return;
-    const orvel::WriteResult written = orvel::WriteObserverProfile(ProfilePath, *edited);
+    const auto written = orvel::WriteObserverProfile(ProfilePath, *edited);
     if (!written) {
         TellOfLogError(this, QStringLiteral("The profile was not written."),
-                       {orvel::LogErrorKind::Failed, ProfilePath + ": " + std::strerror(written.Error)});
+                       {orvel::LogErrorKind::Failed, ProfilePath + ": " + std::strerror(written.Error().Number)});
         return;
     }
     Profile = *edited;
@@ -224,7 +200,7 @@ void TOrvelForm::SectionLogClick() {
         SectionLog = nullptr;
     }
     if (!SectionLog) {
-        SectionLog = new TObservingLog(Years, Profile.Section, orvel::LogAccess::ReadOnly, this);
+        SectionLog = new TObservingLog(Session_.Years(), Profile.Section, orvel::LogAccess::ReadOnly, this);
         SectionLogWindow = new TLogWindow(*SectionLog, this);
         SectionLogWindow->setObjectName("SectionLogWindow");
         SectionLogWindow->setWindowTitle(
@@ -239,11 +215,9 @@ void TOrvelForm::SectionLogClick() {
 void TOrvelForm::NewGroupClick() {
     // A group with no spot recorded yet is not stored: starting another
     // keeps its number.
-    CurrentGroupInstant = PickersInstant();
     // The number after the last; a card already numbered up to the largest
     // (from an imported drawing) keeps adding to that group.
-    const int last = LastGroupAt(*Log, CurrentGroupInstant);
-    CurrentGroup = last < std::numeric_limits<int>::max() ? last + 1 : last;
+    Session_.StartNewGroup(LastGroupAt(*Log, Session_.Instant()));
     ShowCurrentGroup();
 }
 
@@ -265,17 +239,19 @@ void TOrvelForm::PrintCardClick() {
     const auto found = Log->FindAt(card.Instant);
     orvel::CardRequest request = found && *found ? orvel::ObservationCardRequest(**found)
                                                  : orvel::BlankCardRequest(card.Instant, card.Site, card.Card,
-                                                                           card.Observer, Years);
+                                                                           card.Observer, Session_.Years());
     // A blank card shows the groups expected today, to draw over.
     if (!(found && *found))
         if (auto file = Log->File(); file)
             if (const auto before = orvel::CardBefore(**file, card.Instant))
-                request.Expected = orvel::ExpectedMarks(orvel::ExpectedGroups(*before, card.Instant, card.Card, Years));
+                request.Expected =
+                    orvel::ExpectedMarks(orvel::ExpectedGroups(*before, card.Instant, card.Card, Session_.Years()));
     // The day's NOAA regions where they will stand, from the summaries kept beside the log.
     if (auto file = Log->File()) {
         auto summary = orvel::SummaryNearest((*file)->Path(), request.Instant);
         if (summary && *summary) {
-            request.Regions = orvel::NoaaCardRegions(**summary, request.Instant, request.Sun, request.Card, Years);
+            request.Regions =
+                orvel::NoaaCardRegions(**summary, request.Instant, request.Sun, request.Card, Session_.Years());
             request.RegionsNote = orvel::NoaaRegionsNote(**summary, request.Instant);
         }
     }
@@ -290,12 +266,8 @@ void TOrvelForm::LongSeriesClick() { ShowSeriesWindow(this, Profile.Section, Pro
 void TOrvelForm::MeasureImageClick() { ShowImageWindow(*Log, CardAtPickers(), this); }
 
 bool TOrvelForm::OfferAlmanacDataFile(int year) {
-    if (year < FirstAlmanacYear || year > LastAlmanacYear || OfferedAlmanacYears.count(year)) return false;
+    if (!Session_.AlmanacOfferDue(year)) return false;
     const std::string fileName = orvel::DataFileNameFor(year);
-    std::error_code ignored;
-    if (Years.Get(year).Report().Source != orvel::TableSource::Computed || std::filesystem::exists(fileName, ignored))
-        return false;
-    OfferedAlmanacYears.insert(year);
 
     QMessageBox offer(QMessageBox::Question, QStringLiteral("Observing log"),
                       QStringLiteral("Write the data file of %1 at almanac precision?").arg(year),
@@ -312,25 +284,21 @@ bool TOrvelForm::OfferAlmanacDataFile(int year) {
             .arg(QString::fromStdString(fileName)));
     if (offer.exec() != QMessageBox::Yes) return false;
 
-    orvel::YearTableArray table{};
-    const int days = orvel::AlmanacYear(year, table);
-    const orvel::WriteResult written = orvel::WriteFileAtomically(fileName, orvel::DataFileText(year, table, days));
+    const orvel::AlmanacDataFile file = orvel::AlmanacDataFileOf(year);
+    const auto written = orvel::WriteFileAtomically(file.Name, file.Text);
     if (!written) {
         auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Observing log"),
                                     QStringLiteral("The data file %1 could not be written.")
                                         .arg(QString::fromStdString(fileName)),
                                     QMessageBox::Ok, this);
         box->setObjectName("AlmanacWriteFailed");
-        box->setInformativeText(QString::fromLocal8Bit(std::strerror(written.Error)) +
+        box->setInformativeText(QString::fromLocal8Bit(std::strerror(written.Error().Number)) +
                                 QStringLiteral(". The figures come from the formulas."));
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setModal(false);
         box->show();
         return false;
     }
-    Years.Load(year);
-    if (year == TableYear) LoadYearTable();
-    ComputeCard();
-    ShowInstant();
+    Show(Session_.LoadYear(year));
     return true;
 }

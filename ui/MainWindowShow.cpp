@@ -1,6 +1,5 @@
-// The computing and showing steps of the main window. The core reduces the
-// card; the window keeps the figures under the names it has always shown
-// them by, and writes the texts into its labels.
+// The showing steps of the main window: the session reduces the card, and
+// the window writes the texts of its reduction into its labels.
 #include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
@@ -11,9 +10,6 @@
 
 namespace {
 
-// Stands in SpotRho, SpotLat and SpotLong together for a point off the disk.
-constexpr double OffDisk = -999.0;
-
 // Value labels size themselves to their text.
 void SetCaption(QLabel* label, const std::string& text) {
     label->setText(QString::fromStdString(text));
@@ -23,55 +19,32 @@ void SetCaption(QLabel* label, const std::string& text) {
 
 }  // namespace
 
-void TOrvelForm::LoadYearTable() { TellOfDataFileProblem(Years.Load(TableYear)); }
-
-const orvel::EphemerisYear& TOrvelForm::YearTable() { return Years.Get(TableYear).Table(); }
-
-void TOrvelForm::ComputeCard() {
-    orvel::CardInputs in;
-    in.Instant = {UTYear, UTMonth, UTDay, UTHour, UTMinute, UTSecond};
-    in.Site = {ObserverLat, ObserverLong};
-    in.Card = {DiskDiameter, DiamUnit, FlipSign, MirrorSign, Grid};
-    in.Spot = {SpotX, SpotY, SpotSquares};
-    Card = orvel::ReduceCard(in, Years);
-    // On 31 December the instant also read the next year's table.
-    if (UTMonth == 12 && UTDay == 31) TellOfDataFileProblem(Years.Get(UTYear + 1));
-
-    const orvel::SolarFigures& s = Card.Figures.Sun;
-    SunRA = s.SunRA;
-    SunDec = s.SunDec;
-    B0 = s.B0;
-    L0 = s.L0;
-    P = s.P;
-    DiamMinutes = s.DiamMinutes;
-    DiamSeconds = s.DiamSeconds;
-    CRNumber = s.CRNumber;
-    SunAltitude = s.SunAltitude;
-    SunAzimuth = s.SunAzimuth;
-    Tabulated = s.Tabulated();
-    const orvel::SpotPosition spot = Card.Figures.Spot.value_or(orvel::SpotPosition{OffDisk, OffDisk, OffDisk});
-    SpotRho = spot.SpotRho;
-    SpotLat = spot.SpotLat;
-    SpotLong = spot.SpotLong;
-    SpotArea = Card.Figures.SpotArea;
+// Once a session for each data file (the session keeps count): a notice
+// that does not stop the window.
+void TOrvelForm::TellOfDataFileNotices() {
+    for (const std::string& text : Session_.TakeDataFileNotices()) {
+        auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Orvel"),
+                                    QStringLiteral("The year's data file could not be used as it is."),
+                                    QMessageBox::Ok, this);
+        box->setObjectName("DataFileNotice");
+        box->setInformativeText(QString::fromStdString(text));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setModal(false);
+        box->show();
+    }
 }
 
-// Once a session for each data file: a notice that does not stop the window.
-void TOrvelForm::TellOfDataFileProblem(const orvel::LoadedYear& year) {
-    const std::string text = year.Report().Describe(year.Table().TableYear);
-    if (text.empty() || !ToldOfDataFiles.insert(year.Report().DataFileName).second) return;
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Orvel"),
-                                QStringLiteral("The year's data file could not be used as it is."), QMessageBox::Ok,
-                                this);
-    box->setObjectName("DataFileNotice");
-    box->setInformativeText(QString::fromStdString(text));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setModal(false);
-    box->show();
+void TOrvelForm::Show(orvel::Shown shown) {
+    TellOfDataFileNotices();
+    if (Has(shown, orvel::Shown::SolarPosition)) ShowSolarPosition();
+    if (Has(shown, orvel::Shown::SolarParameters)) ShowSolarParameters();
+    if (Has(shown, orvel::Shown::SpotPosition)) ShowSpotPosition();
+    if (Has(shown, orvel::Shown::SpotMarker)) DrawSpotMarker();
+    if (Has(shown, orvel::Shown::SpotArea)) ShowSpotArea();
 }
 
 void TOrvelForm::ShowSolarPosition() {
-    const orvel::SolarReadouts& r = Card.Texts.Solar;
+    const orvel::SolarReadouts& r = Session_.Reduction().Texts.Solar;
     SetCaption(RALabel, r.RALabel);
     SetCaption(DecLabel, r.DecLabel);
     SetCaption(AltLabel, r.AltLabel);
@@ -79,7 +52,7 @@ void TOrvelForm::ShowSolarPosition() {
 }
 
 void TOrvelForm::ShowSolarParameters() {
-    const orvel::SolarReadouts& r = Card.Texts.Solar;
+    const orvel::SolarReadouts& r = Session_.Reduction().Texts.Solar;
     SetCaption(B0Label, r.B0Label);
     SetCaption(L0Label, r.L0Label);
     SetCaption(PLabel, r.PLabel);
@@ -88,12 +61,12 @@ void TOrvelForm::ShowSolarParameters() {
 }
 
 void TOrvelForm::ShowSpotPosition() {
-    SetCaption(LatLabel, Card.Texts.LatLabel);
-    SetCaption(LongLabel, Card.Texts.LongLabel);
+    SetCaption(LatLabel, Session_.Reduction().Texts.LatLabel);
+    SetCaption(LongLabel, Session_.Reduction().Texts.LongLabel);
 }
 
 void TOrvelForm::ShowSpotArea() {
-    const orvel::AreaReadout& area = Card.Texts.Area;
+    const orvel::AreaReadout& area = Session_.Reduction().Texts.Area;
     QPalette palette = AreaLabel->palette();
     palette.setColor(QPalette::WindowText, area.red ? QColor(255, 0, 0) : QColor(0, 0, 0));
     AreaLabel->setPalette(palette);
@@ -115,7 +88,9 @@ void TOrvelForm::PaintDisk() {
         DiagramPicture = QImage(QSize(277, 275) * ratio, QImage::Format_RGB32);
         DiagramPicture.setDevicePixelRatio(ratio);
     }
-    const orvel::DiskView view{B0, P, DiamMinutes, DiamSeconds, FlipSign, MirrorSign};
+    const orvel::SolarFigures& sun = Session_.Sun();
+    const orvel::CardSetup& card = Session_.Card();
+    const orvel::DiskView view{sun.B0, sun.P, sun.DiamMinutes, sun.DiamSeconds, card.FlipSign, card.MirrorSign};
     orvel::DrawDisk(DiagramPicture, view, PoleLabelX, PoleLabelY);
 }
 
@@ -126,20 +101,7 @@ void TOrvelForm::DrawDisk() {
 
 void TOrvelForm::DrawSpotMarker() {
     PaintDisk();  // shown once, with the dot
-    orvel::DrawSpotDot(DiagramPicture, SpotX, SpotY, DiskDiameter, SpotMarkerX, SpotMarkerY);
+    orvel::DrawSpotDot(DiagramPicture, Session_.Spot().X, Session_.Spot().Y, Session_.Card().DiskDiameter, SpotMarkerX,
+                       SpotMarkerY);
     Image->setPixmap(QPixmap::fromImage(DiagramPicture));
-}
-
-// After a change of the spot, the card or its orientation.
-void TOrvelForm::ShowSpot() {
-    ShowSpotPosition();
-    DrawSpotMarker();
-    ShowSpotArea();
-}
-
-// After a change of the date or the time.
-void TOrvelForm::ShowInstant() {
-    ShowSolarPosition();
-    ShowSolarParameters();
-    ShowSpot();
 }

@@ -15,48 +15,35 @@ const char* UnitText(orvel::DiameterUnit unit) { return unit == orvel::DiameterU
 void TOrvelForm::XCoordBoxChange() {
     const auto v = orvel::AcceptSpotCoordinate(XCoordBox->text().toStdString());
     if (!v) return;  // the last accepted value stays in force
-    SpotX = *v;
-    ComputeCard();
-    ShowSpot();
+    Show(Session_.SetSpotX(*v));
 }
 
 void TOrvelForm::YCoordBoxChange() {
     const auto v = orvel::AcceptSpotCoordinate(YCoordBox->text().toStdString());
     if (!v) return;
-    SpotY = *v;
-    ComputeCard();
-    ShowSpot();
+    Show(Session_.SetSpotY(*v));
 }
 
 void TOrvelForm::SizeBoxChange() {
     const auto v = orvel::AcceptSpotSquares(SizeBox->text().toStdString());
     if (!v) return;
-    SpotSquares = *v;
-    ComputeCard();
-    ShowSpotArea();
+    Show(Session_.SetSpotSquares(*v));
 }
 
 void TOrvelForm::DiamBoxChange() {
-    const auto mm = orvel::AcceptDiskDiameter(DiamBox->text().toStdString(), DiamUnit, MmPerInch);
+    const auto mm =
+        orvel::AcceptDiskDiameter(DiamBox->text().toStdString(), Session_.Card().Unit, Session_.MmPerInch());
     if (!mm) return;
-    DiskDiameter = *mm;
-    ComputeCard();
-    ShowSpot();
+    Show(Session_.SetDiskDiameter(*mm));
 }
 
 // The orientation changes the position, not the area.
 void TOrvelForm::FlipMenuClick() {
-    FlipSign = FlipSign == 1 ? -1 : 1;
-    ComputeCard();
-    ShowSpotPosition();
-    DrawSpotMarker();
+    Show(Session_.Flip());
 }
 
 void TOrvelForm::MirrorMenuClick() {
-    MirrorSign = MirrorSign == 1 ? -1 : 1;
-    ComputeCard();
-    ShowSpotPosition();
-    DrawSpotMarker();
+    Show(Session_.Mirror());
 }
 
 void TOrvelForm::CheckDiameterItem(QAction* item) {
@@ -66,7 +53,7 @@ void TOrvelForm::CheckDiameterItem(QAction* item) {
 // The unit first, so that the diameter is read in it; the box's change
 // handler then recomputes and redraws, once.
 void TOrvelForm::SelectPresetDiameter(QAction* item, orvel::DiameterUnit unit, const char* text) {
-    DiamUnit = unit;
+    Session_.SetDiameterUnit(unit);
     DiskDiamLabel->setText(UnitText(unit));
     if (DiamBox->text() != text) DiamBox->setText(text);  // runs DiamBoxChange
     else DiamBoxChange();
@@ -75,7 +62,7 @@ void TOrvelForm::SelectPresetDiameter(QAction* item, orvel::DiameterUnit unit, c
 }
 
 void TOrvelForm::SelectOtherDiameter(QAction* item, orvel::DiameterUnit unit) {
-    DiamUnit = unit;
+    Session_.SetDiameterUnit(unit);
     DiskDiamLabel->setText(UnitText(unit));
     DiamBox->setReadOnly(false);  // the number in the box now counts in the new unit
     CheckDiameterItem(item);
@@ -98,10 +85,7 @@ void TOrvelForm::SelectGrid(orvel::GridSize grid) {
     SizeLabel->adjustSize();
     N1sqmm->setChecked(mm);
     N125sqin->setChecked(!mm);
-    Grid = grid;
-    GridSquareArea = orvel::GridSquareAreaOf(grid, MmPerInch);
-    ComputeCard();
-    ShowSpotArea();
+    Show(Session_.SetGrid(grid));
 }
 
 void TOrvelForm::N1sqmmClick() { SelectGrid(orvel::GridSize::Millimetre); }

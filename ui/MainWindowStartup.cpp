@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QTime>
 
-#include "ephemeris/DataFile.h"
 #include "sunspot/EntryRules.h"
 #include "sunspot/EntryText.h"
 #include "ui/Pickers.h"
@@ -13,36 +12,31 @@
 #include "ui/MainWindow.h"
 
 void TOrvelForm::FormCreate() {
-    // 1. Constants and the diagram's remembered places.
-    MmPerInch = orvel::DefaultMmPerInch;
+    // 1. The diagram's remembered places (the session holds the constants).
     SpotMarkerX = SpotMarkerY = PoleLabelX = PoleLabelY = 0;
 
     // 2. The stored settings (defaults when there is no file).
     const orvel::StoredSettings stored = orvel::ReadSettingsFile();
-    FlipSign = stored.FlipSign;
-    MirrorSign = stored.MirrorSign;
-    DateStyle = stored.DateStyle;
-    ShortLayout = stored.ShortLayout;
-    LongLayout = stored.LongLayout;
-    ObserverLat = stored.ObserverLat;
-    ObserverLong = stored.ObserverLong;
+    Session_.SetOrientation(stored.FlipSign, stored.MirrorSign);
+    Session_.SetStyle(stored.Style);
+    Session_.ShortLayout() = stored.ShortLayout;
+    Session_.LongLayout() = stored.LongLayout;
 
     // 3. The layout of the stored date style.
     ApplyLayout();
-    (DateStyle == 'l' ? DateLong : DateShort)->setChecked(true);
-    (DateStyle == 'l' ? DateShort : DateLong)->setChecked(false);
+    const bool longStyle = Session_.Style() == orvel::DateStyle::Long;
+    (longStyle ? DateLong : DateShort)->setChecked(true);
+    (longStyle ? DateShort : DateLong)->setChecked(false);
 
     // 4, 5. Today, at 00:00:00 UT.
     SetDateFromCode(QDate::currentDate());
     SetTimeFromCode(QTime(0, 0, 0));
-    DecodeDate();
-    DecodeTime();
 
-    // 6, 7. The year's table and the figures of the instant.
-    TableYear = UTYear;
-    DataFileName = orvel::DataFileNameFor(TableYear);
-    LoadYearTable();
-    ComputeCard();
+    // 6, 7. The year's table and the figures of the instant, for the stored site.
+    Session_.SetInstant(WithShownTime(WithShownDate({})));
+    Session_.SetObserverLatitude(stored.ObserverLat);
+    Session_.SetObserverLongitude(stored.ObserverLong);
+    TellOfDataFileNotices();
     ShowSolarParameters();
     // The observer boxes of step 10 show the position again; this covers a
     // stored observer value that they refuse, which would leave the labels
@@ -70,15 +64,15 @@ void TOrvelForm::FormCreate() {
     }
 
     // 9. The spot at the centre, and the diagram.
-    SpotX = 0;
-    SpotY = 0;
+    Session_.SetSpotX(0);
+    Session_.SetSpotY(0);
     DrawDisk();
 
     // 10. Start texts; each runs its box's handler.
     XCoordBox->setText("0.0");
     YCoordBox->setText("0.0");
-    ObserverLatBox->setText(QString::fromStdString(orvel::PlainDecimalText(ObserverLat)));
-    ObserverLongBox->setText(QString::fromStdString(orvel::PlainDecimalText(ObserverLong)));
+    ObserverLatBox->setText(QString::fromStdString(orvel::PlainDecimalText(stored.ObserverLat)));
+    ObserverLongBox->setText(QString::fromStdString(orvel::PlainDecimalText(stored.ObserverLong)));
     SizeBox->setText("0.0");
 
     // 11. The grid.
@@ -86,7 +80,6 @@ void TOrvelForm::FormCreate() {
     else N125sqinClick();
 
     // 12. The spot's position.
-    ComputeCard();
     ShowSpotPosition();
 
     // The observer's profile, beside the settings.
@@ -96,34 +89,31 @@ void TOrvelForm::FormCreate() {
 void TOrvelForm::ObserverLatBoxChange() {
     const auto v = orvel::AcceptObserverLatitude(ObserverLatBox->text().toStdString());
     if (!v) return;
-    ObserverLat = *v;
-    ComputeCard();
-    ShowSolarPosition();
+    Show(Session_.SetObserverLatitude(*v));
 }
 
 void TOrvelForm::ObserverLongBoxChange() {
     const auto v = orvel::AcceptObserverLongitude(ObserverLongBox->text().toStdString());
     if (!v) return;
-    ObserverLong = *v;  // above 180 already folded to the west
-    ComputeCard();
-    ShowSolarPosition();
+    Show(Session_.SetObserverLongitude(*v));  // above 180 already folded to the west
 }
 
 void TOrvelForm::ExitClick() { close(); }
 
 void TOrvelForm::FormClose() {
     orvel::SettingsToWrite s;
-    s.FlipSign = FlipSign;
-    s.MirrorSign = MirrorSign;
-    s.DiamUnit = DiamUnit;
-    s.DiskDiameter = DiskDiameter;
-    s.MmPerInch = MmPerInch;
-    s.DateStyle = DateStyle;
-    s.ShortLayout = ShortLayout;
-    s.LongLayout = LongLayout;
-    s.Grid = Grid;
-    s.ObserverLat = ObserverLat;
-    s.ObserverLong = ObserverLong;
+    const orvel::CardSetup& card = Session_.Card();
+    s.FlipSign = card.FlipSign;
+    s.MirrorSign = card.MirrorSign;
+    s.DiamUnit = card.Unit;
+    s.DiskDiameter = card.DiskDiameter;
+    s.MmPerInch = Session_.MmPerInch();
+    s.Style = Session_.Style();
+    s.ShortLayout = Session_.ShortLayout();
+    s.LongLayout = Session_.LongLayout();
+    s.Grid = card.Grid;
+    s.ObserverLat = Session_.Site().Latitude;
+    s.ObserverLong = Session_.Site().Longitude;
     orvel::WriteSettingsFile(s);  // a failed write keeps the old file; nothing to tell
     WriteProfileAtClose();
 }

@@ -2,7 +2,6 @@
 
 #include <QMessageBox>
 #include <QStringList>
-#include <cstdio>
 
 TObservingLog::TObservingLog(orvel::YearTables& years, QObject* parent) : QObject(parent), years_(years) {}
 
@@ -98,10 +97,4 @@ void TellOfLogError(QWidget* parent, const QString& what, const orvel::LogError&
     box->show();
 }
 
-QString InstantCaption(const orvel::UTInstant& t) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d UT", static_cast<int>(t.UTYear),
-                  static_cast<int>(t.UTMonth), static_cast<int>(t.UTDay), static_cast<int>(t.UTHour),
-                  static_cast<int>(t.UTMinute), static_cast<int>(t.UTSecond));
-    return QString::fromLatin1(text);
-}
+QString InstantCaption(const orvel::UTInstant& t) { return QString::fromStdString(orvel::InstantText(t)); }

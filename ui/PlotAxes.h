@@ -1,17 +1,15 @@
-// Tick marks for the long series' plots: round values, 1, 2 or 5 times a
-// power of ten apart, and as many decimals as the step needs.
+// The long series' plots' tick labels, on the core's ticks (cards/PlotTicks.h).
 #pragma once
 
 #include <QString>
-#include <vector>
+
+#include "cards/PlotTicks.h"
 
 namespace orvelplot {
 
-// The smallest step of 1, 2 or 5 times a power of ten that puts at most
-// `most` ticks in `span`.
-double TickStep(double span, int most);
-// The multiples of `step` from `from` to `to`, both ends included.
-std::vector<double> TickValues(double from, double to, double step);
+using orvel::TickStep;
+using orvel::TickValues;
+
 // The value with as many decimals as a step of that size shows.
 QString TickLabel(double value, double step);
 

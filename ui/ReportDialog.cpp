@@ -119,7 +119,7 @@ void TReportDialog::Save() {
                             : orvel::ParsePeriodBetween(From->text().trimmed().toStdString(),
                                                         To->text().trimmed().toStdString());
     if (!kind || !period) {
-        Problem->setText(QString::fromStdString(!kind ? kind.Error : period.Error));
+        Problem->setText(QString::fromStdString(!kind ? kind.Error() : period.Error()));
         return;
     }
     auto file = log_.File();
@@ -127,7 +127,7 @@ void TReportDialog::Save() {
         Problem->setText(QString::fromStdString(file.Error().Message));
         return;
     }
-    const orvel::ReportPeriod& p = *period.Value;
+    const orvel::ReportPeriod& p = *period;
     auto observations = (*file)->LoadDays({p.First.Year, p.First.Month, p.First.Day},
                                            {p.Last.Year, p.Last.Month, p.Last.Day});
     if (!observations) {
@@ -140,22 +140,22 @@ void TReportDialog::Save() {
         Problem->setText(QString::fromStdString(problem));
         return;
     }
-    if (*kind.Value == orvel::ReportKind::Ussps) options.Station = Station->text().trimmed().toStdString();
+    if (*kind == orvel::ReportKind::Ussps) options.Station = Station->text().trimmed().toStdString();
     // The checks first, so that what the report cannot carry (a day without
     // its seeing, for the AAVSO's) is named among them.
-    if (!ConfirmChecks(*observations, *kind.Value == orvel::ReportKind::Aavso)) {
+    if (!ConfirmChecks(*observations, *kind == orvel::ReportKind::Aavso)) {
         Problem->setText("Not saved: the checks found something to look at first.");
         return;
     }
-    const auto text = orvel::MakeReport(*kind.Value, *observations, p, options);
+    const auto text = orvel::MakeReport(*kind, *observations, p, options);
     if (!text) {
-        Problem->setText(QString::fromStdString(text.Error));
+        Problem->setText(QString::fromStdString(text.Error()));
         return;
     }
 
-    const char* name = orvel::ReportKindName(*kind.Value);
-    const QString extension = *kind.Value == orvel::ReportKind::Csv    ? "csv"
-                              : *kind.Value == orvel::ReportKind::Json ? "json"
+    const char* name = orvel::ReportKindName(*kind);
+    const QString extension = *kind == orvel::ReportKind::Csv    ? "csv"
+                              : *kind == orvel::ReportKind::Json ? "json"
                                                                        : "txt";
     QFileDialog chooser(this, "Save Report",
                         QString::fromStdString(orvel::ReportFileStem(name, p)) + "." + extension);
@@ -171,9 +171,9 @@ void TReportDialog::Save() {
                              .arg(path));
         return;
     }
-    const orvel::WriteResult written = orvel::WriteFileAtomically(path.toStdString(), *text.Value);
+    const auto written = orvel::WriteFileAtomically(path.toStdString(), *text);
     if (!written) {
-        Problem->setText(QStringLiteral("%1 could not be written: %2.").arg(path, QString::fromLocal8Bit(std::strerror(written.Error))));
+        Problem->setText(QStringLiteral("%1 could not be written: %2.").arg(path, QString::fromLocal8Bit(std::strerror(written.Error().Number))));
         return;
     }
     SavedPath = path;

@@ -449,7 +449,7 @@ bool TSeriesWindow::ExportTo(const QString& chosen) {
             if (tr(t.Filter) == exportFilter_) path += QLatin1Char('.') + QString::fromLatin1(t.Suffix);
     }
     const std::string file = QFile::encodeName(path).toStdString();
-    Outcome<FileFormat> format = FileFormatFromName(file);
+    Result<FileFormat, OutputError> format = FileFormatFromName(file);
     if (!format) {
         ButterflyStatus->setText(tr("Not exported: %1").arg(QString::fromStdString(format.Error().Message)));
         return false;
@@ -464,9 +464,9 @@ bool TSeriesWindow::ExportTo(const QString& chosen) {
     options.From = Plot->TimeFrom();
     options.To = Plot->TimeTo();
     options.Title = tr("Butterfly diagram, %1 to %2").arg(Iso(FromDate->date()), Iso(ToDate->date())).toStdString();
-    const std::optional<OutputError> failed = WriteDrawing(ButterflyDrawing(Plot->Points(), options), file, *format);
-    if (failed) {
-        ButterflyStatus->setText(tr("Not exported: %1").arg(QString::fromStdString(failed->Message)));
+    const auto written = WriteDrawing(ButterflyDrawing(Plot->Points(), options), file, *format);
+    if (!written) {
+        ButterflyStatus->setText(tr("Not exported: %1").arg(QString::fromStdString(written.Error().Message)));
         return false;
     }
     ButterflyStatus->setText(tr("Exported to %1.").arg(QDir::toNativeSeparators(path)));

@@ -118,7 +118,7 @@ TEST_F(CardFiles, FormatComesFromTheFileNameEnding) {
         {"", std::nullopt},
     };
     for (const Case& c : cases) {
-        const Outcome<FileFormat> format = CardFormatFor(c.name);
+        const Result<FileFormat, OutputError> format = CardFormatFor(c.name);
         ASSERT_EQ(static_cast<bool>(format), c.format.has_value()) << c.name;
         if (format) {
             EXPECT_EQ(*format, *c.format) << c.name;
@@ -128,9 +128,9 @@ TEST_F(CardFiles, FormatComesFromTheFileNameEnding) {
         }
     }
     // Writing through the name alone refuses it the same way, and writes nothing.
-    const auto error = WriteCard(CardOf(MarchSun()), "card.jpg");
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->Problem, OutputProblem::Usage);
+    const auto written = WriteCard(CardOf(MarchSun()), "card.jpg");
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.Error().Problem, OutputProblem::Usage);
     EXPECT_FALSE(std::filesystem::exists("card.jpg"));
 }
 
@@ -143,7 +143,7 @@ TEST_F(CardFiles, PdfPageSizeAndRenderingInAStandardViewer) {
     for (const Case& c : cases) {
         CardRequest request = CardOf(MarchSun());
         request.Paper = c.paper;
-        ASSERT_FALSE(WriteCard(request, "card.pdf"));
+        ASSERT_TRUE(WriteCard(request, "card.pdf"));
         const ToolRun info = RunTool("pdfinfo card.pdf");
         ASSERT_EQ(info.status, 0);
         EXPECT_NE(info.out.find("Pages:           1\n"), std::string::npos) << info.out;
@@ -169,7 +169,7 @@ TEST_F(CardFiles, PdfDiskMeasuresItsDiameterOnPaper) {
     constexpr double kDpi = 1200.0, kWindowMm = 2.0;
     const double pixelsPerMm = kDpi / 25.4;
     for (const double diameter : {150.0, 101.6}) {
-        ASSERT_FALSE(WriteCard(CardOf(MarchSun(), diameter), "card.pdf"));
+        ASSERT_TRUE(WriteCard(CardOf(MarchSun(), diameter), "card.pdf"));
         const CardDisk disk = CardDiskOn(Paper::A4, diameter);
         std::vector<SvgPoint> ends;
         for (const double angle : {30.0, 210.0}) {
@@ -203,7 +203,7 @@ TEST_F(CardFiles, PdfDiskMeasuresItsDiameterOnPaper) {
 
 TEST_F(CardFiles, PdfCarriesTheHeadersTexts) {
     if (!HaveTool("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
-    ASSERT_FALSE(WriteCard(CardOf(MarchSun()), "card.pdf"));
+    ASSERT_TRUE(WriteCard(CardOf(MarchSun()), "card.pdf"));
     const ToolRun text = RunTool("pdftotext -layout card.pdf -");
     ASSERT_EQ(text.status, 0);
     for (const char* expected : {"15 Mar 2024", "10:30:00", "ABCD", "-7.20\u00B0", "327.20\u00B0", "-24.50\u00B0", "2282",
@@ -224,7 +224,7 @@ TEST_F(CardFiles, PngHasThePixelSizeOfItsResolutionAndTheDiskInPlace) {
     for (const Case& c : cases) {
         CardRequest request = CardOf(MarchSun());
         request.Paper = c.paper;
-        ASSERT_FALSE(WriteCard(request, "card.png", c.dpi));
+        ASSERT_TRUE(WriteCard(request, "card.png", c.dpi));
         const Surface png = ReadPng("card.png");
         EXPECT_EQ(cairo_image_surface_get_width(png.get()), c.width);
         EXPECT_EQ(cairo_image_surface_get_height(png.get()), c.height);
@@ -234,8 +234,8 @@ TEST_F(CardFiles, PngHasThePixelSizeOfItsResolutionAndTheDiskInPlace) {
 
 TEST_F(CardFiles, PreviewImageHoldsThePngsPixels) {
     const CardRequest request = CardOf(MarchSun());
-    ASSERT_FALSE(WriteCard(request, "card.png", 96.0));
-    const Outcome<RasterImage> image = RenderCardImage(request, 96.0);
+    ASSERT_TRUE(WriteCard(request, "card.png", 96.0));
+    const Result<RasterImage, OutputError> image = RenderCardImage(request, 96.0);
     ASSERT_TRUE(image) << image.Error().Message;
     const Surface png = ReadPng("card.png");
     ASSERT_EQ(image->Width, cairo_image_surface_get_width(png.get()));
@@ -272,28 +272,28 @@ TEST_F(CardFiles, RefusedRequestsAreUsageErrorsThatLeaveTheOldFileAlone) {
     for (const Case& c : cases) {
         CardRequest request = CardOf(MarchSun());
         c.change(request);
-        const auto error = WriteCard(request, "card.pdf");
-        ASSERT_TRUE(error) << c.what;
-        EXPECT_EQ(error->Problem, OutputProblem::Usage) << c.what;
-        EXPECT_NE(error->Message.find(c.words), std::string::npos) << c.what << ": " << error->Message;
+        const auto written = WriteCard(request, "card.pdf");
+        ASSERT_FALSE(written) << c.what;
+        EXPECT_EQ(written.Error().Problem, OutputProblem::Usage) << c.what;
+        EXPECT_NE(written.Error().Message.find(c.words), std::string::npos) << c.what << ": " << written.Error().Message;
         EXPECT_EQ(dir_.Read("card.pdf"), "the old card") << c.what;
     }
     // The largest disk that fits does.
     CardRequest largest = CardOf(MarchSun(), LargestCardDiameterMm(Paper::Letter));
     largest.Paper = Paper::Letter;
-    EXPECT_FALSE(WriteCard(largest, "card.pdf"));
+    EXPECT_TRUE(WriteCard(largest, "card.pdf"));
 }
 
 TEST_F(CardFiles, ResolutionOutsideTheRangeIsRefused) {
     for (const double dpi : {9.9, 600.1, 0.0, -300.0, std::numeric_limits<double>::quiet_NaN()}) {
-        const auto error = WriteCard(CardOf(MarchSun()), "card.png", dpi);
-        ASSERT_TRUE(error) << dpi;
-        EXPECT_EQ(error->Problem, OutputProblem::Usage);
+        const auto written = WriteCard(CardOf(MarchSun()), "card.png", dpi);
+        ASSERT_FALSE(written) << dpi;
+        EXPECT_EQ(written.Error().Problem, OutputProblem::Usage);
         EXPECT_FALSE(RenderCardImage(CardOf(MarchSun()), dpi)) << dpi;
     }
     EXPECT_FALSE(std::filesystem::exists("card.png"));
     // The resolution is the PNG's only: a PDF ignores it.
-    EXPECT_FALSE(WriteCard(CardOf(MarchSun()), "card.pdf", 0.0));
+    EXPECT_TRUE(WriteCard(CardOf(MarchSun()), "card.pdf", 0.0));
 }
 
 TEST_F(CardFiles, WriteFailureNamesTheFileAndTheSystemsReason) {
@@ -306,11 +306,11 @@ TEST_F(CardFiles, WriteFailureNamesTheFileAndTheSystemsReason) {
     };
     std::filesystem::create_directory("card.svg");
     for (const Case& c : cases) {
-        const auto error = WriteCard(CardOf(MarchSun()), c.path);
-        ASSERT_TRUE(error) << c.path;
-        EXPECT_EQ(error->Problem, OutputProblem::Write);
-        EXPECT_NE(error->Message.find(c.path), std::string::npos) << error->Message;
-        EXPECT_NE(error->Message.find(SystemReason(c.error)), std::string::npos) << error->Message;
+        const auto written = WriteCard(CardOf(MarchSun()), c.path);
+        ASSERT_FALSE(written) << c.path;
+        EXPECT_EQ(written.Error().Problem, OutputProblem::Write);
+        EXPECT_NE(written.Error().Message.find(c.path), std::string::npos) << written.Error().Message;
+        EXPECT_NE(written.Error().Message.find(SystemReason(c.error)), std::string::npos) << written.Error().Message;
     }
     // Nothing is left behind beside the folder that is there.
     int entries = 0;
@@ -357,7 +357,7 @@ TEST_F(CardFiles, HeaderAndSpotsFromTheInstantAndTheLog) {
     EXPECT_EQ(logged.Spots[2].Group, 9);
     EXPECT_EQ(logged.Spots[2].Y, -5.0);
     EXPECT_EQ(logged.Header.B0, blank.Header.B0);
-    EXPECT_FALSE(WriteCard(logged, "logged.pdf"));
+    EXPECT_TRUE(WriteCard(logged, "logged.pdf"));
 }
 
 TEST_F(CardFiles, LoggedObservationFillsInTheSeeingAndTheCounts) {
@@ -386,7 +386,7 @@ TEST_F(CardFiles, LoggedObservationFillsInTheSeeingAndTheCounts) {
     const CardRequest request = ObservationCardRequest(logged);
     EXPECT_EQ(request.Sun.B0, logged.Figures.Sun.B0);
     EXPECT_EQ(request.Spots.size(), 3u);
-    ASSERT_FALSE(WriteCard(request, "logged.pdf"));
+    ASSERT_TRUE(WriteCard(request, "logged.pdf"));
     const ToolRun text = RunTool("pdftotext -layout logged.pdf -");
     ASSERT_EQ(text.status, 0);
     // Each row of the table, its label then g, f and R, on one line of text.
@@ -415,7 +415,7 @@ TEST_F(CardFiles, LoggedObservationFillsInTheSeeingAndTheCounts) {
     EXPECT_EQ(value, "G") << text.out;
 
     // A blank card leaves the boxes empty.
-    ASSERT_FALSE(WriteCard(CardOf(MarchSun()), "blank.pdf"));
+    ASSERT_TRUE(WriteCard(CardOf(MarchSun()), "blank.pdf"));
     const ToolRun blank = RunTool("pdftotext -layout blank.pdf -");
     for (const char* label : {"Total", "North", "South"}) {
         const std::size_t at = blank.out.find(label);
@@ -466,7 +466,7 @@ TEST_F(CardFiles, LatitudeLabelsNameTheParallelsWhereTheyMeetTheLimbAndCrowdNoth
             request.SpacingDeg = spacing;
             request.Card.FlipSign = flip;
             request.Card.MirrorSign = mirror;
-            ASSERT_FALSE(WriteCard(request, "card.pdf"));
+            ASSERT_TRUE(WriteCard(request, "card.pdf"));
             const ToolRun boxes = RunTool("pdftotext -bbox card.pdf -");
             ASSERT_EQ(boxes.status, 0);
             std::vector<Word> labels, aroundTheDisk;

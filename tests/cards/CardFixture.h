@@ -48,7 +48,7 @@ inline std::optional<SvgPoint> CorePagePoint(const orvel::CardRequest& request, 
     const auto place = orvel::ProjectGridPointExact(phi, delta, request.Sun.B0, DiameterDeg(request.Sun));
     if (!place || !place->Visible) return std::nullopt;
     const orvel::DiskXY xy =
-        orvel::PlaceOnDisk(*place, request.Sun.P, request.Card.FlipSign, request.Card.MirrorSign);
+        orvel::DiskXYOf(*place, request.Sun.P, request.Card.FlipSign, request.Card.MirrorSign);
     const orvel::CardDisk disk = orvel::CardDiskOn(request.Paper, request.Card.DiskDiameter);
     return SvgPoint{disk.Centre.X + xy.X * disk.RadiusMm, disk.Centre.Y - xy.Y * disk.RadiusMm};
 }

@@ -15,11 +15,11 @@ using namespace orvel;
 TEST(CardRegions, ASquareWhereTheRegionWillStand) {
     YearTables years;
     CardRequest request = BlankCardRequest({2024, 5, 11, 9, 15, 0}, {51.5, 0.5}, CardSetup{}, "", years);
-    const Outcome<Drawing> plain = BuildCardDrawing(request);
+    const Result<Drawing, OutputError> plain = BuildCardDrawing(request);
     ASSERT_TRUE(plain);
     request.Regions = {{"13664", -46.0, -39.5}, {"13670", 0.9, 28.1}};
     request.RegionsNote = "NOAA regions (squares): the summary of 2024-05-11";
-    const Outcome<Drawing> marked = BuildCardDrawing(request);
+    const Result<Drawing, OutputError> marked = BuildCardDrawing(request);
     ASSERT_TRUE(marked);
     // Two squares, two numbers and the note more than the blank card.
     EXPECT_EQ(marked->Shapes.size(), plain->Shapes.size() + 5);

@@ -25,8 +25,8 @@ constexpr double kGridMm = 0.015;
 class CardSvg : public ::testing::Test {
 protected:
     SvgDocument Write(const CardRequest& request, const std::string& name = "card.svg") {
-        const auto error = WriteCard(request, name);
-        EXPECT_FALSE(error) << (error ? error->Message : "");
+        const auto written = WriteCard(request, name);
+        EXPECT_TRUE(written) << (written ? "" : written.Error().Message);
         return ReadSvg(dir_.Read(name));
     }
 
@@ -36,7 +36,7 @@ protected:
         Drawing page;
         page.WidthMm = page.HeightMm = 50.0;
         page.Shapes.push_back(Text{{10, 10}, letter, sizeMm, AcrossAnchor::Start, UpDownAnchor::Baseline, bold, {}});
-        const Outcome<std::string> svg = RenderDrawing(page, FileFormat::Svg);
+        const Result<std::string, OutputError> svg = RenderDrawing(page, FileFormat::Svg);
         EXPECT_TRUE(svg);
         const SvgDocument doc = ReadSvg(*svg);
         EXPECT_EQ(doc.Uses.size(), 1u);
@@ -367,11 +367,11 @@ TEST_F(CardSvg, SpacingsOtherThanFiveTenOrFifteenAreRefused) {
     for (const int spacing : {7, 0, -10, 1, 20, 45}) {
         CardRequest request = CardOf(MarchSun());
         request.SpacingDeg = spacing;
-        const auto error = WriteCard(request, "refused.svg");
-        ASSERT_TRUE(error) << spacing;
-        EXPECT_EQ(error->Problem, OutputProblem::Usage);
-        EXPECT_NE(error->Message.find("5, 10, 15"), std::string::npos) << error->Message;
-        EXPECT_NE(error->Message.find(std::to_string(spacing)), std::string::npos) << error->Message;
+        const auto written = WriteCard(request, "refused.svg");
+        ASSERT_FALSE(written) << spacing;
+        EXPECT_EQ(written.Error().Problem, OutputProblem::Usage);
+        EXPECT_NE(written.Error().Message.find("5, 10, 15"), std::string::npos) << written.Error().Message;
+        EXPECT_NE(written.Error().Message.find(std::to_string(spacing)), std::string::npos) << written.Error().Message;
         EXPECT_FALSE(std::filesystem::exists("refused.svg"));
     }
     // Finer spacing, more lines.

@@ -45,7 +45,7 @@ Drawing AsSingleDots(double radius) {
 
 TEST(Dots, SvgHoldsOneRoundCappedPathWithAPointAtEachCentre) {
     for (const double radius : {0.35, 1.0}) {
-        const Outcome<std::string> svg = RenderDrawing(AsDots(radius), FileFormat::Svg);
+        const Result<std::string, OutputError> svg = RenderDrawing(AsDots(radius), FileFormat::Svg);
         ASSERT_TRUE(svg);
         const SvgDocument doc = ReadSvg(*svg);
         ASSERT_EQ(doc.Paths.size(), 1u);
@@ -95,8 +95,8 @@ TEST(Dots, RasterMatchesCairosFillOfEachDisc) {
     };
     for (const Case c : {Case{0.35, 150.0}, Case{0.35, 72.0}, Case{0.35, 600.0}, Case{1.0, 100.0},
                          Case{3.0, 300.0}}) {
-        const Outcome<RasterImage> batch = RasterizeDrawing(AsDots(c.radius), c.dpi);
-        const Outcome<RasterImage> single = RasterizeDrawing(AsSingleDots(c.radius), c.dpi);
+        const Result<RasterImage, OutputError> batch = RasterizeDrawing(AsDots(c.radius), c.dpi);
+        const Result<RasterImage, OutputError> single = RasterizeDrawing(AsSingleDots(c.radius), c.dpi);
         ASSERT_TRUE(batch && single);
         const Difference d = Compare(*batch, *single);
         // A quarter-pixel placing shifts an edge pixel by at most an eighth
@@ -109,7 +109,7 @@ TEST(Dots, RasterMatchesCairosFillOfEachDisc) {
 TEST(Dots, PdfDiscsAreWhatAViewerPaints) {
     if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftoppm is not installed";
     TempWorkDir dir;
-    ASSERT_FALSE(WriteDrawing(AsDots(1.0), "dots.pdf", FileFormat::Pdf));
+    ASSERT_TRUE(WriteDrawing(AsDots(1.0), "dots.pdf", FileFormat::Pdf));
     ASSERT_EQ(std::system("pdftoppm -r 254 -png -singlefile dots.pdf page 2>/dev/null"), 0);
     struct SurfaceDeleter {
         void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
@@ -138,7 +138,7 @@ TEST(Dots, AnUnusableCentreIsRefused) {
     for (const double bad : {std::nan(""), 1e9}) {
         const Drawing d = Page({Dots{{{5, 5}, {bad, 5}}, 0.35, Red}});
         for (const FileFormat f : {FileFormat::Svg, FileFormat::Pdf, FileFormat::Png}) {
-            const Outcome<std::string> out = RenderDrawing(d, f);
+            const Result<std::string, OutputError> out = RenderDrawing(d, f);
             ASSERT_FALSE(out);
             EXPECT_EQ(out.Error().Problem, OutputProblem::Usage);
         }

@@ -17,7 +17,7 @@ namespace {
 
 // The card the cards layer writes for `request`, as bytes.
 std::string CoreCard(const orveltest::TempWorkDir& dir, const orvel::CardRequest& request, const std::string& name) {
-    EXPECT_FALSE(orvel::WriteCard(request, name).has_value());
+    EXPECT_TRUE(orvel::WriteCard(request, name).HasValue());
     return dir.Read(name);
 }
 

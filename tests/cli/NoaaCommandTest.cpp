@@ -313,7 +313,7 @@ TEST(CardNoaa, TheBlankCardMarksTheDaysRegionsWhereTheyWillStand) {
     request.RegionsNote = orvel::NoaaRegionsNote(summary, request.Instant);
     ASSERT_EQ(request.Regions.size(), 6u);  // 13663 at W92 is behind the limb
     EXPECT_EQ(request.Regions[0].Label, "13664");
-    ASSERT_FALSE(orvel::WriteCard(request, "core.png", 40).has_value());
+    ASSERT_TRUE(orvel::WriteCard(request, "core.png", 40).HasValue());
     EXPECT_EQ(dir.Read("cli.png"), dir.Read("core.png"));
     ASSERT_EQ(RunCli("card --date 2024-05-11 --time 09:15 --dpi 40 -o plain.png").status, 0);
     EXPECT_NE(dir.Read("plain.png"), dir.Read("cli.png"));

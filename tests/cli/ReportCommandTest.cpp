@@ -36,8 +36,8 @@ std::string Expected(orvel::ReportKind kind, const orvel::ReportPeriod& period) 
         all.insert(all.end(), month->begin(), month->end());
     }
     const auto text = orvel::MakeReport(kind, all, period, {"XYZ", ""});
-    EXPECT_TRUE(text) << text.Error;
-    return text.Value.value_or("");
+    EXPECT_TRUE(text) << (text ? "" : text.Error());
+    return text ? *text : std::string();
 }
 
 }  // namespace

@@ -83,11 +83,11 @@ TEST(WriteFileAtomically, AFailedWriteSaysWhyAndKeepsTheOldFile) {
     dir.Write("kept.txt", "old");
     std::filesystem::create_directory("kept.txt.d");
     // A folder in the way of the rename.
-    const WriteResult r = WriteFileAtomically("kept.txt.d", "new");
-    EXPECT_FALSE(r);
-    EXPECT_NE(r.Error, 0);
+    const auto r = WriteFileAtomically("kept.txt.d", "new");
+    ASSERT_FALSE(r);
+    EXPECT_NE(r.Error().Number, 0);
     EXPECT_TRUE(std::filesystem::is_directory("kept.txt.d"));
     // No folder to write into.
-    EXPECT_EQ(WriteFileAtomically("no/such/folder/file.txt", "new").Error, ENOENT);
+    EXPECT_EQ(WriteFileAtomically("no/such/folder/file.txt", "new").Error().Number, ENOENT);
     EXPECT_EQ(dir.Read("kept.txt"), "old");
 }

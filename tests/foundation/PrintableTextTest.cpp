@@ -30,8 +30,6 @@ TEST(PrintableText, EscapesControlsAndWhatIsNotUtf8) {
         SCOPED_TRACE(c.what);
         const std::string shown = orvel::PrintableText(c.text);
         EXPECT_EQ(shown, c.shown);
-        EXPECT_EQ(orvel::IsPrintableText(c.text), shown == c.text);
-        EXPECT_TRUE(orvel::IsPrintableText(shown));
         EXPECT_EQ(orvel::PrintableText(shown), shown);  // escaping twice changes nothing
     }
 }

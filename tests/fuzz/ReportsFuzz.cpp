@@ -309,7 +309,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // month, its day, or a run from its day to a later one.
     const UTInstant& t = records.front().Instant;
     const std::string day = DateText({t.UTYear, t.UTMonth, t.UTDay});
-    Outcome<ReportPeriod> period = Outcome<ReportPeriod>::Refused("");
+    Result<ReportPeriod, std::string> period = Fail("");
     switch (in.ConsumeIntegralInRange<int>(0, 2)) {
         case 0: period = ParsePeriod(day.substr(0, 7)); break;
         case 1: period = ParsePeriod(day); break;
@@ -321,13 +321,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (!period) return 0;  // a day past its month's end, or a run that ends before it begins
     std::vector<LoggedObservation> stored;
-    for (int month = period.Value->First.Month; month <= period.Value->Last.Month; ++month) {
+    for (int month = period->First.Month; month <= period->Last.Month; ++month) {
         LogResult<std::vector<LoggedObservation>> list = log->LoadMonth(t.UTYear, month);
         if (!list && changed > 0) return 0;  // refused as damaged, as it may be
         if (!list) orvelfuzz::Broken("a month did not load: " + list.Error().Message);
         for (LoggedObservation& o : *list) stored.push_back(std::move(o));
     }
-    const ObservationList inPeriod = ObservationsIn(stored, *period.Value);
+    const ObservationList inPeriod = ObservationsIn(stored, *period);
     std::size_t rows = 0;
     // The user's own texts may spell the words themselves.
     const auto spells = [](std::string text) {
@@ -342,16 +342,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     for (const ReportKind kind : AllReportKinds) {
-        const Outcome<std::string> report = MakeReport(kind, stored, *period.Value, options);
+        const Result<std::string, std::string> report = MakeReport(kind, stored, *period, options);
         const std::string name = ReportKindName(kind);
         if (!report) {
-            if (report.Error.empty()) orvelfuzz::Broken(name + ": a refusal without a message");
+            if (report.Error().empty()) orvelfuzz::Broken(name + ": a refusal without a message");
             const bool mayRefuse = inPeriod.empty() || kind == ReportKind::Aavso || kind == ReportKind::Baa ||
                                    kind == ReportKind::Ussps;
-            if (!mayRefuse) orvelfuzz::Broken(name + " refused: " + report.Error);
+            if (!mayRefuse) orvelfuzz::Broken(name + " refused: " + report.Error());
             continue;
         }
-        const std::string& text = *report.Value;
+        const std::string& text = *report;
         if (!wordsInTexts && (orvelfuzz::HasWord(text, "nan") || orvelfuzz::HasWord(text, "inf") || orvelfuzz::HasWord(text, "-nan") ||
                               orvelfuzz::HasWord(text, "infinity")))
             orvelfuzz::Broken(name + " shows nan or inf:\n" + text);

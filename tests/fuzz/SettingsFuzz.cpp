@@ -18,7 +18,7 @@ orvel::SettingsToWrite AsWritten(const orvel::StoredSettings& s) {
     w.MirrorSign = s.MirrorSign;
     w.DiamUnit = s.DiamUnit.value_or(orvel::DiameterUnit::Millimetres);
     w.DiskDiameter = orvel::DiameterInMm(s.DiamValue, w.DiamUnit);
-    w.DateStyle = s.DateStyle;
+    w.Style = s.Style;
     w.ShortLayout = s.ShortLayout;
     w.LongLayout = s.LongLayout;
     w.Grid = s.Grid;

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (std::size_t i = 0; i < r.Days.size(); ++i) {
         const orvel::section::SilsoDay& d = r.Days[i];
-        if (!orvel::section::IsCalendarDay(d.Day)) std::abort();
+        if (!orvel::section::IsSectionDay(d.Day)) std::abort();
         if (i > 0 && !(r.Days[i - 1].Day < d.Day)) std::abort();
         if (d.Number && !(std::isfinite(*d.Number) && *d.Number >= 0)) std::abort();
         if (d.Deviation && !(std::isfinite(*d.Deviation) && *d.Deviation >= 0)) std::abort();

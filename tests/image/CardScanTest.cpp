@@ -107,7 +107,7 @@ TEST_P(CardScan, RegistersItselfAndFindsThePencilWithinAFifthOfAMillimetre) {
     const UTInstant instant{2024, 3, 15, 10, 30, 0};
     CardRequest request = BlankCardRequest(instant, ObserverSite{}, c.Card, "", years);
     request.Paper = c.Paper;
-    ASSERT_FALSE(WriteCard(request, "card.pdf"));
+    ASSERT_TRUE(WriteCard(request, "card.pdf"));
     cv::Matx23d pageMmToScan;
     const cv::Mat scan = Scanned(c, request, pageMmToScan);
     ASSERT_TRUE(cv::imwrite("scan.png", scan));

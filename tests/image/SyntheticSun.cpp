@@ -59,7 +59,7 @@ orvel::GrayImage RenderSun(const SunScene& s) {
         centres.push_back(Unit(spot.Lat, spot.Cmd));
         // The grid counts its longitudes westwards from the central meridian.
         const std::optional<orvel::DiskPlace> place = orvel::ProjectGridPointExact(spot.Lat, -spot.Cmd, sun.B0, S);
-        const orvel::DiskXY xy = orvel::PlaceOnDisk(*place, sun.P, card.FlipSign, card.MirrorSign);
+        const orvel::DiskXY xy = orvel::DiskXYOf(*place, sun.P, card.FlipSign, card.MirrorSign);
         near.push_back(orvel::ToPixel(frame, {xy.X * card.DiskDiameter / 2, xy.Y * card.DiskDiameter / 2}));
         reach.push_back(spot.PenumbraDeg * Deg * s.Limb.RadiusPx * 1.1 + 3);
     }

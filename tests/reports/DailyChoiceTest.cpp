@@ -39,7 +39,7 @@ TEST(DailyChoice, BestSeeingThenEarliest) {
         SCOPED_TRACE(c.what);
         std::vector<LoggedObservation> log;
         for (const Sighting& s : c.day) log.push_back(orveltest::SimpleObservation(2024, 3, 5, s.hour, 0, s.seeing));
-        const ReportPeriod march = *ParsePeriod("2024-03").Value;
+        const ReportPeriod march = *ParsePeriod("2024-03");
         const std::vector<DayChoice> days = ChooseOnePerDay(ObservationsIn(log, march));
         ASSERT_EQ(days.size(), 1u);
         EXPECT_EQ(days[0].Taken->Record.Instant.UTHour, c.takenHour);
@@ -55,14 +55,14 @@ TEST(DailyChoice, OneLinePerDayAndANoteForThePassedOver) {
         orveltest::SimpleObservation(2024, 3, 6, 8, 0, 'F'),
         orveltest::SimpleObservation(2024, 3, 6, 10, 0, std::nullopt),
     };
-    const Outcome<std::string> r = MakeReport(ReportKind::Aavso, log, *ParsePeriod("2024-03").Value, {});
-    ASSERT_TRUE(r) << r.Error;
-    EXPECT_NE(r.Value->find("\n  5   G 0900   1    1   11"), std::string::npos) << *r.Value;
-    EXPECT_NE(r.Value->find("\n  6   F 0800   1    1   11"), std::string::npos) << *r.Value;
-    EXPECT_EQ(r.Value->find(" 1400 "), std::string::npos) << *r.Value;
-    EXPECT_NE(r.Value->find("Note: 2024-03-06: took the observation of 08:00 UT (seeing F, the best, then the "
+    const Result<std::string, std::string> r = MakeReport(ReportKind::Aavso, log, *ParsePeriod("2024-03"), {});
+    ASSERT_TRUE(r) << r.Error();
+    EXPECT_NE(r->find("\n  5   G 0900   1    1   11"), std::string::npos) << *r;
+    EXPECT_NE(r->find("\n  6   F 0800   1    1   11"), std::string::npos) << *r;
+    EXPECT_EQ(r->find(" 1400 "), std::string::npos) << *r;
+    EXPECT_NE(r->find("Note: 2024-03-06: took the observation of 08:00 UT (seeing F, the best, then the "
                             "earliest) and passed over 2 others\n"),
               std::string::npos)
-        << *r.Value;
-    EXPECT_EQ(r.Value->find("Note: 2024-03-05"), std::string::npos) << "a day of one observation has no note";
+        << *r;
+    EXPECT_EQ(r->find("Note: 2024-03-05"), std::string::npos) << "a day of one observation has no note";
 }

@@ -29,7 +29,7 @@ protected:
         log_ = nullptr;
     }
     static const std::vector<LoggedObservation>& Log() { return *log_; }
-    static ReportPeriod Period(std::string_view text) { return *ParsePeriod(text).Value; }
+    static ReportPeriod Period(std::string_view text) { return *ParsePeriod(text); }
 
 private:
     static std::vector<LoggedObservation>* log_;
@@ -62,36 +62,36 @@ TEST_F(MarchReports, MatchTheirCheckedFiles) {
         SCOPED_TRACE(c.file);
         const std::string expected = orveltest::ExpectedReport(c.file);
         ASSERT_FALSE(expected.empty());
-        const Outcome<std::string> r = MakeReport(c.kind, Log(), Period("2024-03"), {});
-        ASSERT_TRUE(r) << r.Error;
-        EXPECT_EQ(*r.Value, expected);
-        const Outcome<std::string> again = MakeReport(c.kind, reversed, Period("2024-03"), {});
-        ASSERT_TRUE(again) << again.Error;
-        EXPECT_EQ(*again.Value, expected);
+        const Result<std::string, std::string> r = MakeReport(c.kind, Log(), Period("2024-03"), {});
+        ASSERT_TRUE(r) << r.Error();
+        EXPECT_EQ(*r, expected);
+        const Result<std::string, std::string> again = MakeReport(c.kind, reversed, Period("2024-03"), {});
+        ASSERT_TRUE(again) << again.Error();
+        EXPECT_EQ(*again, expected);
     }
 }
 
 // Both ends of a run of days are in it; the days outside are not.
 TEST_F(MarchReports, RunOfDaysHoldsBothEnds) {
-    const ReportPeriod run = *ParsePeriodBetween("2024-03-05", "2024-03-09").Value;
-    const Outcome<std::string> r = MakeReport(ReportKind::Aavso, Log(), run, {});
-    ASSERT_TRUE(r) << r.Error;
-    const std::vector<std::string> lines = Lines(*r.Value);
+    const ReportPeriod run = *ParsePeriodBetween("2024-03-05", "2024-03-09");
+    const Result<std::string, std::string> r = MakeReport(ReportKind::Aavso, Log(), run, {});
+    ASSERT_TRUE(r) << r.Error();
+    const std::vector<std::string> lines = Lines(*r);
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(lines[1], "For the month of: MAR 2024");
     // The notes before the table, and the table's days last: nothing comes between its rows.
     EXPECT_EQ(lines[lines.size() - 2].substr(0, 3), "  5");
     EXPECT_EQ(lines[lines.size() - 1].substr(0, 3), "  9");
     EXPECT_EQ(lines[lines.size() - 3].substr(0, 7), "Day See");
-    EXPECT_NE(r.Value->find("# Note: the days from 2024-03-05 to 2024-03-09 only\n"), std::string::npos);
+    EXPECT_NE(r->find("# Note: the days from 2024-03-05 to 2024-03-09 only\n"), std::string::npos);
 
-    const Outcome<std::string> baa = MakeReport(ReportKind::Baa, Log(), run, {});
-    ASSERT_TRUE(baa) << baa.Error;
-    EXPECT_NE(baa.Value->find("Period: 2024-03-05 to 2024-03-09\n"), std::string::npos);
-    EXPECT_NE(baa.Value->find("Observing days: 2\n"), std::string::npos);
+    const Result<std::string, std::string> baa = MakeReport(ReportKind::Baa, Log(), run, {});
+    ASSERT_TRUE(baa) << baa.Error();
+    EXPECT_NE(baa->find("Period: 2024-03-05 to 2024-03-09\n"), std::string::npos);
+    EXPECT_NE(baa->find("Observing days: 2\n"), std::string::npos);
     // MDF: g of 2 and 0; mean R of 24 and 0.
-    EXPECT_NE(baa.Value->find("MDF           0.50    0.50    1.00\n"), std::string::npos) << *baa.Value;
-    EXPECT_NE(baa.Value->find("Mean R        6.50    5.50   12.00\n"), std::string::npos) << *baa.Value;
+    EXPECT_NE(baa->find("MDF           0.50    0.50    1.00\n"), std::string::npos) << *baa;
+    EXPECT_NE(baa->find("Mean R        6.50    5.50   12.00\n"), std::string::npos) << *baa;
 }
 
 // The reports write the figures stored with each observation, and never
@@ -105,17 +105,17 @@ TEST_F(MarchReports, WriteTheStoredFigures) {
     third.Figures.Numbers.R = 110;
     third.Figures.Groups[0].Area = 1234.4;
     third.Figures.Groups[0].Latitude = -5.2;
-    const ReportPeriod day = *ParsePeriod("2024-03-03").Value;
+    const ReportPeriod day = *ParsePeriod("2024-03-03");
 
-    const Outcome<std::string> aavso = MakeReport(ReportKind::Aavso, log, day, {});
-    ASSERT_TRUE(aavso) << aavso.Error;
-    EXPECT_NE(aavso.Value->find("  3   G 0830   7   40  110"), std::string::npos) << *aavso.Value;
-    const Outcome<std::string> groups = MakeReport(ReportKind::Groups, log, day, {});
-    ASSERT_TRUE(groups) << groups.Error;
-    EXPECT_NE(groups.Value->find("3590 S05W26   152  1234"), std::string::npos) << *groups.Value;
-    const Outcome<std::string> ussps = MakeReport(ReportKind::Ussps, log, day, {});
-    ASSERT_TRUE(ussps) << ussps.Error;
-    EXPECT_NE(ussps.Value->find("03085 11042\n01123 32605 22303\n"), std::string::npos) << *ussps.Value;
+    const Result<std::string, std::string> aavso = MakeReport(ReportKind::Aavso, log, day, {});
+    ASSERT_TRUE(aavso) << aavso.Error();
+    EXPECT_NE(aavso->find("  3   G 0830   7   40  110"), std::string::npos) << *aavso;
+    const Result<std::string, std::string> groups = MakeReport(ReportKind::Groups, log, day, {});
+    ASSERT_TRUE(groups) << groups.Error();
+    EXPECT_NE(groups->find("3590 S05W26   152  1234"), std::string::npos) << *groups;
+    const Result<std::string, std::string> ussps = MakeReport(ReportKind::Ussps, log, day, {});
+    ASSERT_TRUE(ussps) << ussps.Error();
+    EXPECT_NE(ussps->find("03085 11042\n01123 32605 22303\n"), std::string::npos) << *ussps;
 }
 
 // Figures that do not match the record's groups are refused, not read past.
@@ -123,9 +123,9 @@ TEST_F(MarchReports, RefuseFiguresThatDoNotMatchTheRecord) {
     std::vector<LoggedObservation> log = Log();
     log[1].Figures.Spots[1].pop_back();
     for (ReportKind kind : AllReportKinds) {
-        const Outcome<std::string> r = MakeReport(kind, log, Period("2024-03"), {});
+        const Result<std::string, std::string> r = MakeReport(kind, log, Period("2024-03"), {});
         EXPECT_FALSE(r) << ReportKindName(kind);
-        EXPECT_EQ(r.Error,
+        EXPECT_EQ(r.Error(),
                   "the stored figures of the observation of 2024-03-03 08:30 do not match its groups and spots");
     }
 }

@@ -69,7 +69,7 @@ TEST(OutsizeFigures, AGroupKeepsItsPlaceAndShowsNoArea) {
         {"areas whose sum is infinite", 1e-150, {{0.0, 0.0, 200.0}, {0.0, 0.0, 200.0}}, "00", "02"},
     };
     const orveltest::TempWorkDir dir;
-    const Outcome<ReportPeriod> march = ParsePeriod("2024-03");
+    const Result<ReportPeriod, std::string> march = ParsePeriod("2024-03");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<LoggedObservation> log{Reduced(c.diameter, c.spots)};
@@ -83,10 +83,10 @@ TEST(OutsizeFigures, AGroupKeepsItsPlaceAndShowsNoArea) {
         EXPECT_NEAR(*g.LongExtent, 0.0, 1e-9);
         EXPECT_EQ(g.Hemisphere, Hemisphere::South);  // B0 is -7 degrees in March
 
-        const Outcome<std::string> groups = MakeReport(ReportKind::Groups, log, *march.Value, {});
-        ASSERT_TRUE(groups) << groups.Error;
-        const std::vector<std::string> groupLines = FigureLines(*groups.Value);
-        ASSERT_EQ(groupLines.size(), 1u) << *groups.Value;
+        const Result<std::string, std::string> groups = MakeReport(ReportKind::Groups, log, *march, {});
+        ASSERT_TRUE(groups) << groups.Error();
+        const std::vector<std::string> groupLines = FigureLines(*groups);
+        ASSERT_EQ(groupLines.size(), 1u) << *groups;
         // Location at the centre, a Carrington longitude, no area, no extent.
         std::vector<std::string> fields = Words(groupLines[0]);
         ASSERT_EQ(fields.size(), 11u) << groupLines[0];
@@ -97,17 +97,17 @@ TEST(OutsizeFigures, AGroupKeepsItsPlaceAndShowsNoArea) {
                                                 "C"};
         EXPECT_EQ(fields, expected) << groupLines[0];
 
-        const Outcome<std::string> ussps = MakeReport(ReportKind::Ussps, log, *march.Value, {});
-        ASSERT_TRUE(ussps) << ussps.Error;
+        const Result<std::string, std::string> ussps = MakeReport(ReportKind::Ussps, log, *march, {});
+        ASSERT_TRUE(ussps) << ussps.Error();
         // The group: its number, then the area's three figures, slashed.
-        const std::vector<std::string> usspsLines = FigureLines(*ussps.Value);
-        ASSERT_GE(usspsLines.size(), 2u) << *ussps.Value;
-        EXPECT_EQ(usspsLines[1].substr(0, 5), "01///") << *ussps.Value;
+        const std::vector<std::string> usspsLines = FigureLines(*ussps);
+        ASSERT_GE(usspsLines.size(), 2u) << *ussps;
+        EXPECT_EQ(usspsLines[1].substr(0, 5), "01///") << *ussps;
 
-        const Outcome<std::string> json = MakeReport(ReportKind::Json, log, *march.Value, {});
-        ASSERT_TRUE(json) << json.Error;
-        EXPECT_NE(json.Value->find("\"Area\":null"), std::string::npos);
-        EXPECT_EQ(json.Value->find("nan"), std::string::npos);
+        const Result<std::string, std::string> json = MakeReport(ReportKind::Json, log, *march, {});
+        ASSERT_TRUE(json) << json.Error();
+        EXPECT_NE(json->find("\"Area\":null"), std::string::npos);
+        EXPECT_EQ(json->find("nan"), std::string::npos);
     }
 }
 
@@ -119,20 +119,20 @@ TEST(OutsizeFigures, AGroupKeepsItsPlaceAndShowsNoArea) {
 // stays as it was.
 TEST(OutsizeFigures, StoredFiguresThatAreNoNumberOrPastAnyDegrees) {
     const orveltest::TempWorkDir dir;
-    const Outcome<ReportPeriod> march = ParsePeriod("2024-03");
+    const Result<ReportPeriod, std::string> march = ParsePeriod("2024-03");
     const LoggedObservation sound = Reduced(150.0, {{10.0, -20.0, 4.0}});
     const auto groupLine = [&](const LoggedObservation& o) {
-        const Outcome<std::string> groups = MakeReport(ReportKind::Groups, std::vector<LoggedObservation>{o},
-                                                       *march.Value, {});
-        if (!groups) return std::vector<std::string>{groups.Error};
-        const std::vector<std::string> lines = FigureLines(*groups.Value);
-        return lines.size() == 1 ? Words(lines[0]) : std::vector<std::string>{*groups.Value};
+        const Result<std::string, std::string> groups = MakeReport(ReportKind::Groups, std::vector<LoggedObservation>{o},
+                                                       *march, {});
+        if (!groups) return std::vector<std::string>{groups.Error()};
+        const std::vector<std::string> lines = FigureLines(*groups);
+        return lines.size() == 1 ? Words(lines[0]) : std::vector<std::string>{*groups};
     };
     const auto usspsGroup = [&](const LoggedObservation& o) {
-        const Outcome<std::string> ussps = MakeReport(ReportKind::Ussps, std::vector<LoggedObservation>{o},
-                                                      *march.Value, {"ORVL", ""});
-        const std::vector<std::string> lines = ussps ? FigureLines(*ussps.Value) : std::vector<std::string>{};
-        return lines.size() >= 2 ? lines[1] : (ussps ? *ussps.Value : ussps.Error);
+        const Result<std::string, std::string> ussps = MakeReport(ReportKind::Ussps, std::vector<LoggedObservation>{o},
+                                                      *march, {"ORVL", ""});
+        const std::vector<std::string> lines = ussps ? FigureLines(*ussps) : std::vector<std::string>{};
+        return lines.size() >= 2 ? lines[1] : (ussps ? *ussps : ussps.Error());
     };
     const std::vector<std::string> soundLine = groupLine(sound);
     ASSERT_EQ(soundLine.size(), 11u);

@@ -9,18 +9,18 @@ using namespace orvel;
 
 TEST(ReportKindNamed, KnowsEachKindByItsName) {
     for (ReportKind k : AllReportKinds) {
-        const Outcome<ReportKind> named = ReportKindNamed(ReportKindName(k));
+        const Result<ReportKind, std::string> named = ReportKindNamed(ReportKindName(k));
         ASSERT_TRUE(named) << ReportKindName(k);
-        EXPECT_EQ(*named.Value, k);
+        EXPECT_EQ(*named, k);
     }
     EXPECT_EQ(ReportKindNames(), "aavso, baa, ussps, groups, csv, json");
 }
 
 TEST(ReportKindNamed, RefusesAnUnknownNameListingTheKinds) {
     for (const char* name : {"sidc", "AAVSO", "", "csv "}) {
-        const Outcome<ReportKind> r = ReportKindNamed(name);
+        const Result<ReportKind, std::string> r = ReportKindNamed(name);
         EXPECT_FALSE(r) << name;
-        EXPECT_EQ(r.Error, "unknown report kind '" + std::string(name) + "' (aavso, baa, ussps, groups, csv, json)");
+        EXPECT_EQ(r.Error(), "unknown report kind '" + std::string(name) + "' (aavso, baa, ussps, groups, csv, json)");
     }
 }
 
@@ -37,10 +37,10 @@ TEST(ParsePeriod, TakesRealMonthsAndDays) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        const Outcome<ReportPeriod> p = ParsePeriod(c.text);
-        ASSERT_TRUE(p) << p.Error;
-        EXPECT_EQ(p.Value->First, c.first);
-        EXPECT_EQ(p.Value->Last, c.last);
+        const Result<ReportPeriod, std::string> p = ParsePeriod(c.text);
+        ASSERT_TRUE(p) << p.Error();
+        EXPECT_EQ(p->First, c.first);
+        EXPECT_EQ(p->Last, c.last);
     }
 }
 
@@ -63,29 +63,29 @@ TEST(ParsePeriod, RefusesWhatIsNoMonthOrDate) {
         {"", "a period is YYYY-MM or YYYY-MM-DD, not ''"},
     };
     for (const auto& c : cases) {
-        const Outcome<ReportPeriod> p = ParsePeriod(c.text);
+        const Result<ReportPeriod, std::string> p = ParsePeriod(c.text);
         EXPECT_FALSE(p) << c.text;
-        EXPECT_EQ(p.Error, c.error);
+        EXPECT_EQ(p.Error(), c.error);
     }
 }
 
 TEST(ParsePeriodBetween, RunsFromTheStartOfOneToTheEndOfTheOther) {
-    const Outcome<ReportPeriod> quarter = ParsePeriodBetween("2024-01", "2024-03");
-    ASSERT_TRUE(quarter) << quarter.Error;
-    EXPECT_EQ(quarter.Value->First, (CalendarDate{2024, 1, 1}));
-    EXPECT_EQ(quarter.Value->Last, (CalendarDate{2024, 3, 31}));
-    EXPECT_EQ(quarter.Value->Text(), "2024-01-01 to 2024-03-31");
-    const Outcome<ReportPeriod> oneDay = ParsePeriodBetween("2024-03-05", "2024-03-05");
-    ASSERT_TRUE(oneDay) << oneDay.Error;
-    EXPECT_EQ(oneDay.Value->Text(), "2024-03-05");
-    EXPECT_EQ(ParsePeriodBetween("2024-03-01", "2024-03-31").Value->Text(), "2024-03");
+    const Result<ReportPeriod, std::string> quarter = ParsePeriodBetween("2024-01", "2024-03");
+    ASSERT_TRUE(quarter) << quarter.Error();
+    EXPECT_EQ(quarter->First, (CalendarDate{2024, 1, 1}));
+    EXPECT_EQ(quarter->Last, (CalendarDate{2024, 3, 31}));
+    EXPECT_EQ(quarter->Text(), "2024-01-01 to 2024-03-31");
+    const Result<ReportPeriod, std::string> oneDay = ParsePeriodBetween("2024-03-05", "2024-03-05");
+    ASSERT_TRUE(oneDay) << oneDay.Error();
+    EXPECT_EQ(oneDay->Text(), "2024-03-05");
+    EXPECT_EQ(ParsePeriodBetween("2024-03-01", "2024-03-31")->Text(), "2024-03");
 
-    EXPECT_EQ(ParsePeriodBetween("2024-03-05", "2024-03-04").Error,
+    EXPECT_EQ(ParsePeriodBetween("2024-03-05", "2024-03-04").Error(),
               "the period ends (2024-03-04) before it begins (2024-03-05)");
-    EXPECT_EQ(ParsePeriodBetween("2024-03-05", "2024-02").Error,
+    EXPECT_EQ(ParsePeriodBetween("2024-03-05", "2024-02").Error(),
               "the period ends (2024-02-29) before it begins (2024-03-05)");
-    EXPECT_EQ(ParsePeriodBetween("2024-03-32", "2024-04").Error, "'2024-03-32' is not a date: the month has 31 days");
-    EXPECT_EQ(ParsePeriodBetween("2024-03", "2024-04-31").Error, "'2024-04-31' is not a date: the month has 30 days");
+    EXPECT_EQ(ParsePeriodBetween("2024-03-32", "2024-04").Error(), "'2024-03-32' is not a date: the month has 31 days");
+    EXPECT_EQ(ParsePeriodBetween("2024-03", "2024-04-31").Error(), "'2024-04-31' is not a date: the month has 30 days");
 }
 
 TEST(MakeReport, RefusesAPeriodWithNoObservation) {
@@ -105,9 +105,9 @@ TEST(MakeReport, RefusesAPeriodWithNoObservation) {
     for (const auto& c : cases)
         for (ReportKind kind : AllReportKinds) {
             SCOPED_TRACE(std::string(ReportKindName(kind)) + " " + c.from);
-            const Outcome<std::string> r = MakeReport(kind, c.log, *ParsePeriodBetween(c.from, c.to).Value, {});
+            const Result<std::string, std::string> r = MakeReport(kind, c.log, *ParsePeriodBetween(c.from, c.to), {});
             EXPECT_FALSE(r);
-            EXPECT_EQ(r.Error, c.error);
+            EXPECT_EQ(r.Error(), c.error);
         }
 }
 
@@ -115,15 +115,15 @@ TEST(MakeReport, RefusesAPeriodWithNoObservation) {
 TEST(MakeReport, RefusesAMonthlyFormOverTwoMonths) {
     const orveltest::TempWorkDir dir;
     const std::vector<LoggedObservation> log = orveltest::MarchLog();
-    const ReportPeriod twoMonths = *ParsePeriodBetween("2024-02-29", "2024-03-03").Value;
-    EXPECT_EQ(MakeReport(ReportKind::Aavso, log, twoMonths, {}).Error,
+    const ReportPeriod twoMonths = *ParsePeriodBetween("2024-02-29", "2024-03-03");
+    EXPECT_EQ(MakeReport(ReportKind::Aavso, log, twoMonths, {}).Error(),
               "the aavso report is of one month; 2024-02-29 to 2024-03-03 is not within one");
-    EXPECT_EQ(MakeReport(ReportKind::Baa, log, twoMonths, {}).Error,
+    EXPECT_EQ(MakeReport(ReportKind::Baa, log, twoMonths, {}).Error(),
               "the baa report is of one month; 2024-02-29 to 2024-03-03 is not within one");
     for (ReportKind kind : {ReportKind::Ussps, ReportKind::Groups, ReportKind::Csv, ReportKind::Json}) {
-        const Outcome<std::string> r = MakeReport(kind, log, twoMonths, {});
-        ASSERT_TRUE(r) << ReportKindName(kind) << ": " << r.Error;
-        EXPECT_NE(r.Value->find(kind == ReportKind::Ussps ? "USSPS ///// 40229 " : "2024-02-29"), std::string::npos);
+        const Result<std::string, std::string> r = MakeReport(kind, log, twoMonths, {});
+        ASSERT_TRUE(r) << ReportKindName(kind) << ": " << r.Error();
+        EXPECT_NE(r->find(kind == ReportKind::Ussps ? "USSPS ///// 40229 " : "2024-02-29"), std::string::npos);
     }
 }
 
@@ -134,36 +134,36 @@ TEST(MakeReport, RefusesAMonthlyFormOverTwoMonths) {
 TEST(MakeReport, TakesTheObserverCodeFromTheOptionsWhenTheObservationHasNone) {
     const orveltest::TempWorkDir dir;
     const std::vector<LoggedObservation> log = {orveltest::SimpleObservation(2024, 3, 5, 9, 30, 'G', "")};
-    const ReportPeriod march = *ParsePeriod("2024-03").Value;
+    const ReportPeriod march = *ParsePeriod("2024-03");
 
-    EXPECT_EQ(MakeReport(ReportKind::Aavso, log, march, {}).Error,
+    EXPECT_EQ(MakeReport(ReportKind::Aavso, log, march, {}).Error(),
               "the aavso report needs an observer code: the observation of 2024-03-05 09:30 carries none, and none "
               "was given");
     for (ReportKind kind : {ReportKind::Ussps, ReportKind::Baa, ReportKind::Groups, ReportKind::Csv, ReportKind::Json})
         EXPECT_TRUE(MakeReport(kind, log, march, {})) << ReportKindName(kind);
-    EXPECT_EQ(MakeReport(ReportKind::Ussps, log, march, {"XYZW", "XYZW"}).Error,
+    EXPECT_EQ(MakeReport(ReportKind::Ussps, log, march, {"XYZW", "XYZW"}).Error(),
               "the ussps station indicator is five figures, such as 31405, not 'XYZW'");
-    const Outcome<std::string> unset = MakeReport(ReportKind::Ussps, log, march, {});
-    EXPECT_EQ(unset.Value->substr(0, 24), "USSPS ///// 40305 0930/\n");
-    EXPECT_NE(unset.Value->find("no station indicator was set, so IIIII is /////"), std::string::npos);
-    const Outcome<std::string> station = MakeReport(ReportKind::Ussps, log, march, {"", "31405"});
-    EXPECT_EQ(station.Value->substr(0, 24), "USSPS 31405 40305 0930/\n");
+    const Result<std::string, std::string> unset = MakeReport(ReportKind::Ussps, log, march, {});
+    EXPECT_EQ(unset->substr(0, 24), "USSPS ///// 40305 0930/\n");
+    EXPECT_NE(unset->find("no station indicator was set, so IIIII is /////"), std::string::npos);
+    const Result<std::string, std::string> station = MakeReport(ReportKind::Ussps, log, march, {"", "31405"});
+    EXPECT_EQ(station->substr(0, 24), "USSPS 31405 40305 0930/\n");
 
-    const Outcome<std::string> aavso = MakeReport(ReportKind::Aavso, log, march, {"xyzw", ""});
-    ASSERT_TRUE(aavso) << aavso.Error;
-    EXPECT_EQ(aavso.Value->substr(0, 22), "Solar data from: XYZW\n");
+    const Result<std::string, std::string> aavso = MakeReport(ReportKind::Aavso, log, march, {"xyzw", ""});
+    ASSERT_TRUE(aavso) << aavso.Error();
+    EXPECT_EQ(aavso->substr(0, 22), "Solar data from: XYZW\n");
     // The one spot near the disk centre is south: B0 is -7 degrees in March.
-    EXPECT_NE(aavso.Value->find("  5   G 0930   1    1   11   0   1    0    1  XYZW\n"), std::string::npos)
-        << *aavso.Value;
+    EXPECT_NE(aavso->find("  5   G 0930   1    1   11   0   1    0    1  XYZW\n"), std::string::npos)
+        << *aavso;
 
     // The observation's own code comes first; several codes are noted.
     const ReportOptions options{"XYZW", ""};
     const std::vector<LoggedObservation> two = {log[0], orveltest::SimpleObservation(2024, 3, 6, 9, 0, 'G', "ABCD")};
-    const Outcome<std::string> both = MakeReport(ReportKind::Aavso, two, march, options);
-    ASSERT_TRUE(both) << both.Error;
-    EXPECT_NE(both.Value->find("  ABCD\n"), std::string::npos) << *both.Value;
-    EXPECT_NE(both.Value->find("# Note: the observations are of 2 observers: XYZW ABCD\n"), std::string::npos)
-        << *both.Value;
+    const Result<std::string, std::string> both = MakeReport(ReportKind::Aavso, two, march, options);
+    ASSERT_TRUE(both) << both.Error();
+    EXPECT_NE(both->find("  ABCD\n"), std::string::npos) << *both;
+    EXPECT_NE(both->find("# Note: the observations are of 2 observers: XYZW ABCD\n"), std::string::npos)
+        << *both;
 }
 
 // The note names the observations whose figures came from the formulas.
@@ -176,22 +176,22 @@ TEST(MakeReport, SaysWhichFiguresCameFromTheFormulas) {
     const std::string note = "the solar figures of 1 of the 2 observations came from the formulas, not a table: "
                              "2024-06-01 10:15";
 
-    const ReportPeriod years = *ParsePeriodBetween("2005-01", "2024-12").Value;
-    const Outcome<std::string> both = MakeReport(ReportKind::Groups, log, years, {});
-    ASSERT_TRUE(both) << both.Error;
-    EXPECT_NE(both.Value->find("Note: " + note + "\n"), std::string::npos) << *both.Value;
-    const Outcome<std::string> ussps = MakeReport(ReportKind::Ussps, log, years, {});
-    ASSERT_TRUE(ussps) << ussps.Error;
-    EXPECT_NE(ussps.Value->find("\n" + note + "\n"), std::string::npos) << *ussps.Value;
+    const ReportPeriod years = *ParsePeriodBetween("2005-01", "2024-12");
+    const Result<std::string, std::string> both = MakeReport(ReportKind::Groups, log, years, {});
+    ASSERT_TRUE(both) << both.Error();
+    EXPECT_NE(both->find("Note: " + note + "\n"), std::string::npos) << *both;
+    const Result<std::string, std::string> ussps = MakeReport(ReportKind::Ussps, log, years, {});
+    ASSERT_TRUE(ussps) << ussps.Error();
+    EXPECT_NE(ussps->find("\n" + note + "\n"), std::string::npos) << *ussps;
 
     for (ReportKind kind : {ReportKind::Aavso, ReportKind::Baa, ReportKind::Ussps, ReportKind::Groups}) {
-        const Outcome<std::string> tabulated = MakeReport(kind, log, *ParsePeriod("2005-06").Value, {});
-        ASSERT_TRUE(tabulated) << tabulated.Error;
-        EXPECT_EQ(tabulated.Value->find("formulas"), std::string::npos) << *tabulated.Value;
-        const Outcome<std::string> computed = MakeReport(kind, log, *ParsePeriod("2024-06").Value, {});
-        ASSERT_TRUE(computed) << computed.Error;
-        EXPECT_NE(computed.Value->find("the solar figures of the observation came from the formulas, not a table\n"),
+        const Result<std::string, std::string> tabulated = MakeReport(kind, log, *ParsePeriod("2005-06"), {});
+        ASSERT_TRUE(tabulated) << tabulated.Error();
+        EXPECT_EQ(tabulated->find("formulas"), std::string::npos) << *tabulated;
+        const Result<std::string, std::string> computed = MakeReport(kind, log, *ParsePeriod("2024-06"), {});
+        ASSERT_TRUE(computed) << computed.Error();
+        EXPECT_NE(computed->find("the solar figures of the observation came from the formulas, not a table\n"),
                   std::string::npos)
-            << *computed.Value;
+            << *computed;
     }
 }

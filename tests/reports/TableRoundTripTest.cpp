@@ -125,9 +125,9 @@ std::vector<LoggedObservation> InMarch(const std::vector<LoggedObservation>& log
 
 TEST(CsvReport, ReadsBackAsTheFields) {
     const std::vector<LoggedObservation> log = LogWithAwkwardValues();
-    const Outcome<std::string> r = MakeReport(ReportKind::Csv, log, *ParsePeriod("2024-03").Value, {});
-    ASSERT_TRUE(r) << r.Error;
-    const std::vector<std::vector<std::string>> records = ReadCsv(*r.Value);
+    const Result<std::string, std::string> r = MakeReport(ReportKind::Csv, log, *ParsePeriod("2024-03"), {});
+    ASSERT_TRUE(r) << r.Error();
+    const std::vector<std::vector<std::string>> records = ReadCsv(*r);
     const std::vector<ExpectedRow> rows = RowsOf(InMarch(log));
     ASSERT_EQ(records.size(), rows.size() + 1);
     const std::vector<std::string>& header = records[0];
@@ -160,9 +160,9 @@ TEST(CsvReport, ReadsBackAsTheFields) {
 
 TEST(JsonReport, ReadsBackAsTheFields) {
     const std::vector<LoggedObservation> log = LogWithAwkwardValues();
-    const Outcome<std::string> r = MakeReport(ReportKind::Json, log, *ParsePeriod("2024-03").Value, {});
-    ASSERT_TRUE(r) << r.Error;
-    const json array = json::parse(*r.Value);
+    const Result<std::string, std::string> r = MakeReport(ReportKind::Json, log, *ParsePeriod("2024-03"), {});
+    ASSERT_TRUE(r) << r.Error();
+    const json array = json::parse(*r);
     const std::vector<ExpectedRow> rows = RowsOf(InMarch(log));
     ASSERT_TRUE(array.is_array());
     ASSERT_EQ(array.size(), rows.size());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "science/ClassChecks.h"
 
@@ -173,6 +174,38 @@ TEST(ClassChecks, SuggestionsOnlyForTheGroupsWithoutAClass) {
     EXPECT_FALSE(s[0].McIntosh.empty());
     EXPECT_EQ(s[1].GroupNumber, 3);
     EXPECT_FALSE(s[1].Zurich.empty());
+}
+
+// The log window's cells: a flag against the class it is against, one
+// against both in both, each rule once, and suggestions only for a class
+// not given.
+TEST(ClassChecks, TheNotesOfAGroupMarkEachClassAlone) {
+    Group g;
+    g.Number = 4;
+    g.Zurich = 'D';
+    g.McIntosh = "Axx";
+    const GroupMeasures m = Measured(6, 12.44, 80);
+    const GroupClassNotes n = ClassNotesOf(g, m);
+    const std::vector<ClassFlag> zurich = CheckGroupClasses(4, 'D', "", m);
+    ASSERT_EQ(zurich.size(), 1u);
+    const std::vector<ClassFlag> both = CheckGroupClasses(4, 'D', "Axx", m);
+    std::string disagree;
+    for (const ClassFlag& f : both)
+        if (f.Rule == R::ZurichMcIntosh) disagree = f.Reason;
+    ASSERT_FALSE(disagree.empty());
+    EXPECT_EQ(n.ZurichFlags, (std::vector<std::string>{zurich[0].Reason, disagree}));
+    EXPECT_EQ(n.McIntoshFlags.back(), disagree);
+    EXPECT_EQ(std::count(n.Rules.begin(), n.Rules.end(), R::ZurichMcIntosh), 1);
+    EXPECT_EQ(n.Rules.size(), std::set<R>(n.Rules.begin(), n.Rules.end()).size());
+    EXPECT_TRUE(n.ZurichAllowed.empty());
+    EXPECT_TRUE(n.McIntoshAllowed.empty());
+
+    Group bare;
+    bare.Number = 5;
+    const GroupClassNotes b = ClassNotesOf(bare, m);
+    EXPECT_TRUE(b.ZurichFlags.empty() && b.McIntoshFlags.empty() && b.Rules.empty());
+    EXPECT_EQ(b.ZurichAllowed, ZurichClassesAllowed(m));
+    EXPECT_EQ(b.McIntoshAllowed, McIntoshClassesAllowed(m));
 }
 
 TEST(ClassChecks, QualityNumberSumsTheClasses) {

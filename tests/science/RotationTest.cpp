@@ -127,7 +127,8 @@ TEST(Rotation, PredictionTakesTheEarthsRealMotion) {
     };
     for (const Case& c : cases) {
         const SolarFigures sun = ComputeInstant(years, c.from, 0, 0);
-        const Prediction p = Predict(0.0, sun.L0, c.from, c.to, RotationRate::Howard, years);
+        const Prediction p =
+            PredictFor(0.0, sun.L0, c.from, c.to, ComputeInstant(years, c.to, 0, 0), RotationRate::Howard);
         EXPECT_DOUBLE_EQ(p.Days, 7.0);
         EXPECT_NEAR(p.Place.Cmd, c.cmd, 0.05) << c.from.UTMonth;
         EXPECT_FALSE(p.Place.OnDisk);  // 93 deg: past the west limb

@@ -11,10 +11,11 @@
 #include "section/SectionIndex.h"
 
 using namespace orvel::section;
+using orvel::CalendarDate;
 
 namespace {
 
-CalendarDay March(int day) { return {2024, 3, day}; }
+CalendarDate March(int day) { return {2024, 3, day}; }
 
 const PersonalFactor& FactorOf(const SectionFactors& f, const std::string& observer) {
     for (const PersonalFactor& p : f.Factors)
@@ -22,7 +23,7 @@ const PersonalFactor& FactorOf(const SectionFactors& f, const std::string& obser
     throw std::runtime_error("no factor for " + observer);
 }
 
-std::vector<SilsoDay> Silso(std::initializer_list<std::pair<CalendarDay, double>> days) {
+std::vector<SilsoDay> Silso(std::initializer_list<std::pair<CalendarDate, double>> days) {
     std::vector<SilsoDay> out;
     for (const auto& [day, number] : days) {
         SilsoDay d;

@@ -152,7 +152,7 @@ TEST_P(SectionOnEngine, FactorsAndIndexOfASmallSectionByHand) {
     ASSERT_EQ(days.size(), 6u);
     for (int m = 1; m <= 6; ++m) {
         const DailyIndex& d = days[m - 1];
-        EXPECT_EQ(d.Day, (CalendarDay{2014, 2, m}));
+        EXPECT_EQ(d.Day, (orvel::CalendarDate{2014, 2, m}));
         EXPECT_EQ(d.Observers, 3);
         const double index = m == 6 ? 0.0 : 7.0 / 6.0 * 44 * m;
         EXPECT_NEAR(d.Total.Mean, index, 1e-9);

@@ -7,6 +7,7 @@
 #include "section/SilsoDaily.h"
 
 using namespace orvel::section;
+using orvel::CalendarDate;
 
 namespace {
 
@@ -21,7 +22,7 @@ TEST(SilsoDaily, ReadsTheRealFile) {
 
     // The first day of the series has no number: -1, as its deviation.
     const SilsoDay& first = r.Days.front();
-    EXPECT_EQ(first.Day, (CalendarDay{1818, 1, 1}));
+    EXPECT_EQ(first.Day, (CalendarDate{1818, 1, 1}));
     EXPECT_EQ(first.DecimalYear, 1818.001);
     EXPECT_FALSE(first.Number);
     EXPECT_FALSE(first.Deviation);

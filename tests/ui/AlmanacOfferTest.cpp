@@ -29,11 +29,11 @@ protected:
 
     orvel::TableSource RecordAt(const QDate& date) {
         StartAt(date, QTime(10, 0, 0));
-        Retype(form->XCoordBox, "20");
-        Retype(form->YCoordBox, "30");
-        Retype(form->SizeBox, "5");
+        Retype(Control<QLineEdit>(*form, "XCoordBox"), "20");
+        Retype(Control<QLineEdit>(*form, "YCoordBox"), "30");
+        Retype(Control<QLineEdit>(*form, "SizeBox"), "5");
         QApplication::setActiveWindow(form.get());  // back from the offer
-        QTest::keyClick(form->SizeBox, Qt::Key_R, Qt::ControlModifier);
+        QTest::keyClick(Control<QLineEdit>(*form, "SizeBox"), Qt::Key_R, Qt::ControlModifier);
         auto log = orvel::LogFile::Open(orvel::DefaultLogFileName, {orvel::LogAccess::ReadOnly});
         EXPECT_TRUE(log);
         auto found = log->FindObservationAt({date.year(), date.month(), date.day(), 10, 0, 0});
@@ -50,7 +50,7 @@ TEST_F(AlmanacOfferTest, AcceptedOnceTheYearsFiguresComeFromTheAlmanacFile) {
     const int days = orvel::AlmanacYear(2027, table);
     EXPECT_EQ(dir.Read("orveldata2027.txt"), orvel::DataFileText(2027, table, days));
     // The main window reads it too: its readouts are those of a table.
-    EXPECT_TRUE(form->Tabulated);
+    EXPECT_TRUE(form->Session().Sun().Tabulated());
     EXPECT_EQ(RecordAt(QDate(2027, 3, 6)), orvel::TableSource::DataFile);
     EXPECT_EQ(offers, 1);
 }

@@ -61,7 +61,7 @@ protected:
         FormTest::TearDown();
     }
     TLogWindow* OpenLog() {
-        Choose(form->ObservationLog);
+        Choose(Control<QAction>(*form, "ObservationLog"));
         TLogWindow* w = form->LogWindow;
         QApplication::setActiveWindow(w);
         return w;
@@ -202,7 +202,7 @@ TEST_F(CardEntryTest, ColumnsKeepTheirWidthsAndEditsTheirColumns) {
 // A blank card for today, from Print Card and from orvel-cli card
 // --expected, shows the groups expected from yesterday's card.
 TEST_F(CardEntryTest, ABlankCardShowsTheGroupsExpectedToday) {
-    Choose(form->PrintCard);
+    Choose(Control<QAction>(*form, "PrintCard"));
     auto* preview = form->findChild<orvel::CardPreview*>("CardPreview");
     ASSERT_NE(preview, nullptr);
     ASSERT_EQ(preview->Request().Expected.size(), 2u);
@@ -238,8 +238,8 @@ TEST_F(CardEntryTest, AThirteenSpotCardInEitherWindow) {
     StartAt(QDate(2003, 10, 28), QTime(11, 0, 0));
     keys = 0;
     QApplication::setActiveWindow(form.get());
-    form->XCoordBox->setFocus();
-    form->XCoordBox->selectAll();
+    Control<QLineEdit>(*form, "XCoordBox")->setFocus();
+    Control<QLineEdit>(*form, "XCoordBox")->selectAll();
     for (std::size_t g = 0; g < card.size(); ++g) {
         if (g > 0) Key(Qt::Key_G, Qt::ControlModifier);
         for (const auto& [x, y, squares] : card[g]) {

@@ -29,27 +29,27 @@ TEST_F(DateTimeTest, SteppedDatesCarryIntoTheNextField) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         StartAt(c.from);
-        Step(form->DatePicker, c.section, c.steps);
+        Step(Control<TDatePicker>(*form, "DatePicker"), c.section, c.steps);
         EXPECT_EQ(Date(), c.to);
-        EXPECT_EQ(form->UTYear, c.to.year());
-        EXPECT_EQ(form->UTMonth, c.to.month());
-        EXPECT_EQ(form->UTDay, c.to.day());
-        EXPECT_EQ(form->TableYear, c.to.year());
+        EXPECT_EQ(form->Session().Instant().UTYear, c.to.year());
+        EXPECT_EQ(form->Session().Instant().UTMonth, c.to.month());
+        EXPECT_EQ(form->Session().Instant().UTDay, c.to.day());
+        EXPECT_EQ(form->Session().TableYear(), c.to.year());
     }
 }
 
 TEST_F(DateTimeTest, ANewYearReloadsTheTableBeforeTheFiguresAreComputed) {
     StartAt({2005, 12, 31});
-    Step(form->DatePicker, S::DaySection, 1);
+    Step(Control<TDatePicker>(*form, "DatePicker"), S::DaySection, 1);
     EXPECT_EQ(Date(), QDate(2006, 1, 1));
-    EXPECT_EQ(form->TableYear, 2006);
-    EXPECT_EQ(form->DataFileName, "orveldata2006.txt");
-    EXPECT_EQ(form->YearTable().TableDays, 365);
-    EXPECT_EQ(form->YearTable().YearTable[0].Year, 2006);
-    EXPECT_FALSE(form->Tabulated);
+    EXPECT_EQ(form->Session().TableYear(), 2006);
+    EXPECT_EQ(form->Session().DataFileName(), "orveldata2006.txt");
+    EXPECT_EQ(form->Session().YearTable().TableDays, 365);
+    EXPECT_EQ(form->Session().YearTable().YearTable[0].Year, 2006);
+    EXPECT_FALSE(form->Session().Sun().Tabulated());
     // The figures are those of 1 January 2006 at 00:00.
-    EXPECT_EQ(form->L0, form->YearTable().YearTable[0].L0);
-    EXPECT_EQ(form->SunRA, form->YearTable().YearTable[0].RA);
+    EXPECT_EQ(form->Session().Sun().L0, form->Session().YearTable().YearTable[0].L0);
+    EXPECT_EQ(form->Session().Sun().SunRA, form->Session().YearTable().YearTable[0].RA);
 }
 
 TEST_F(DateTimeTest, SteppedTimesCarryIntoMinutesHoursAndDays) {
@@ -76,35 +76,35 @@ TEST_F(DateTimeTest, SteppedTimesCarryIntoMinutesHoursAndDays) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         StartAt(c.fromDate, c.fromTime);
-        Step(form->TimePicker, c.section, c.steps);
+        Step(Control<TTimePicker>(*form, "TimePicker"), c.section, c.steps);
         EXPECT_EQ(Date(), c.toDate);
         EXPECT_EQ(Time(), c.toTime);
-        EXPECT_EQ(form->UTHour, c.toTime.hour());
-        EXPECT_EQ(form->UTMinute, c.toTime.minute());
-        EXPECT_EQ(form->UTSecond, c.toTime.second());
-        EXPECT_EQ(form->UTDay, c.toDate.day());
-        EXPECT_EQ(form->TableYear, c.toDate.year());
+        EXPECT_EQ(form->Session().Instant().UTHour, c.toTime.hour());
+        EXPECT_EQ(form->Session().Instant().UTMinute, c.toTime.minute());
+        EXPECT_EQ(form->Session().Instant().UTSecond, c.toTime.second());
+        EXPECT_EQ(form->Session().Instant().UTDay, c.toDate.day());
+        EXPECT_EQ(form->Session().TableYear(), c.toDate.year());
     }
 }
 
 TEST_F(DateTimeTest, AChangeOfTimeShowsEverythingAgain) {
     StartAt({2010, 6, 21}, {6, 0, 0});
-    Retype(form->XCoordBox, "20");
-    Retype(form->SizeBox, "5");
-    const std::string l0 = Text(form->L0Label), alt = Text(form->AltLabel), lon = Text(form->LongLabel);
+    Retype(Control<QLineEdit>(*form, "XCoordBox"), "20");
+    Retype(Control<QLineEdit>(*form, "SizeBox"), "5");
+    const std::string l0 = Text(Control<QLabel>(*form, "L0Label")), alt = Text(Control<QLabel>(*form, "AltLabel")), lon = Text(Control<QLabel>(*form, "LongLabel"));
     const QImage picture = Diagram();
-    Step(form->TimePicker, S::HourSection, 6);  // L0 moves by some 3 degrees
+    Step(Control<TTimePicker>(*form, "TimePicker"), S::HourSection, 6);  // L0 moves by some 3 degrees
     EXPECT_EQ(Time(), QTime(12, 0, 0));
-    EXPECT_NE(Text(form->L0Label), l0);
-    EXPECT_NE(Text(form->AltLabel), alt);
-    EXPECT_NE(Text(form->LongLabel), lon);
+    EXPECT_NE(Text(Control<QLabel>(*form, "L0Label")), l0);
+    EXPECT_NE(Text(Control<QLabel>(*form, "AltLabel")), alt);
+    EXPECT_NE(Text(Control<QLabel>(*form, "LongLabel")), lon);
     EXPECT_NE(Diagram(), picture);
 }
 
 TEST_F(DateTimeTest, UpWithNoFieldClickedStepsTheDay) {
     StartAt({2010, 6, 21});
-    form->DatePicker->SelectDayField();
-    QTest::keyClick(form->DatePicker, Qt::Key_Up);
+    Control<TDatePicker>(*form, "DatePicker")->SelectDayField();
+    QTest::keyClick(Control<TDatePicker>(*form, "DatePicker"), Qt::Key_Up);
     EXPECT_EQ(Date(), QDate(2010, 6, 22));
 }
 
@@ -130,35 +130,35 @@ TEST(PickerFormats, DayMonthAndYearWithAFourDigitYear) {
 
 TEST_F(DateTimeTest, DigitsTypedIntoTheFields) {
     StartAt({2010, 6, 20});
-    Click(form->DatePicker, S::YearSection);  // a click selects the whole field
-    QTest::keyClicks(form->DatePicker, "2012");
+    Click(Control<TDatePicker>(*form, "DatePicker"), S::YearSection);  // a click selects the whole field
+    QTest::keyClicks(Control<TDatePicker>(*form, "DatePicker"), "2012");
     EXPECT_EQ(Date(), QDate(2012, 6, 20));
-    EXPECT_EQ(form->TableYear, 2012);
-    EXPECT_EQ(form->YearTable().TableDays, 366);
+    EXPECT_EQ(form->Session().TableYear(), 2012);
+    EXPECT_EQ(form->Session().YearTable().TableDays, 366);
 
-    Select(form->DatePicker, S::DaySection);
-    QTest::keyClicks(form->DatePicker, "25");  // the weekday's name changes under the first digit
+    Select(Control<TDatePicker>(*form, "DatePicker"), S::DaySection);
+    QTest::keyClicks(Control<TDatePicker>(*form, "DatePicker"), "25");  // the weekday's name changes under the first digit
     EXPECT_EQ(Date(), QDate(2012, 6, 25));
 
     // A typed 1 over the month's last day looks like a wrap, and is carried as one.
     StartAt({2001, 1, 31});
-    Select(form->DatePicker, S::DaySection);
-    QTest::keyClicks(form->DatePicker, "1");
+    Select(Control<TDatePicker>(*form, "DatePicker"), S::DaySection);
+    QTest::keyClicks(Control<TDatePicker>(*form, "DatePicker"), "1");
     EXPECT_EQ(Date(), QDate(2001, 2, 1));
 
     // 31 typed over the 1st goes 1, 3, 31: no wrap backwards into February.
     StartAt({2001, 3, 1});
-    Select(form->DatePicker, S::DaySection);
-    QTest::keyClicks(form->DatePicker, "31");
+    Select(Control<TDatePicker>(*form, "DatePicker"), S::DaySection);
+    QTest::keyClicks(Control<TDatePicker>(*form, "DatePicker"), "31");
     EXPECT_EQ(Date(), QDate(2001, 3, 31));
-    EXPECT_EQ(form->UTDay, 31);
+    EXPECT_EQ(form->Session().Instant().UTDay, 31);
 
     StartAt({2010, 6, 20}, {10, 0, 0});
-    form->TimePicker->setFocus();
-    Click(form->TimePicker, S::MinuteSection);
-    QTest::keyClicks(form->TimePicker, "45");
+    Control<TTimePicker>(*form, "TimePicker")->setFocus();
+    Click(Control<TTimePicker>(*form, "TimePicker"), S::MinuteSection);
+    QTest::keyClicks(Control<TTimePicker>(*form, "TimePicker"), "45");
     EXPECT_EQ(Time(), QTime(10, 45, 0));
-    EXPECT_EQ(form->UTMinute, 45);
+    EXPECT_EQ(form->Session().Instant().UTMinute, 45);
 }
 
 // Typed digits reach the carry rules one keystroke at a time: typing 23 over
@@ -183,17 +183,17 @@ TEST_F(DateTimeTest, TypedHoursMinutesAndSecondsMakeNoFalseCarry) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         StartAt({2010, 6, 20}, c.start);
-        Click(form->TimePicker, c.section);
-        QTest::keyClicks(form->TimePicker, c.keys);
+        Click(Control<TTimePicker>(*form, "TimePicker"), c.section);
+        QTest::keyClicks(Control<TTimePicker>(*form, "TimePicker"), c.keys);
         EXPECT_EQ(Time(), c.time);
         EXPECT_EQ(Date(), c.date);
-        EXPECT_EQ(form->UTHour, c.time.hour());
-        EXPECT_EQ(form->UTMinute, c.time.minute());
-        EXPECT_EQ(form->UTSecond, c.time.second());
+        EXPECT_EQ(form->Session().Instant().UTHour, c.time.hour());
+        EXPECT_EQ(form->Session().Instant().UTMinute, c.time.minute());
+        EXPECT_EQ(form->Session().Instant().UTSecond, c.time.second());
     }
     // The arrow keys keep their carries.
     StartAt({2010, 6, 20}, {0, 0, 0});
-    Step(form->TimePicker, S::HourSection, -1);
+    Step(Control<TTimePicker>(*form, "TimePicker"), S::HourSection, -1);
     EXPECT_EQ(Date(), QDate(2010, 6, 19));
     EXPECT_EQ(Time(), QTime(23, 0, 0));
 }

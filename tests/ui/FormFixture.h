@@ -9,8 +9,12 @@
 #include <QClipboard>
 #include <QDateEdit>
 #include <QFontMetrics>
+#include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSignalBlocker>
 #include <QTest>
 #include <memory>
@@ -23,6 +27,18 @@
 namespace orveltest {
 
 inline std::string Text(const QLabel* label) { return label->text().toStdString(); }
+
+// A control of the window by its objectName, as a user's tools find it;
+// the name must be the control's alone.
+template <typename T>
+T* Control(const QObject& window, const char* name) {
+    const QList<T*> found = window.findChildren<T*>(QString::fromLatin1(name));
+    if (found.size() != 1) {
+        ADD_FAILURE() << found.size() << " controls named " << name;
+        return found.isEmpty() ? nullptr : found.front();
+    }
+    return found.front();
+}
 inline std::string Text(const QLineEdit* box) { return box->text().toStdString(); }
 
 class FormTest : public ::testing::Test {
@@ -108,24 +124,16 @@ protected:
     // the program had started there.
     void StartAt(const QDate& date, const QTime& time = QTime(0, 0, 0)) {
         {
-            const QSignalBlocker a(form->DatePicker), b(form->TimePicker);
-            form->DatePicker->setDate(date);
-            form->TimePicker->setTime(time);
+            const QSignalBlocker a(Control<TDatePicker>(*form, "DatePicker")), b(Control<TTimePicker>(*form, "TimePicker"));
+            Control<TDatePicker>(*form, "DatePicker")->setDate(date);
+            Control<TTimePicker>(*form, "TimePicker")->setTime(time);
         }
-        form->UTYear = date.year();
-        form->UTMonth = date.month();
-        form->UTDay = date.day();
-        form->UTHour = time.hour();
-        form->UTMinute = time.minute();
-        form->UTSecond = time.second();
-        form->TableYear = date.year();
-        form->DataFileName = orvel::DataFileNameFor(date.year());
-        form->LoadYearTable();
+        form->Session().SetInstant({date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second()});
     }
-    QDate Date() const { return form->DatePicker->date(); }
+    QDate Date() const { return Control<TDatePicker>(*form, "DatePicker")->date(); }
     // The diagram as the window shows it.
-    QImage Diagram() const { return form->Image->pixmap().toImage(); }
-    QTime Time() const { return form->TimePicker->time(); }
+    QImage Diagram() const { return Control<QLabel>(*form, "Image")->pixmap().toImage(); }
+    QTime Time() const { return Control<TTimePicker>(*form, "TimePicker")->time(); }
 };
 
 }  // namespace orveltest

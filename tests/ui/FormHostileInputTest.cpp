@@ -31,12 +31,12 @@ QStringList HostileTexts() {
 }  // namespace
 
 TEST_F(HostileInputTest, NoReadoutShowsNanInfOrDigitsBeyondItsLabel) {
-    Choose(form->Othermm);  // the diameter box takes typing
-    const QList<QLabel*> readouts = {form->RALabel, form->DecLabel, form->AltLabel, form->AziLabel,
-                                     form->B0Label, form->L0Label,  form->PLabel,   form->DiamLabel,
-                                     form->CRLabel, form->LatLabel, form->LongLabel, form->AreaLabel};
-    const QList<QLineEdit*> boxes = {form->XCoordBox,      form->YCoordBox,       form->SizeBox,
-                                     form->ObserverLatBox, form->ObserverLongBox, form->DiamBox};
+    Choose(Control<QAction>(*form, "Othermm"));  // the diameter box takes typing
+    const QList<QLabel*> readouts = {Control<QLabel>(*form, "RALabel"), Control<QLabel>(*form, "DecLabel"), Control<QLabel>(*form, "AltLabel"), Control<QLabel>(*form, "AziLabel"),
+                                     Control<QLabel>(*form, "B0Label"), Control<QLabel>(*form, "L0Label"),  Control<QLabel>(*form, "PLabel"),   Control<QLabel>(*form, "DiamLabel"),
+                                     Control<QLabel>(*form, "CRLabel"), Control<QLabel>(*form, "LatLabel"), Control<QLabel>(*form, "LongLabel"), Control<QLabel>(*form, "AreaLabel")};
+    const QList<QLineEdit*> boxes = {Control<QLineEdit>(*form, "XCoordBox"),      Control<QLineEdit>(*form, "YCoordBox"),       Control<QLineEdit>(*form, "SizeBox"),
+                                     Control<QLineEdit>(*form, "ObserverLatBox"), Control<QLineEdit>(*form, "ObserverLongBox"), Control<QLineEdit>(*form, "DiamBox")};
     const auto check = [&](const QString& what) {
         SCOPED_TRACE(what.left(40).toStdString());
         for (QLabel* label : readouts) {
@@ -45,12 +45,12 @@ TEST_F(HostileInputTest, NoReadoutShowsNanInfOrDigitsBeyondItsLabel) {
             EXPECT_FALSE(text.contains("inf", Qt::CaseInsensitive)) << label->objectName().toStdString();
             EXPECT_LE(text.size(), 16) << label->objectName().toStdString() << " " << text.toStdString();
         }
-        EXPECT_TRUE(std::isfinite(form->SpotX));
-        EXPECT_TRUE(std::isfinite(form->SpotY));
-        EXPECT_TRUE(form->SpotSquares >= 0 && std::isfinite(form->SpotSquares));
-        EXPECT_TRUE(form->DiskDiameter > 0 && form->DiskDiameter <= 1e6);
-        EXPECT_TRUE(form->ObserverLat >= -90 && form->ObserverLat <= 90);
-        EXPECT_TRUE(form->ObserverLong >= -180 && form->ObserverLong <= 180);
+        EXPECT_TRUE(std::isfinite(form->Session().Spot().X));
+        EXPECT_TRUE(std::isfinite(form->Session().Spot().Y));
+        EXPECT_TRUE(form->Session().Spot().Squares >= 0 && std::isfinite(form->Session().Spot().Squares));
+        EXPECT_TRUE(form->Session().Card().DiskDiameter > 0 && form->Session().Card().DiskDiameter <= 1e6);
+        EXPECT_TRUE(form->Session().Site().Latitude >= -90 && form->Session().Site().Latitude <= 90);
+        EXPECT_TRUE(form->Session().Site().Longitude >= -180 && form->Session().Site().Longitude <= 180);
     };
     for (QLineEdit* box : boxes) {
         for (const QString& text : HostileTexts()) {
@@ -64,11 +64,11 @@ TEST_F(HostileInputTest, NoReadoutShowsNanInfOrDigitsBeyondItsLabel) {
                 check(box->objectName() + " typed " + text);
             }
         }
-        Retype(box, box == form->DiamBox ? "150" : "1");
+        Retype(box, box == Control<QLineEdit>(*form, "DiamBox") ? "150" : "1");
     }
     // Still answering: a sensible spot gives a sensible latitude.
-    Retype(form->XCoordBox, "10");
-    Retype(form->YCoordBox, "10");
+    Retype(Control<QLineEdit>(*form, "XCoordBox"), "10");
+    Retype(Control<QLineEdit>(*form, "YCoordBox"), "10");
     QApplication::processEvents();
-    EXPECT_NE(Text(form->LatLabel), "     -");
+    EXPECT_NE(Text(Control<QLabel>(*form, "LatLabel")), "     -");
 }

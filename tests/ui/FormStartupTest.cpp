@@ -20,54 +20,54 @@ using namespace orveltest;
 using StartupTest = FormTest;
 
 TEST_F(StartupTest, FirstRunShowsTheDefaults) {
-    EXPECT_TRUE(form->N150mm->isChecked());
-    EXPECT_EQ(Text(form->DiamBox), "150.0");
-    EXPECT_TRUE(form->DiamBox->isReadOnly());
-    EXPECT_EQ(Text(form->DiskDiamLabel), "mm");
-    EXPECT_EQ(form->DiskDiameter, 150.0);
-    EXPECT_TRUE(form->N1sqmm->isChecked());
-    EXPECT_FALSE(form->N125sqin->isChecked());
-    EXPECT_EQ(Text(form->SizeLabel), "1 mm\u00B2");
-    EXPECT_EQ(form->GridSquareArea, 1.0);
-    EXPECT_TRUE(form->DateLong->isChecked());
-    EXPECT_FALSE(form->DateShort->isChecked());
-    EXPECT_EQ(Text(form->ObserverLatBox), "51.5");
-    EXPECT_EQ(Text(form->ObserverLongBox), "0.5");
-    EXPECT_EQ(form->ObserverLat, 51.5);
-    EXPECT_EQ(form->ObserverLong, 0.5);
+    EXPECT_TRUE(Control<QAction>(*form, "N150mm")->isChecked());
+    EXPECT_EQ(Text(Control<QLineEdit>(*form, "DiamBox")), "150.0");
+    EXPECT_TRUE(Control<QLineEdit>(*form, "DiamBox")->isReadOnly());
+    EXPECT_EQ(Text(Control<QLabel>(*form, "DiskDiamLabel")), "mm");
+    EXPECT_EQ(form->Session().Card().DiskDiameter, 150.0);
+    EXPECT_TRUE(Control<QAction>(*form, "N1sqmm")->isChecked());
+    EXPECT_FALSE(Control<QAction>(*form, "N125sqin")->isChecked());
+    EXPECT_EQ(Text(Control<QLabel>(*form, "SizeLabel")), "1 mm\u00B2");
+    EXPECT_EQ(form->Session().GridSquareArea(), 1.0);
+    EXPECT_TRUE(Control<QAction>(*form, "DateLong")->isChecked());
+    EXPECT_FALSE(Control<QAction>(*form, "DateShort")->isChecked());
+    EXPECT_EQ(Text(Control<QLineEdit>(*form, "ObserverLatBox")), "51.5");
+    EXPECT_EQ(Text(Control<QLineEdit>(*form, "ObserverLongBox")), "0.5");
+    EXPECT_EQ(form->Session().Site().Latitude, 51.5);
+    EXPECT_EQ(form->Session().Site().Longitude, 0.5);
     EXPECT_EQ(Date(), QDate::currentDate());
     EXPECT_EQ(Time(), QTime(0, 0, 0));
-    EXPECT_EQ(form->UTYear, QDate::currentDate().year());
-    EXPECT_EQ(form->TableYear, form->UTYear);
-    EXPECT_EQ(form->DataFileName, orvel::DataFileNameFor(form->UTYear));
-    EXPECT_EQ(Text(form->XCoordBox), "0.0");
-    EXPECT_EQ(Text(form->YCoordBox), "0.0");
-    EXPECT_EQ(Text(form->SizeBox), "0.0");
-    EXPECT_EQ(form->FlipSign, 1);
-    EXPECT_EQ(form->MirrorSign, 1);
-    EXPECT_EQ(form->MmPerInch, 25.4);
+    EXPECT_EQ(form->Session().Instant().UTYear, QDate::currentDate().year());
+    EXPECT_EQ(form->Session().TableYear(), form->Session().Instant().UTYear);
+    EXPECT_EQ(form->Session().DataFileName(), orvel::DataFileNameFor(form->Session().Instant().UTYear));
+    EXPECT_EQ(Text(Control<QLineEdit>(*form, "XCoordBox")), "0.0");
+    EXPECT_EQ(Text(Control<QLineEdit>(*form, "YCoordBox")), "0.0");
+    EXPECT_EQ(Text(Control<QLineEdit>(*form, "SizeBox")), "0.0");
+    EXPECT_EQ(form->Session().Card().FlipSign, 1);
+    EXPECT_EQ(form->Session().Card().MirrorSign, 1);
+    EXPECT_EQ(form->Session().MmPerInch(), 25.4);
 }
 
 TEST_F(StartupTest, EveryReadoutShowsTheFiguresOfToday) {
     orvel::YearTables years;
-    const orvel::UTInstant today{form->UTYear, form->UTMonth, form->UTDay, 0, 0, 0};
+    const orvel::UTInstant today{form->Session().Instant().UTYear, form->Session().Instant().UTMonth, form->Session().Instant().UTDay, 0, 0, 0};
     const orvel::SolarFigures s = orvel::ComputeInstant(years, today, 51.5, 0.5);
     const orvel::SolarReadouts r = orvel::SolarReadoutTexts(s, s.Tabulated());
-    EXPECT_EQ(Text(form->RALabel), r.RALabel);
-    EXPECT_EQ(Text(form->DecLabel), r.DecLabel);
-    EXPECT_EQ(Text(form->AltLabel), r.AltLabel);
-    EXPECT_EQ(Text(form->AziLabel), r.AziLabel);
-    EXPECT_EQ(Text(form->B0Label), r.B0Label);
-    EXPECT_EQ(Text(form->L0Label), r.L0Label);
-    EXPECT_EQ(Text(form->PLabel), r.PLabel);
-    EXPECT_EQ(Text(form->DiamLabel), r.DiamLabel);
-    EXPECT_EQ(Text(form->CRLabel), r.CRLabel);
+    EXPECT_EQ(Text(Control<QLabel>(*form, "RALabel")), r.RALabel);
+    EXPECT_EQ(Text(Control<QLabel>(*form, "DecLabel")), r.DecLabel);
+    EXPECT_EQ(Text(Control<QLabel>(*form, "AltLabel")), r.AltLabel);
+    EXPECT_EQ(Text(Control<QLabel>(*form, "AziLabel")), r.AziLabel);
+    EXPECT_EQ(Text(Control<QLabel>(*form, "B0Label")), r.B0Label);
+    EXPECT_EQ(Text(Control<QLabel>(*form, "L0Label")), r.L0Label);
+    EXPECT_EQ(Text(Control<QLabel>(*form, "PLabel")), r.PLabel);
+    EXPECT_EQ(Text(Control<QLabel>(*form, "DiamLabel")), r.DiamLabel);
+    EXPECT_EQ(Text(Control<QLabel>(*form, "CRLabel")), r.CRLabel);
     // The spot at the centre lies at B0, L0.
-    EXPECT_EQ(form->SpotRho, 0.0);
-    EXPECT_NEAR(form->SpotLat, s.B0, 1e-9);
-    EXPECT_NEAR(form->SpotLong, s.L0, 1e-9);
-    EXPECT_EQ(Text(form->AreaLabel), "      0");
-    EXPECT_EQ(form->AreaLabel->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+    EXPECT_EQ(form->Session().Reduction().Figures.Spot->SpotRho, 0.0);
+    EXPECT_NEAR(form->Session().Reduction().Figures.Spot->SpotLat, s.B0, 1e-9);
+    EXPECT_NEAR(form->Session().Reduction().Figures.Spot->SpotLong, s.L0, 1e-9);
+    EXPECT_EQ(Text(Control<QLabel>(*form, "AreaLabel")), "      0");
+    EXPECT_EQ(Control<QLabel>(*form, "AreaLabel")->palette().color(QPalette::WindowText), QColor(0, 0, 0));
     EXPECT_EQ(form->SpotMarkerX, 139);
     EXPECT_EQ(form->SpotMarkerY, 138);
 }
@@ -79,11 +79,11 @@ TEST_F(StartupTest, TheWindowHasItsFixedSizeAndCaption) {
     const QRect screen = form->screen()->availableGeometry();
     EXPECT_LE(std::abs(form->frameGeometry().center().x() - screen.center().x()), 8);
     // Places of a few controls, relative to their group box.
-    EXPECT_EQ(form->GroupBox7->geometry(), QRect(360, 16, 325, 65));
-    EXPECT_EQ(form->GroupBox5->title(), "Heliographic Latitude/Longitude && Sunspot Area");
-    EXPECT_EQ(form->XCoordBox->geometry(), QRect(52, 24, 45, 24));
-    EXPECT_EQ(form->Image->geometry(), QRect(4, 8, 277, 275));
-    EXPECT_EQ(form->Image->parentWidget(), form->GroupBox3);
+    EXPECT_EQ(Control<QGroupBox>(*form, "GroupBox7")->geometry(), QRect(360, 16, 325, 65));
+    EXPECT_EQ(Control<QGroupBox>(*form, "GroupBox5")->title(), "Heliographic Latitude/Longitude && Sunspot Area");
+    EXPECT_EQ(Control<QLineEdit>(*form, "XCoordBox")->geometry(), QRect(52, 24, 45, 24));
+    EXPECT_EQ(Control<QLabel>(*form, "Image")->geometry(), QRect(4, 8, 277, 275));
+    EXPECT_EQ(Control<QLabel>(*form, "Image")->parentWidget(), Control<QGroupBox>(*form, "GroupBox3"));
     EXPECT_EQ(form->palette().color(QPalette::Window), QColor(192, 192, 192));
 }
 
@@ -101,57 +101,57 @@ TEST_F(StartupTest, EveryControlCarriesItsName) {
 }
 
 TEST_F(StartupTest, HintsShowOnCaptionLabelsOnly) {
-    EXPECT_EQ(form->B0Caption->toolTip(), "Heliographic latitude of the disk centre");
-    EXPECT_EQ(form->UTCaption->toolTip(), "Universal time");
-    EXPECT_EQ(form->AreaCaption->toolTip(), "Sunspot area (millionths)");
-    for (const QLabel* value : {form->B0Label, form->RALabel, form->LatLabel, form->AreaLabel, form->DiskDiamLabel})
+    EXPECT_EQ(Control<QLabel>(*form, "B0Caption")->toolTip(), "Heliographic latitude of the disk centre");
+    EXPECT_EQ(Control<QLabel>(*form, "UTCaption")->toolTip(), "Universal time");
+    EXPECT_EQ(Control<QLabel>(*form, "AreaCaption")->toolTip(), "Sunspot area (millionths)");
+    for (const QLabel* value : {Control<QLabel>(*form, "B0Label"), Control<QLabel>(*form, "RALabel"), Control<QLabel>(*form, "LatLabel"), Control<QLabel>(*form, "AreaLabel"), Control<QLabel>(*form, "DiskDiamLabel")})
         EXPECT_TRUE(value->toolTip().isEmpty()) << value->objectName().toStdString();
-    EXPECT_EQ(form->XCoordBox->accessibleName(), "Sunspot x coordinate");
+    EXPECT_EQ(Control<QLineEdit>(*form, "XCoordBox")->accessibleName(), "Sunspot x coordinate");
 }
 
 // The pickers and sunspot boxes first, then the observer and diameter
 // boxes in the order of the layout, so that a keyboard reaches every box.
 TEST_F(StartupTest, TabWalksEveryBox) {
     QApplication::setActiveWindow(form.get());
-    form->DatePicker->setFocus();
+    Control<TDatePicker>(*form, "DatePicker")->setFocus();
     std::vector<QWidget*> forward;
     for (int i = 0; i < 8; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         forward.push_back(QApplication::focusWidget());
     }
-    const std::vector<QWidget*> expected = {form->TimePicker,      form->XCoordBox,       form->YCoordBox,
-                                            form->SizeBox,         form->ObserverLatBox, form->ObserverLongBox,
-                                            form->DiamBox,         form->DatePicker};
+    const std::vector<QWidget*> expected = {Control<TTimePicker>(*form, "TimePicker"),      Control<QLineEdit>(*form, "XCoordBox"),       Control<QLineEdit>(*form, "YCoordBox"),
+                                            Control<QLineEdit>(*form, "SizeBox"),         Control<QLineEdit>(*form, "ObserverLatBox"), Control<QLineEdit>(*form, "ObserverLongBox"),
+                                            Control<QLineEdit>(*form, "DiamBox"),         Control<TDatePicker>(*form, "DatePicker")};
     EXPECT_EQ(forward, expected);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    EXPECT_EQ(QApplication::focusWidget(), form->DiamBox);
+    EXPECT_EQ(QApplication::focusWidget(), Control<QLineEdit>(*form, "DiamBox"));
     // Each caption is its box's buddy.
-    EXPECT_EQ(form->XCoordLabel->buddy(), form->XCoordBox);
-    EXPECT_EQ(form->SizeCaption->buddy(), form->SizeBox);
-    EXPECT_EQ(form->ObsLatLabel->buddy(), form->ObserverLatBox);
-    EXPECT_EQ(form->DiskDiam2Label->buddy(), form->DiamBox);
+    EXPECT_EQ(Control<QLabel>(*form, "XCoordLabel")->buddy(), Control<QLineEdit>(*form, "XCoordBox"));
+    EXPECT_EQ(Control<QLabel>(*form, "SizeCaption")->buddy(), Control<QLineEdit>(*form, "SizeBox"));
+    EXPECT_EQ(Control<QLabel>(*form, "ObsLatLabel")->buddy(), Control<QLineEdit>(*form, "ObserverLatBox"));
+    EXPECT_EQ(Control<QLabel>(*form, "DiskDiam2Label")->buddy(), Control<QLineEdit>(*form, "DiamBox"));
 }
 
 // Ctrl+Q leaves, as Exit does, and F1 is Help.
 TEST_F(StartupTest, ShortcutsOfExitAndHelp) {
-    EXPECT_EQ(form->Exit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
-    EXPECT_EQ(form->Help2->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(Control<QAction>(*form, "Exit")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EXPECT_EQ(Control<QAction>(*form, "Help2")->shortcut(), QKeySequence(Qt::Key_F1));
     QApplication::setActiveWindow(form.get());
-    form->XCoordBox->setFocus();
-    QTest::keyClick(form->XCoordBox, Qt::Key_Q, Qt::ControlModifier);
+    Control<QLineEdit>(*form, "XCoordBox")->setFocus();
+    QTest::keyClick(Control<QLineEdit>(*form, "XCoordBox"), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(std::filesystem::exists("orvelsettings.dat"));  // closed as Exit closes it
 }
 
 // The foreshortened area says so in words too, not by its colour alone.
 TEST_F(StartupTest, ARedAreaSaysWhyInWords) {
-    Retype(form->SizeBox, "10");
-    EXPECT_TRUE(form->AreaLabel->toolTip().isEmpty());
-    Retype(form->XCoordBox, "66");
-    EXPECT_NE(form->AreaLabel->toolTip().indexOf("60\u00B0 or more"), -1);
-    EXPECT_EQ(form->AreaLabel->accessibleDescription(), "Sunspot area (millionths). " + form->AreaLabel->toolTip());
-    EXPECT_EQ(form->AreaLabel->accessibleName(), "Sunspot area (millionths): " + form->AreaLabel->text().simplified());
-    EXPECT_FALSE(form->Image->accessibleName().isEmpty());
+    Retype(Control<QLineEdit>(*form, "SizeBox"), "10");
+    EXPECT_TRUE(Control<QLabel>(*form, "AreaLabel")->toolTip().isEmpty());
+    Retype(Control<QLineEdit>(*form, "XCoordBox"), "66");
+    EXPECT_NE(Control<QLabel>(*form, "AreaLabel")->toolTip().indexOf("60\u00B0 or more"), -1);
+    EXPECT_EQ(Control<QLabel>(*form, "AreaLabel")->accessibleDescription(), "Sunspot area (millionths). " + Control<QLabel>(*form, "AreaLabel")->toolTip());
+    EXPECT_EQ(Control<QLabel>(*form, "AreaLabel")->accessibleName(), "Sunspot area (millionths): " + Control<QLabel>(*form, "AreaLabel")->text().simplified());
+    EXPECT_FALSE(Control<QLabel>(*form, "Image")->accessibleName().isEmpty());
 }
 
 TEST_F(StartupTest, TheMenuHoldsEveryItem) {
@@ -187,9 +187,9 @@ TEST_F(StartupTest, TheMenuHoldsEveryItem) {
         {"ObservationLog", "Observation &Log...", false},
     };
     const std::map<QAction*, QKeySequence> shortcuts = {
-        {form->Exit, QKeySequence("Ctrl+Q")},       {form->Help2, QKeySequence("F1")},
-        {form->RecordSpot, QKeySequence("Ctrl+R")}, {form->NewGroup, QKeySequence("Ctrl+G")},
-        {form->ObservationLog, QKeySequence("Ctrl+L")},
+        {Control<QAction>(*form, "Exit"), QKeySequence("Ctrl+Q")},       {Control<QAction>(*form, "Help2"), QKeySequence("F1")},
+        {Control<QAction>(*form, "RecordSpot"), QKeySequence("Ctrl+R")}, {Control<QAction>(*form, "NewGroup"), QKeySequence("Ctrl+G")},
+        {Control<QAction>(*form, "ObservationLog"), QKeySequence("Ctrl+L")},
     };
     for (const Item& i : items) {
         const auto* a = form->findChild<QAction*>(i.name);
@@ -201,15 +201,15 @@ TEST_F(StartupTest, TheMenuHoldsEveryItem) {
         EXPECT_TRUE(a->isEnabled()) << i.name;
     }
     QStringList titles;
-    for (QAction* m : form->MainMenu1->actions()) titles << m->text();
+    for (QAction* m : Control<QMenuBar>(*form, "MainMenu1")->actions()) titles << m->text();
     EXPECT_EQ(titles, QStringList({"&File", "Disk &Orientation", "Disk &Diameter", "Sunspot &Grid Size",
                                    "Date && Time D&isplay", "&Log", "&Help"}));
     // Every menu's title fits on the bar, on one line.
-    const QRect help = form->MainMenu1->actionGeometry(form->Help1->menuAction());
-    EXPECT_LE(help.right(), form->MainMenu1->width());
-    EXPECT_EQ(help.top(), form->MainMenu1->actionGeometry(form->File1->menuAction()).top());
-    for (QAction* separator : {form->N1, form->N2, form->N3, form->N4, form->N5}) EXPECT_TRUE(separator->isSeparator());
-    EXPECT_EQ(form->Diameter1->actions().indexOf(form->N1), 4);
+    const QRect help = Control<QMenuBar>(*form, "MainMenu1")->actionGeometry(Control<QMenu>(*form, "Help1")->menuAction());
+    EXPECT_LE(help.right(), Control<QMenuBar>(*form, "MainMenu1")->width());
+    EXPECT_EQ(help.top(), Control<QMenuBar>(*form, "MainMenu1")->actionGeometry(Control<QMenu>(*form, "File1")->menuAction()).top());
+    for (QAction* separator : {Control<QAction>(*form, "N1"), Control<QAction>(*form, "N2"), Control<QAction>(*form, "N3"), Control<QAction>(*form, "N4"), Control<QAction>(*form, "N5")}) EXPECT_TRUE(separator->isSeparator());
+    EXPECT_EQ(Control<QMenu>(*form, "Diameter1")->actions().indexOf(Control<QAction>(*form, "N1")), 4);
 }
 
 // A data file of junk for the year shown: the window says so once, in words,
@@ -230,15 +230,15 @@ TEST_F(StartupTest, AJunkDataFileIsToldOfOnceAndItsYearShownAtTheFormulasPrecisi
     ASSERT_NE(notice, nullptr);
     EXPECT_NE(notice->informativeText().indexOf(QString::fromStdString(orvel::DataFileNameFor(year))), -1);
     EXPECT_NE(notice->informativeText().indexOf("formulas"), -1);
-    EXPECT_FALSE(form->Tabulated);
+    EXPECT_FALSE(form->Session().Sun().Tabulated());
     // The formulas' L0 has one decimal, the tables' two.
-    const std::string l0 = Text(form->L0Label);
+    const std::string l0 = Text(Control<QLabel>(*form, "L0Label"));
     EXPECT_EQ(l0.size() - l0.find('.'), std::string(".0\u00B0").size()) << l0;
 
     // Another year and back: the table is loaded again, but the user has been told.
-    Step(form->DatePicker, QDateTimeEdit::YearSection, 1);
-    Step(form->DatePicker, QDateTimeEdit::YearSection, -1);
-    EXPECT_EQ(form->TableYear, year);
+    Step(Control<TDatePicker>(*form, "DatePicker"), QDateTimeEdit::YearSection, 1);
+    Step(Control<TDatePicker>(*form, "DatePicker"), QDateTimeEdit::YearSection, -1);
+    EXPECT_EQ(form->Session().TableYear(), year);
     EXPECT_EQ(notices(), 1);
     notice->close();
 }
@@ -255,8 +255,8 @@ TEST_F(StartupTest, SpecialFilesDoNotStallTheStartUp) {
     ::alarm(20);
     Open();
     ::alarm(0);
-    EXPECT_EQ(form->DiskDiameter, 150.0);
-    EXPECT_EQ(form->ObserverLat, 51.5);
+    EXPECT_EQ(form->Session().Card().DiskDiameter, 150.0);
+    EXPECT_EQ(form->Session().Site().Latitude, 51.5);
     auto* notice = form->findChild<QMessageBox*>("DataFileNotice");
     ASSERT_NE(notice, nullptr);
     EXPECT_NE(notice->informativeText().indexOf("is not a regular file"), -1) << notice->informativeText().toStdString();

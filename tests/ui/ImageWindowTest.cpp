@@ -30,7 +30,7 @@ protected:
     QLabel* figures = nullptr;
 
     void OpenImage(const std::string& name) {
-        Choose(form->MeasureImage);
+        Choose(Control<QAction>(*form, "MeasureImage"));
         window = form->findChild<TImageWindow*>();
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
@@ -146,7 +146,7 @@ TEST_F(ImageWindowTest, ACardDrawnByHandIsRegisteredByClicks) {
     cv::ellipse(paper, cv::Point(600, 560), cv::Size(12, 10), 0, 0, 360, cv::Scalar(90), cv::FILLED, cv::LINE_AA);
     ASSERT_TRUE(cv::imwrite("drawing.png", paper));
 
-    Choose(form->MeasureImage);
+    Choose(Control<QAction>(*form, "MeasureImage"));
     window = form->findChild<TImageWindow*>();
     ASSERT_NE(window, nullptr);
     view = window->findChild<TImageView*>("ImageView");

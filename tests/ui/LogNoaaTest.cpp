@@ -39,7 +39,7 @@ protected:
         StartAt(QDate(2024, 5, 11), QTime(9, 15, 0));
         orvel::YearTables years;
         const orvel::SolarFigures sun =
-            orvel::ComputeInstant(years, {2024, 5, 11, 9, 15, 0}, form->ObserverLat, form->ObserverLong);
+            orvel::ComputeInstant(years, {2024, 5, 11, 9, 15, 0}, form->Session().Site().Latitude, form->Session().Site().Longitude);
         // 2024 has no built-in table: the almanac's data file is offered once, and declined.
         const ModalAnswerer decline([](QWidget* modal) {
             auto* box = qobject_cast<QMessageBox*>(modal);
@@ -47,13 +47,13 @@ protected:
         });
         for (const auto& [lat, cmd] : {std::pair{-17.0, 53.1}, std::pair{40.0, -40.0}}) {
             const orvel::CardPoint at =
-                orvel::CardPointOf(orvel::PlaceOnDisk(lat, sun.L0 + cmd, sun), form->DiskDiameter, 1, 1);
+                orvel::CardPointOf(orvel::PlaceOnDisk(lat, sun.L0 + cmd, sun), form->Session().Card().DiskDiameter, 1, 1);
             QApplication::setActiveWindow(form.get());
-            QTest::keyClick(form->XCoordBox, Qt::Key_G, Qt::ControlModifier);
-            Retype(form->XCoordBox, QString::number(at.X, 'f', 2));
-            Retype(form->YCoordBox, QString::number(at.Y, 'f', 2));
-            Retype(form->SizeBox, "20");
-            QTest::keyClick(form->SizeBox, Qt::Key_R, Qt::ControlModifier);
+            QTest::keyClick(Control<QLineEdit>(*form, "XCoordBox"), Qt::Key_G, Qt::ControlModifier);
+            Retype(Control<QLineEdit>(*form, "XCoordBox"), QString::number(at.X, 'f', 2));
+            Retype(Control<QLineEdit>(*form, "YCoordBox"), QString::number(at.Y, 'f', 2));
+            Retype(Control<QLineEdit>(*form, "SizeBox"), "20");
+            QTest::keyClick(Control<QLineEdit>(*form, "SizeBox"), Qt::Key_R, Qt::ControlModifier);
         }
     }
     void TearDown() override {
@@ -73,7 +73,7 @@ protected:
 };
 
 TEST_F(LogNoaaTest, TheGroupIsOfferedNoaasNumberAndCtrlNTakesIt) {
-    Choose(form->ObservationLog);
+    Choose(Control<QAction>(*form, "ObservationLog"));
     TLogWindow* w = form->LogWindow;
     QApplication::setActiveWindow(w);
     QTableView* t = w->GroupsTable;
@@ -100,7 +100,7 @@ TEST_F(LogNoaaTest, TheGroupIsOfferedNoaasNumberAndCtrlNTakesIt) {
 }
 
 TEST_F(LogNoaaTest, TheDaysRegionsStandOnTheCardAndCanBeHidden) {
-    Choose(form->ObservationLog);
+    Choose(Control<QAction>(*form, "ObservationLog"));
     TLogWindow* w = form->LogWindow;
     ASSERT_TRUE(w->ShowNoaa->isEnabled());
     ASSERT_TRUE(w->ShowNoaa->isChecked());
@@ -130,8 +130,8 @@ TEST_F(LogNoaaTest, TheDaysRegionsStandOnTheCardAndCanBeHidden) {
 }
 
 TEST_F(LogNoaaTest, ThePrintedCardShowsTheRegionsAsAGuide) {
-    QTest::keyClick(form->TimePicker, Qt::Key_Up);  // an instant with nothing logged: a blank card
-    Choose(form->PrintCard);
+    QTest::keyClick(Control<TTimePicker>(*form, "TimePicker"), Qt::Key_Up);  // an instant with nothing logged: a blank card
+    Choose(Control<QAction>(*form, "PrintCard"));
     auto* preview = form->findChild<orvel::CardPreview*>("CardPreview");
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->Request().Spots.size(), 0u);

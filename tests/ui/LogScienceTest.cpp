@@ -49,18 +49,18 @@ protected:
         StartAt(date, QTime(9, 15, 0));
         for (const Spots& spots : groups) {
             QApplication::setActiveWindow(form.get());
-            QTest::keyClick(form->XCoordBox, Qt::Key_G, Qt::ControlModifier);
+            QTest::keyClick(Control<QLineEdit>(*form, "XCoordBox"), Qt::Key_G, Qt::ControlModifier);
             for (const auto& [x, y, squares] : spots) {
-                Retype(form->XCoordBox, x);
-                Retype(form->YCoordBox, y);
-                Retype(form->SizeBox, squares);
+                Retype(Control<QLineEdit>(*form, "XCoordBox"), x);
+                Retype(Control<QLineEdit>(*form, "YCoordBox"), y);
+                Retype(Control<QLineEdit>(*form, "SizeBox"), squares);
                 QApplication::setActiveWindow(form.get());
-                QTest::keyClick(form->SizeBox, Qt::Key_R, Qt::ControlModifier);
+                QTest::keyClick(Control<QLineEdit>(*form, "SizeBox"), Qt::Key_R, Qt::ControlModifier);
             }
         }
     }
     TLogWindow* OpenLog() {
-        Choose(form->ObservationLog);
+        Choose(Control<QAction>(*form, "ObservationLog"));
         TLogWindow* w = form->LogWindow;
         EXPECT_TRUE(w && w->isVisible());
         QApplication::setActiveWindow(w);

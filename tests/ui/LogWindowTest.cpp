@@ -74,13 +74,13 @@ protected:
     }
 
     void RecordSpot(const Spot& s) {
-        Retype(form->XCoordBox, s.x);
-        Retype(form->YCoordBox, s.y);
-        Retype(form->SizeBox, s.squares);
+        Retype(Control<QLineEdit>(*form, "XCoordBox"), s.x);
+        Retype(Control<QLineEdit>(*form, "YCoordBox"), s.y);
+        Retype(Control<QLineEdit>(*form, "SizeBox"), s.squares);
         // Ctrl+R in the main window, as the menu's shortcut; the user is
         // back in the main window from the log window.
         QApplication::setActiveWindow(form.get());
-        QTest::keyClick(form->SizeBox, Qt::Key_R, Qt::ControlModifier);
+        QTest::keyClick(Control<QLineEdit>(*form, "SizeBox"), Qt::Key_R, Qt::ControlModifier);
     }
     void EnterDrawing() {
         for (std::size_t g = 0; g < kDrawing.size(); ++g) {
@@ -90,10 +90,10 @@ protected:
     }
     void NewGroup() {
         QApplication::setActiveWindow(form.get());
-        QTest::keyClick(form->XCoordBox, Qt::Key_G, Qt::ControlModifier);
+        QTest::keyClick(Control<QLineEdit>(*form, "XCoordBox"), Qt::Key_G, Qt::ControlModifier);
     }
     TLogWindow* OpenLog() {
-        Choose(form->ObservationLog);
+        Choose(Control<QAction>(*form, "ObservationLog"));
         TLogWindow* w = form->LogWindow;
         EXPECT_TRUE(w && w->isVisible());
         QApplication::setActiveWindow(w);
@@ -123,9 +123,9 @@ protected:
 };
 
 TEST_F(LogWindowTest, RecordSpotAndNewGroupStoreTheDrawingOnTheMainWindowsCard) {
-    Choose(form->N6in);
-    Choose(form->MirrorMenu);
-    Retype(form->ObserverLatBox, "47.25");
+    Choose(Control<QAction>(*form, "N6in"));
+    Choose(Control<QAction>(*form, "MirrorMenu"));
+    Retype(Control<QLineEdit>(*form, "ObserverLatBox"), "47.25");
     EnterDrawing();
     EXPECT_EQ(Notice(), nullptr);
     const orvel::LoggedObservation stored = OnlyObservationInFile();
@@ -153,13 +153,13 @@ TEST_F(LogWindowTest, RecordSpotAndNewGroupStoreTheDrawingOnTheMainWindowsCard) 
     EXPECT_EQ(n.RN, 12);
     EXPECT_EQ(n.RS, 24);
     // The spot's figures are the main window's for the same inputs.
-    EXPECT_EQ(stored.Figures.Spots[2][2].Reduced.LatLabel, form->LatLabel->text().toStdString());
-    EXPECT_EQ(stored.Figures.Spots[2][2].Reduced.AreaLabel.text, form->AreaLabel->text().toStdString());
+    EXPECT_EQ(stored.Figures.Spots[2][2].Reduced.LatLabel, Control<QLabel>(*form, "LatLabel")->text().toStdString());
+    EXPECT_EQ(stored.Figures.Spots[2][2].Reduced.AreaLabel.text, Control<QLabel>(*form, "AreaLabel")->text().toStdString());
 }
 
 TEST_F(LogWindowTest, ASpotOnAnotherCardAtTheSameInstantIsRefusedInWords) {
     RecordSpot({"20", "30", "12"});
-    Choose(form->N100mm);
+    Choose(Control<QAction>(*form, "N100mm"));
     RecordSpot({"-40", "-25", "20"});
     QMessageBox* notice = Notice();
     ASSERT_NE(notice, nullptr);
@@ -194,8 +194,8 @@ TEST_F(LogWindowTest, ADrawingTypedAndRecordedGivesItsNumbersAndOutlivesARestart
     EXPECT_EQ(Cell(w->SpotsTable, 3, TSpotsModel::X), "10");
     // The card is the main window's: its diameter, orientation and site.
     const orvel::LoggedObservation stored = OnlyObservationInFile();
-    EXPECT_EQ(stored.Record.Card.DiskDiameter, form->DiskDiameter);
-    EXPECT_EQ(stored.Record.Site.Latitude, form->ObserverLat);
+    EXPECT_EQ(stored.Record.Card.DiskDiameter, form->Session().Card().DiskDiameter);
+    EXPECT_EQ(stored.Record.Site.Latitude, form->Session().Site().Latitude);
     EXPECT_EQ(stored.Figures.Sun.Source, orvel::TableSource::BuiltIn);
 
     // A restart: both windows closed, the program started again.
@@ -238,7 +238,7 @@ TEST_F(LogWindowTest, PrintCardPreviewsTheLoggedCardOrABlankOne) {
         }
         return p;
     };
-    orvel::CardPreview* logged = previewAfter(form->PrintCard);
+    orvel::CardPreview* logged = previewAfter(Control<QAction>(*form, "PrintCard"));
     ASSERT_TRUE(logged);
     EXPECT_EQ(logged->Request().Spots.size(), 6u);
     EXPECT_EQ(logged->Request().Header.Total.R, "36");  // 3 groups, 6 spots
@@ -246,18 +246,18 @@ TEST_F(LogWindowTest, PrintCardPreviewsTheLoggedCardOrABlankOne) {
     logged->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    QTest::keyClick(form->TimePicker, Qt::Key_Up);  // another instant
-    orvel::CardPreview* blank = previewAfter(form->PrintCard);
+    QTest::keyClick(Control<TTimePicker>(*form, "TimePicker"), Qt::Key_Up);  // another instant
+    orvel::CardPreview* blank = previewAfter(Control<QAction>(*form, "PrintCard"));
     ASSERT_TRUE(blank);
     EXPECT_TRUE(blank->Request().Spots.empty());
     EXPECT_EQ(blank->Request().Header.Total.R, "");
-    EXPECT_EQ(blank->Request().Card.DiskDiameter, form->DiskDiameter);
+    EXPECT_EQ(blank->Request().Card.DiskDiameter, form->Session().Card().DiskDiameter);
 }
 
 // Log > Long Series... opens the series window over the log just written.
 TEST_F(LogWindowTest, LongSeriesOpensTheSeriesOfTheLog) {
     EnterDrawing();
-    Choose(form->LongSeries);
+    Choose(Control<QAction>(*form, "LongSeries"));
     auto* series = form->findChild<TSeriesWindow*>("SeriesWindow");
     ASSERT_NE(series, nullptr);
     EXPECT_TRUE(series->isVisible());
@@ -271,8 +271,8 @@ TEST_F(LogWindowTest, AnotherInstantIsAnotherObservationStartingAtGroupOne) {
     RecordSpot({"-40", "-25", "20"});
     // The Log menu tells where the next spot goes, as it opens.
     const auto nextSpot = [&] {
-        emit form->Log1->aboutToShow();
-        return form->CurrentGroupItem->text();
+        emit Control<QMenu>(*form, "Log1")->aboutToShow();
+        return Control<QAction>(*form, "CurrentGroupItem")->text();
     };
     EXPECT_EQ(nextSpot(), "Next spot: group 2 of 2003-10-28 10:30:00 UT");
     StartAt(QDate(2003, 10, 29), QTime(9, 0, 0));

@@ -90,7 +90,7 @@ TEST_F(MonthOfWorkTest, TheWindowAndTheCommandLineGiveTheSameReports) {
             QTest::keyClicks(d->FactorBox, "0.8");
             QTest::keyClick(d->FactorBox, Qt::Key_Return);
         });
-        form->ObserverProfile->trigger();
+        Control<QAction>(*form, "ObserverProfile")->trigger();
     }
 
     for (const Card& c : kMonth) {
@@ -110,7 +110,7 @@ TEST_F(MonthOfWorkTest, TheWindowAndTheCommandLineGiveTheSameReports) {
                 QTest::keyClicks(modal->focusWidget(), QString(QChar(c.seeing)));
                 QTest::keyClick(modal->focusWidget(), Qt::Key_Return);
             });
-            (c.kind == Card::Spotless ? form->RecordSpotless : form->RecordCounted)->trigger();
+            (c.kind == Card::Spotless ? Control<QAction>(*form, "RecordSpotless") : Control<QAction>(*form, "RecordCounted"))->trigger();
             continue;
         }
         if (c.logWindow) {
@@ -132,13 +132,13 @@ TEST_F(MonthOfWorkTest, TheWindowAndTheCommandLineGiveTheSameReports) {
         } else {
             for (std::size_t g = 0; g < c.groups.size(); ++g) {
                 InMain();
-                if (g > 0) QTest::keyClick(form->XCoordBox, Qt::Key_G, Qt::ControlModifier);
+                if (g > 0) QTest::keyClick(Control<QLineEdit>(*form, "XCoordBox"), Qt::Key_G, Qt::ControlModifier);
                 for (const Spot& s : c.groups[g]) {
-                    Typed(form->XCoordBox, s.x);
-                    Typed(form->YCoordBox, s.y);
-                    Typed(form->SizeBox, s.squares);
+                    Typed(Control<QLineEdit>(*form, "XCoordBox"), s.x);
+                    Typed(Control<QLineEdit>(*form, "YCoordBox"), s.y);
+                    Typed(Control<QLineEdit>(*form, "SizeBox"), s.squares);
                     InMain();
-                    QTest::keyClick(form->SizeBox, Qt::Key_R, Qt::ControlModifier);
+                    QTest::keyClick(Control<QLineEdit>(*form, "SizeBox"), Qt::Key_R, Qt::ControlModifier);
                 }
             }
             // The card chosen in the log window's list, as a click chooses it.

@@ -32,7 +32,7 @@ protected:
         Record(QDate(2003, 10, 28), {{"20", "30", "12"}, {"-40", "-25", "20"}});
         Record(QDate(2003, 10, 29), {{"30", "28", "10"}, {"-30", "-26", "18"}, {"5", "-50", "3"}});
         NoteSeeing();
-        Choose(form->ObservationLog);
+        Choose(Control<QAction>(*form, "ObservationLog"));
         QApplication::setActiveWindow(form->LogWindow);
     }
     void TearDown() override {
@@ -44,11 +44,11 @@ protected:
         StartAt(date, QTime(9, 15, 0));
         for (const auto& [x, y, squares] : spots) {
             QApplication::setActiveWindow(form.get());
-            QTest::keyClick(form->XCoordBox, Qt::Key_G, Qt::ControlModifier);
-            Retype(form->XCoordBox, x);
-            Retype(form->YCoordBox, y);
-            Retype(form->SizeBox, squares);
-            QTest::keyClick(form->SizeBox, Qt::Key_R, Qt::ControlModifier);
+            QTest::keyClick(Control<QLineEdit>(*form, "XCoordBox"), Qt::Key_G, Qt::ControlModifier);
+            Retype(Control<QLineEdit>(*form, "XCoordBox"), x);
+            Retype(Control<QLineEdit>(*form, "YCoordBox"), y);
+            Retype(Control<QLineEdit>(*form, "SizeBox"), squares);
+            QTest::keyClick(Control<QLineEdit>(*form, "SizeBox"), Qt::Key_R, Qt::ControlModifier);
         }
     }
 
@@ -129,8 +129,8 @@ protected:
         orvel::ReportOptions options;
         options.Observer = "XYZ";
         auto text = orvel::MakeReport(kind, *month, period, options);
-        EXPECT_TRUE(text) << text.Error;
-        return text ? *text.Value : std::string();
+        EXPECT_TRUE(text) << (text ? "" : text.Error());
+        return text ? *text : std::string();
     }
 };
 
@@ -139,7 +139,7 @@ TEST_F(SaveReportTest, EachKindOfAMonthIsTheReportOfTheLog) {
     for (const orvel::ReportKind kind : orvel::AllReportKinds) {
         const std::string name = std::string("october.") + orvel::ReportKindName(kind);
         EXPECT_EQ(Save({orvel::ReportKindName(kind), "2003-10"}, name), "") << name;
-        EXPECT_EQ(dir.Read(name), Expected(kind, *month.Value)) << name;
+        EXPECT_EQ(dir.Read(name), Expected(kind, *month)) << name;
     }
     // The two days and the numbers of each, in the AAVSO's layout.
     EXPECT_NE(dir.Read("october.aavso").find("For the month of: OCT 2003"), std::string::npos);
@@ -148,8 +148,8 @@ TEST_F(SaveReportTest, EachKindOfAMonthIsTheReportOfTheLog) {
 TEST_F(SaveReportTest, ADayRangeHoldsItsDaysOnly) {
     EXPECT_EQ(Save({"baa", nullptr, "2003-10-29", "2003-10-29"}, "day.txt"), "");
     const std::string text = dir.Read("day.txt");
-    EXPECT_EQ(text, Expected(orvel::ReportKind::Baa, *orvel::ParsePeriod("2003-10-29").Value));
-    EXPECT_NE(text, Expected(orvel::ReportKind::Baa, *orvel::ParsePeriod("2003-10").Value));
+    EXPECT_EQ(text, Expected(orvel::ReportKind::Baa, *orvel::ParsePeriod("2003-10-29")));
+    EXPECT_NE(text, Expected(orvel::ReportKind::Baa, *orvel::ParsePeriod("2003-10")));
 }
 
 TEST_F(SaveReportTest, ARefusedRequestSaysWhyAndWritesNothing) {
@@ -192,7 +192,7 @@ TEST_F(SaveReportTest, TheChecksOfTheCardsAreShownBeforeTheReportIsSaved) {
         EXPECT_TRUE(shown.front().contains(QString::fromUtf8("above 50\u00b0")));
         if (anyway) {
             EXPECT_EQ(problem, "");
-            EXPECT_EQ(dir.Read("checked.txt"), Expected(orvel::ReportKind::Aavso, *orvel::ParsePeriod("2003-10").Value));
+            EXPECT_EQ(dir.Read("checked.txt"), Expected(orvel::ReportKind::Aavso, *orvel::ParsePeriod("2003-10")));
         } else {
             EXPECT_FALSE(problem.isEmpty());
             EXPECT_FALSE(std::filesystem::exists(dir.Path() / "checked.txt"));

@@ -45,7 +45,7 @@ protected:
             problem = dialog->ProblemLabel->text();
             if (dialog->isVisible()) dialog->reject();
         });
-        form->ObserverProfile->trigger();
+        Control<QAction>(*form, "ObserverProfile")->trigger();
         return problem;
     }
 };
@@ -61,14 +61,14 @@ TEST_F(SectionLogWindowTest, OpensTheProfilesSectionLogReadOnly) {
             told = box->objectName() == "NoSectionLog";
             box->accept();
         });
-        Choose(form->OpenSectionLog);
+        Choose(Control<QAction>(*form, "SectionLog"));
     }
     EXPECT_TRUE(told);
 
     EXPECT_EQ(SetSection("section.sqlite"), "");
     EXPECT_EQ(orvel::ReadObserverProfile(orvel::ObserverProfilePath()).Profile.Section, "section.sqlite");
     const std::string before = dir.Read("section.sqlite");
-    Choose(form->OpenSectionLog);
+    Choose(Control<QAction>(*form, "SectionLog"));
     auto* window = form->findChild<TLogWindow*>("SectionLogWindow");
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());

@@ -22,14 +22,14 @@ protected:
     static std::string Hms(const QTime& t) { return t.toString("HH:mm:ss").toStdString(); }
     static std::string Ymd(const QDate& d) { return d.toString(Qt::ISODate).toStdString(); }
     // The instant the window's members hold.
-    std::string UsedTime() const { return Hms(QTime(form->UTHour, form->UTMinute, form->UTSecond)); }
-    std::string UsedDate() const { return Ymd(QDate(form->UTYear, form->UTMonth, form->UTDay)); }
+    std::string UsedTime() const { return Hms(QTime(form->Session().Instant().UTHour, form->Session().Instant().UTMinute, form->Session().Instant().UTSecond)); }
+    std::string UsedDate() const { return Ymd(QDate(form->Session().Instant().UTYear, form->Session().Instant().UTMonth, form->Session().Instant().UTDay)); }
     // The fields' text read as a time, as the user sees it: a field being
     // typed into may hold one digit ("09:3:00").
-    std::string ShownTime() const { return Hms(QTime::fromString(form->TimePicker->text(), "H:m:s")); }
+    std::string ShownTime() const { return Hms(QTime::fromString(Control<TTimePicker>(*form, "TimePicker")->text(), "H:m:s")); }
     std::string NextSpotLine() {
-        emit form->Log1->aboutToShow();
-        return form->CurrentGroupItem->text().toStdString();
+        emit Control<QMenu>(*form, "Log1")->aboutToShow();
+        return Control<QAction>(*form, "CurrentGroupItem")->text().toStdString();
     }
 };
 
@@ -55,8 +55,8 @@ TEST_F(TypedInstantTest, TypedDigitsGiveTheTimeTheFieldsShow) {
         for (const int delayMs : {-1, 30}) {
             SCOPED_TRACE(std::string(c.what) + (delayMs < 0 ? ", quickly" : ", slowly"));
             StartAt({2003, 5, 14}, c.start);
-            Click(form->TimePicker, c.section);
-            QTest::keyClicks(form->TimePicker, c.keys, Qt::NoModifier, delayMs);
+            Click(Control<TTimePicker>(*form, "TimePicker"), c.section);
+            QTest::keyClicks(Control<TTimePicker>(*form, "TimePicker"), c.keys, Qt::NoModifier, delayMs);
             EXPECT_EQ(Hms(Time()), Hms(c.shown));
             EXPECT_EQ(ShownTime(), Hms(c.shown));
             EXPECT_EQ(UsedTime(), Hms(c.shown));
@@ -81,8 +81,8 @@ TEST_F(TypedInstantTest, AnyTypedDigitsLeaveTheWindowOnTheShownTime) {
         SCOPED_TRACE(start.toString().toStdString() + ", field " + std::to_string(int(section)) + ", typed " +
                      keys.toStdString());
         StartAt({2003, 5, 14}, start);
-        Click(form->TimePicker, section);
-        QTest::keyClicks(form->TimePicker, keys);
+        Click(Control<TTimePicker>(*form, "TimePicker"), section);
+        QTest::keyClicks(Control<TTimePicker>(*form, "TimePicker"), keys);
         EXPECT_EQ(UsedTime(), ShownTime());
         EXPECT_EQ(UsedDate(), Ymd(Date()));
     }
@@ -90,12 +90,12 @@ TEST_F(TypedInstantTest, AnyTypedDigitsLeaveTheWindowOnTheShownTime) {
 
 TEST_F(TypedInstantTest, RecordSpotStoresTheTypedTime) {
     StartAt({2003, 5, 14}, {9, 30, 0});
-    Click(form->TimePicker, S::HourSection);
-    QTest::keyClicks(form->TimePicker, "113000");
+    Click(Control<TTimePicker>(*form, "TimePicker"), S::HourSection);
+    QTest::keyClicks(Control<TTimePicker>(*form, "TimePicker"), "113000");
     EXPECT_EQ(NextSpotLine(), "Next spot: group 1 of 2003-05-14 11:30:00 UT");
-    Retype(form->XCoordBox, "20");
-    Retype(form->YCoordBox, "10");
-    form->RecordSpot->trigger();
+    Retype(Control<QLineEdit>(*form, "XCoordBox"), "20");
+    Retype(Control<QLineEdit>(*form, "YCoordBox"), "10");
+    Control<QAction>(*form, "RecordSpot")->trigger();
 
     auto log = orvel::LogFile::Open(orvel::DefaultLogFileName, {orvel::LogAccess::ReadOnly});
     ASSERT_TRUE(log) << log.Error().Message;
@@ -105,10 +105,9 @@ TEST_F(TypedInstantTest, RecordSpotStoresTheTypedTime) {
     const orvel::UTInstant& t = list->front().Instant;
     EXPECT_EQ(Hms(QTime(t.UTHour, t.UTMinute, t.UTSecond)), "11:30:00");
     // The readouts are those of the time shown.
-    const double l0 = form->L0;
+    const double l0 = form->Session().Sun().L0;
     StartAt({2003, 5, 14}, {11, 30, 0});
-    form->ComputeCard();
-    EXPECT_EQ(form->L0, l0);
+    EXPECT_EQ(form->Session().Sun().L0, l0);
 }
 
 TEST_F(TypedInstantTest, TypedDigitsGiveTheDateTheFieldsShow) {
@@ -129,15 +128,15 @@ TEST_F(TypedInstantTest, TypedDigitsGiveTheDateTheFieldsShow) {
         {"the same day of the short date", true, {2003, 11, 11}, S::DaySection, "11", {2003, 11, 11}},
     };
     for (const Case& c : cases) {
-        Choose(c.shortDate ? form->DateShort : form->DateLong);
+        Choose(c.shortDate ? Control<QAction>(*form, "DateShort") : Control<QAction>(*form, "DateLong"));
         for (const int delayMs : {-1, 30}) {
             SCOPED_TRACE(std::string(c.what) + (delayMs < 0 ? ", quickly" : ", slowly"));
             StartAt(c.start, {10, 0, 0});
-            Click(form->DatePicker, c.section);
-            QTest::keyClicks(form->DatePicker, c.keys, Qt::NoModifier, delayMs);
-            EXPECT_EQ(Ymd(Date()), Ymd(c.shown)) << form->DatePicker->text().toStdString();
+            Click(Control<TDatePicker>(*form, "DatePicker"), c.section);
+            QTest::keyClicks(Control<TDatePicker>(*form, "DatePicker"), c.keys, Qt::NoModifier, delayMs);
+            EXPECT_EQ(Ymd(Date()), Ymd(c.shown)) << Control<TDatePicker>(*form, "DatePicker")->text().toStdString();
             EXPECT_EQ(UsedDate(), Ymd(c.shown));
-            EXPECT_EQ(form->TableYear, c.shown.year());
+            EXPECT_EQ(form->Session().TableYear(), c.shown.year());
         }
     }
 }

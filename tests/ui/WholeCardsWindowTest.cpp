@@ -41,11 +41,11 @@ protected:
         return *o;
     }
     void RecordSpotByKeys(const char* x, const char* y, const char* squares) {
-        Retype(form->XCoordBox, x);
-        Retype(form->YCoordBox, y);
-        Retype(form->SizeBox, squares);
+        Retype(Control<QLineEdit>(*form, "XCoordBox"), x);
+        Retype(Control<QLineEdit>(*form, "YCoordBox"), y);
+        Retype(Control<QLineEdit>(*form, "SizeBox"), squares);
         QApplication::setActiveWindow(form.get());
-        QTest::keyClick(form->SizeBox, Qt::Key_R, Qt::ControlModifier);
+        QTest::keyClick(Control<QLineEdit>(*form, "SizeBox"), Qt::Key_R, Qt::ControlModifier);
     }
 };
 
@@ -53,7 +53,7 @@ protected:
 // counted in f, with only "-" in the readouts.
 TEST_F(WholeCardsWindowTest, ASpotOffTheDiskIsRefusedWithAWord) {
     RecordSpotByKeys("80", "0", "3");
-    ASSERT_EQ(Text(form->LatLabel).find('-'), Text(form->LatLabel).size() - 1);  // the readouts' off-disk "-"
+    ASSERT_EQ(Text(Control<QLabel>(*form, "LatLabel")).find('-'), Text(Control<QLabel>(*form, "LatLabel")).size() - 1);  // the readouts' off-disk "-"
     QMessageBox* notice = Notice();
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->text().toStdString(), "The spot was not recorded.");
@@ -67,10 +67,10 @@ TEST_F(WholeCardsWindowTest, ASpotOffTheDiskIsRefusedWithAWord) {
     RecordSpotByKeys("20", "10", "4");
     ASSERT_EQ(Stored().size(), 1u);
     EXPECT_EQ(Stored().front().Numbers.f, 1);
-    EXPECT_EQ(QApplication::focusWidget(), form->XCoordBox);
-    EXPECT_EQ(form->XCoordBox->selectedText(), form->XCoordBox->text());
+    EXPECT_EQ(QApplication::focusWidget(), Control<QLineEdit>(*form, "XCoordBox"));
+    EXPECT_EQ(Control<QLineEdit>(*form, "XCoordBox")->selectedText(), Control<QLineEdit>(*form, "XCoordBox")->text());
     QTest::keyClicks(QApplication::focusWidget(), "-30");
-    EXPECT_EQ(Text(form->XCoordBox), "-30");
+    EXPECT_EQ(Text(Control<QLineEdit>(*form, "XCoordBox")), "-30");
 }
 
 TEST_F(WholeCardsWindowTest, ASpotlessDayAndACountedCardFromTheirDialogs) {
@@ -94,9 +94,9 @@ TEST_F(WholeCardsWindowTest, ASpotlessDayAndACountedCardFromTheirDialogs) {
             QTest::keyClick(modal->focusWidget(), Qt::Key_Return);
         }
     });
-    form->RecordSpotless->trigger();
+    Control<QAction>(*form, "RecordSpotless")->trigger();
     StartAt(QDate(2003, 10, 29), QTime(9, 30, 0));
-    form->RecordCounted->trigger();
+    Control<QAction>(*form, "RecordCounted")->trigger();
     EXPECT_EQ(seen, (std::vector<std::string>{"SpotlessDayDialog", "CountedCardDialog"}));
     EXPECT_EQ(Notice(), nullptr);
 
@@ -115,7 +115,7 @@ TEST_F(WholeCardsWindowTest, ASpotlessDayAndACountedCardFromTheirDialogs) {
 
     // A second one at the same instant is refused in words.
     ModalAnswerer again([](QWidget* modal) { QTest::keyClick(modal->focusWidget(), Qt::Key_Return); });
-    form->RecordSpotless->trigger();
+    Control<QAction>(*form, "RecordSpotless")->trigger();
     ASSERT_NE(Notice(), nullptr);
     EXPECT_EQ(Notice()->text().toStdString(), "The spotless day was not recorded.");
 }
@@ -134,8 +134,8 @@ TEST_F(WholeCardsWindowTest, TheCountedCardsDialogSaysWhatNoCardHolds) {
 // The profile the window writes is the one orvel-cli reads: the code and k
 // from the dialog, the site and card from the main window.
 TEST_F(WholeCardsWindowTest, TheObserverProfileIsTheOneTheCommandLineReads) {
-    Choose(form->N6in);
-    Retype(form->ObserverLatBox, "47.25");
+    Choose(Control<QAction>(*form, "N6in"));
+    Retype(Control<QLineEdit>(*form, "ObserverLatBox"), "47.25");
     ModalAnswerer answer([](QWidget* modal) {
         auto* dialog = qobject_cast<TProfileDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
@@ -147,14 +147,14 @@ TEST_F(WholeCardsWindowTest, TheObserverProfileIsTheOneTheCommandLineReads) {
         QTest::keyClicks(QApplication::focusWidget(), "0.6");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     });
-    form->ObserverProfile->trigger();
+    Control<QAction>(*form, "ObserverProfile")->trigger();
     const orvel::ProfileRead read = orvel::ReadObserverProfile(orvel::ObserverProfilePath());
     ASSERT_EQ(read.What, orvel::ProfileRead::Status::Read) << read.Problem;
     EXPECT_EQ(read.Profile.Observer, "ZRH");
     EXPECT_EQ(read.Profile.UsspsStation, "12345");
     EXPECT_EQ(read.Profile.PersonalFactor, 0.6);
     EXPECT_EQ(read.Profile.Site.Latitude, 47.25);
-    EXPECT_EQ(read.Profile.Card.DiskDiameter, form->DiskDiameter);
+    EXPECT_EQ(read.Profile.Card.DiskDiameter, form->Session().Card().DiskDiameter);
     EXPECT_EQ(read.Profile.Card.Unit, orvel::DiameterUnit::Inches);
 
     // Record Spot gives a new observation the profile's code and k.
@@ -170,18 +170,18 @@ TEST_F(WholeCardsWindowTest, TheObserverProfileIsTheOneTheCommandLineReads) {
     const nlohmann::json j = nlohmann::json::parse(shown.out);
     EXPECT_EQ(j.at("Observer"), "ZRH");
     EXPECT_EQ(j.at("ObserverLat"), 47.25);
-    EXPECT_EQ(j.at("DiskDiameter"), form->DiskDiameter);
+    EXPECT_EQ(j.at("DiskDiameter"), form->Session().Card().DiskDiameter);
 
     // A window closed as it was started leaves the profile's site alone.
     const std::string before = dir.Read("config/orvel/profile");
     Close();
     Open();
-    Retype(form->ObserverLatBox, "47.25");
+    Retype(Control<QLineEdit>(*form, "ObserverLatBox"), "47.25");
     Close();
     EXPECT_EQ(dir.Read("config/orvel/profile"), before);
     // One whose site the user changed writes it back.
     Open();
-    Retype(form->ObserverLatBox, "46.5");
+    Retype(Control<QLineEdit>(*form, "ObserverLatBox"), "46.5");
     Close();
     EXPECT_EQ(orvel::ReadObserverProfile(orvel::ObserverProfilePath()).Profile.Site.Latitude, 46.5);
     EXPECT_EQ(orvel::ReadObserverProfile(orvel::ObserverProfilePath()).Profile.Observer, "ZRH");

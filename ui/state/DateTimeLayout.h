@@ -4,6 +4,10 @@
 
 namespace orvel {
 
+// The date picker's format: the short or the long date of the user's
+// locale. The settings file writes it as a word.
+enum class DateStyle { Short, Long };
+
 // Pixels, relative to the group box's client area.
 struct DateLayout {
     int DateLeft = 0, DateWidth = 0, TimeLeft = 0, TimeWidth = 0, UTLeft = 0, UTWidth = 0;

@@ -90,7 +90,6 @@ StoredSettings Validate(const RawSettings& raw) {
         s.DiamUnit = raw.DiamUnit == 'i' ? DiameterUnit::Inches : DiameterUnit::Millimetres;
         s.DiamValue = raw.DiamValue;
     }
-    s.DateStyle = raw.DateStyle;
     s.ShortLayout = raw.ShortLayout;
     s.LongLayout = raw.LongLayout;
     char grid = raw.GridUnitRead ? raw.GridUnit : 0;
@@ -98,8 +97,10 @@ StoredSettings Validate(const RawSettings& raw) {
     s.ObserverLong = raw.ObserverLong;
     // Rule 4: an unknown date style resets the style, both layouts, the grid
     // and the observer position.
-    if (s.DateStyle != 'l' && s.DateStyle != 's') {
-        s.DateStyle = 'l';
+    if (raw.DateStyle == 's') {
+        s.Style = DateStyle::Short;
+    } else if (raw.DateStyle != 'l') {
+        s.Style = DateStyle::Long;
         s.ShortLayout = DefaultShortLayout;
         s.LongLayout = DefaultLongLayout;
         grid = 'm';
@@ -168,7 +169,7 @@ std::string FormatSettings(const SettingsToWrite& s) {
     const bool inches = s.DiamUnit == DiameterUnit::Inches;
     out += inches ? "inch\n" : "mm\n";
     out += FormatDouble(inches ? s.DiskDiameter / s.MmPerInch : s.DiskDiameter) + '\n';
-    out += s.DateStyle == 'l' ? "long\n" : "short\n";
+    out += s.Style == DateStyle::Long ? "long\n" : "short\n";
     AppendLayout(out, s.ShortLayout);
     AppendLayout(out, s.LongLayout);
     out += s.Grid == GridSize::Millimetre ? "mm\n" : "inch\n";
@@ -177,7 +178,7 @@ std::string FormatSettings(const SettingsToWrite& s) {
 }
 
 bool WriteSettingsFile(const SettingsToWrite& s, const std::string& path) {
-    return WriteFileAtomically(path, FormatSettings(s)).Ok;
+    return WriteFileAtomically(path, FormatSettings(s)).HasValue();
 }
 
 }  // namespace orvel

@@ -22,7 +22,7 @@ struct StoredSettings {
     // default, 150 mm).
     std::optional<DiameterUnit> DiamUnit;
     double DiamValue = 150;   // in the unit of DiamUnit
-    char DateStyle = 'l';     // 'l' or 's'
+    DateStyle Style = DateStyle::Long;
     DateLayout ShortLayout = DefaultShortLayout;
     DateLayout LongLayout = DefaultLongLayout;
     GridSize Grid = GridSize::Millimetre;
@@ -43,7 +43,7 @@ struct SettingsToWrite {
     DiameterUnit DiamUnit = DiameterUnit::Millimetres;
     double DiskDiameter = 150;  // mm
     double MmPerInch = 25.4;
-    char DateStyle = 'l';
+    DateStyle Style = DateStyle::Long;
     DateLayout ShortLayout = DefaultShortLayout;
     DateLayout LongLayout = DefaultLongLayout;
     GridSize Grid = GridSize::Millimetre;

@@ -44,7 +44,7 @@ bool WriteWindowSizes(const std::string& path, const std::map<std::string, Windo
     std::string text;
     for (const auto& [name, size] : sizes)
         text += name + " " + std::to_string(size.Width) + " " + std::to_string(size.Height) + "\n";
-    return WriteFileAtomically(path, text).Ok;
+    return WriteFileAtomically(path, text).HasValue();
 }
 
 }  // namespace orvel

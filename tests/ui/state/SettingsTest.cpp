@@ -34,7 +34,7 @@ void PrintTo(const StoredSettings& s, std::ostream* os) {
     };
     const char* unit = !s.DiamUnit ? "default" : *s.DiamUnit == DiameterUnit::Inches ? "in" : "mm";
     *os << "{flip " << s.FlipSign << ", mirror " << s.MirrorSign << ", diameter " << unit << " " << s.DiamValue
-        << ", style '" << s.DateStyle << "', short " << layout(s.ShortLayout) << ", long " << layout(s.LongLayout)
+        << ", style " << (s.Style == DateStyle::Long ? "long" : "short") << ", short " << layout(s.ShortLayout) << ", long " << layout(s.LongLayout)
         << ", grid " << (s.Grid == GridSize::Millimetre ? "mm" : "in") << ", observer " << s.ObserverLat << " "
         << s.ObserverLong << "}";
 }
@@ -60,7 +60,7 @@ StoredSettings Own() {
     s.MirrorSign = -1;
     s.DiamUnit = DiameterUnit::Inches;
     s.DiamValue = 4.5;
-    s.DateStyle = 's';
+    s.Style = DateStyle::Short;
     s.ShortLayout = {1, 2, 3, 4, 5, 6};
     s.LongLayout = {7, 8, 9, 10, 11, 12};
     s.Grid = GridSize::TwentyFifthInch;
@@ -156,15 +156,15 @@ TEST(SettingsReader, ValidatesEveryField) {
         {"only the first letter of a word counts", OwnWithLine(3, "millimetres-or-so"),
          [](StoredSettings& s) { s.DiamUnit = DiameterUnit::Millimetres; }},
         // Only the first letter of the style word counts, so "sideways" is the short style.
-        {"style sideways", OwnWithLine(5, "sideways"), [](StoredSettings& s) { s.DateStyle = 's'; }},
+        {"style sideways", OwnWithLine(5, "sideways"), [](StoredSettings& s) { s.Style = DateStyle::Short; }},
         {"style wide resets style, layouts, grid and observer", OwnWithLine(5, "wide"),
          [](StoredSettings& s) {
-             s.DateStyle = 'l';
+             s.Style = DateStyle::Long;
              s.ShortLayout = DefaultShortLayout;
              s.LongLayout = DefaultLongLayout;
              DefaultGridAndObserver(s);
          }},
-        {"style long", OwnWithLine(5, "long"), [](StoredSettings& s) { s.DateStyle = 'l'; }},
+        {"style long", OwnWithLine(5, "long"), [](StoredSettings& s) { s.Style = DateStyle::Long; }},
         {"grid cm resets grid and observer", OwnWithLine(8, "cm"), DefaultGridAndObserver},
         {"grid mm", OwnWithLine(8, "mm"), [](StoredSettings& s) { s.Grid = GridSize::Millimetre; }},
         // A value its box refuses falls back to its default; 270 the box takes (as -90).
@@ -287,13 +287,13 @@ TEST(SettingsReader, EndlessInputEnds) {
         std::string head;
         char fill;
         std::optional<DiameterUnit> diamUnit;  // as read
-        char dateStyle;
+        DateStyle style;
     };
     const Case cases[] = {
-        {"endless digits", "", '7', NoUnit, 'l'},
-        {"endless white space", "-1 ", ' ', NoUnit, 'l'},
-        {"an endless word", "-1 -1 ", 'i', NoUnit, 'l'},
-        {"endless zero bytes", "-1 -1 mm 100 short ", '\0', Mm, 's'},
+        {"endless digits", "", '7', NoUnit, DateStyle::Long},
+        {"endless white space", "-1 ", ' ', NoUnit, DateStyle::Long},
+        {"an endless word", "-1 -1 ", 'i', NoUnit, DateStyle::Long},
+        {"endless zero bytes", "-1 -1 mm 100 short ", '\0', Mm, DateStyle::Short},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -301,7 +301,7 @@ TEST(SettingsReader, EndlessInputEnds) {
         std::istream in(&buf);
         const StoredSettings s = ReadSettings(in);
         EXPECT_EQ(s.DiamUnit, c.diamUnit);
-        EXPECT_EQ(s.DateStyle, c.dateStyle);
+        EXPECT_EQ(s.Style, c.style);
     }
 }
 
@@ -362,7 +362,7 @@ TEST(SettingsWriter, RoundTripKeepsEverySetting) {
              s.MirrorSign = -1;
              s.DiamUnit = DiameterUnit::Inches;
              s.DiskDiameter = 4 * 25.4;
-             s.DateStyle = 's';
+             s.Style = DateStyle::Short;
              s.Grid = GridSize::TwentyFifthInch;
          }),
          In, 4},
@@ -421,7 +421,7 @@ TEST(SettingsWriter, RoundTripKeepsEverySetting) {
         EXPECT_EQ(r.MirrorSign, w.MirrorSign);
         EXPECT_EQ(r.DiamUnit, c.diamUnit);
         EXPECT_EQ(r.DiamValue, c.diamValue);
-        EXPECT_EQ(r.DateStyle, w.DateStyle);
+        EXPECT_EQ(r.Style, w.Style);
         EXPECT_EQ(r.ShortLayout, w.ShortLayout);
         EXPECT_EQ(r.LongLayout, w.LongLayout);
         EXPECT_EQ(r.Grid, w.Grid);

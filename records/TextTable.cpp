@@ -1,8 +1,8 @@
-#include "cli/TextTable.h"
+#include "records/TextTable.h"
 
 #include <algorithm>
 
-namespace orvelcli {
+namespace orvel {
 
 std::size_t DisplayWidth(std::string_view text) {
     std::size_t n = 0;
@@ -40,4 +40,4 @@ void TextTable::AppendTo(std::string& out, std::string_view indent) const {
     for (const auto& row : rows_) line([&](std::size_t c) -> const std::string& { return row[c]; });
 }
 
-}  // namespace orvelcli
+}  // namespace orvel

@@ -124,7 +124,7 @@ TEST(VisibleGrid, RunsStayOnTheDiskAndEndOnTheLimbOrAtAPole) {
         std::vector<DiskXY> poles;
         for (const double phi : {-90.0, 90.0})
             if (const auto pole = ProjectGridPointExact(phi, 0.0, o.B0, kS); pole && pole->Visible)
-                poles.push_back(PlaceOnDisk(*pole, o.P, o.flip, o.mirror));
+                poles.push_back(DiskXYOf(*pole, o.P, o.flip, o.mirror));
         const auto endsWell = [&](const GridRun& run, const DiskXY& end) {
             if (std::fabs(std::hypot(end.X, end.Y) - 1.0) < 1e-9) return true;
             if (run.Kind != GridLineKind::Meridian) return false;
@@ -222,7 +222,7 @@ TEST(VisibleGrid, SpotOnAGridPointReducesToItsLatitudeAndLongitude) {
             for (double delta = -60.0; delta <= 60.0; delta += 15.0) {
                 const auto place = ProjectGridPointExact(phi, delta, o.B0, kS);
                 ASSERT_TRUE(place && place->Visible);
-                const DiskXY xy = PlaceOnDisk(*place, o.P, o.flip, o.mirror);
+                const DiskXY xy = DiskXYOf(*place, o.P, o.flip, o.mirror);
                 const SpotInput spot{xy.X * kDiskMm * 0.5, xy.Y * kDiskMm * 0.5, o.flip, o.mirror, kDiskMm};
                 const double L0 = 180.0;
                 const auto reduced = ComputeSpotPosition(spot, o.B0, L0, o.P, 32, 10.0);
