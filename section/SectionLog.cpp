@@ -97,9 +97,8 @@ SectionFactors FactorsOf(std::span<const ObserverDay> counts, Reference referenc
 
 namespace {
 
-bool InDays(const CalendarDay& d, const LogDate& first, const LogDate& last) {
-    return std::tie(d.Year, d.Month, d.Day) >= std::tie(first.Year, first.Month, first.Day) &&
-           std::tie(d.Year, d.Month, d.Day) <= std::tie(last.Year, last.Month, last.Day);
+bool InDays(const CalendarDate& d, const CalendarDate& first, const CalendarDate& last) {
+    return d >= first && d <= last;
 }
 
 // The counts of the days from `first` to `last`, in the order they came.

@@ -96,7 +96,7 @@ protected:
         Open();
     }
     TSeriesWindow* OpenSeries() {
-        Choose(form->LongSeries);
+        Choose(Control<QAction>(*form, "LongSeries"));
         auto* window = form->findChild<TSeriesWindow*>();
         EXPECT_NE(window, nullptr);
         if (!window) return nullptr;
