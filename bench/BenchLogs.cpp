@@ -94,14 +94,14 @@ std::vector<orvel::Observation> DailyCards(int firstYear, int years) {
 
 void WriteLog(const std::string& path, int years) {
     orvel::YearTables tables;
-    orvel::LogResult<orvel::LogFile> file = orvel::LogFile::Open(path);
+    orvel::Result<orvel::LogFile, orvel::LogError> file = orvel::LogFile::Open(path);
     if (!file) throw std::runtime_error(file.Error().Message);
     const std::vector<orvel::Observation> cards = DailyCards(FirstYear, years);
     std::vector<orvel::Observation> year;
     for (std::size_t i = 0; i < cards.size(); ++i) {
         year.push_back(cards[i]);
         if (i + 1 == cards.size() || cards[i + 1].Instant.UTYear != cards[i].Instant.UTYear) {
-            orvel::LogResult<std::size_t> imported = file->ImportObservations(year, tables);
+            orvel::Result<std::size_t, orvel::LogError> imported = file->ImportObservations(year, tables);
             if (!imported) throw std::runtime_error(imported.Error().Message);
             year.clear();
         }

@@ -87,7 +87,7 @@ const BigLog& FiftyYears() {
         BigLog made;
         std::mt19937 random(FirstYear);
         orvel::YearTables years;
-        orvel::LogResult<orvel::LogFile> file = orvel::LogFile::Open(made.Path);
+        orvel::Result<orvel::LogFile, orvel::LogError> file = orvel::LogFile::Open(made.Path);
         if (!file) throw std::runtime_error(file.Error().Message);
         for (int year = FirstYear; year < FirstYear + Years; ++year) {
             std::vector<orvel::Observation> cards;
@@ -96,7 +96,7 @@ const BigLog& FiftyYears() {
                     cards.push_back(Card(year, month, day, random));
                     for (const orvel::Group& g : cards.back().Groups) made.Spots += g.Spots.size();
                 }
-            orvel::LogResult<std::size_t> imported = file->ImportObservations(cards, years);
+            orvel::Result<std::size_t, orvel::LogError> imported = file->ImportObservations(cards, years);
             if (!imported) throw std::runtime_error(imported.Error().Message);
             made.Observations += *imported;
         }
@@ -112,13 +112,13 @@ void OpenAndShowMonth(benchmark::State& state) {
     int month = 0;
     std::size_t observations = 0, spots = 0;
     for (auto _ : state) {
-        orvel::LogResult<orvel::LogFile> log = orvel::LogFile::Open(big.Path);
+        orvel::Result<orvel::LogFile, orvel::LogError> log = orvel::LogFile::Open(big.Path);
         if (!log) {
             state.SkipWithError(log.Error().Message.c_str());
             break;
         }
         const int year = FirstYear + (month / 12) % Years;
-        orvel::LogResult<std::vector<orvel::LoggedObservation>> shown = log->LoadMonth(year, 1 + month % 12);
+        orvel::Result<std::vector<orvel::LoggedObservation>, orvel::LogError> shown = log->LoadMonth(year, 1 + month % 12);
         if (!shown) {
             state.SkipWithError(shown.Error().Message.c_str());
             break;
@@ -139,7 +139,7 @@ BENCHMARK(OpenAndShowMonth)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The month alone, on a log already open.
 void ShowMonth(benchmark::State& state) {
     const BigLog& big = FiftyYears();
-    orvel::LogResult<orvel::LogFile> log = orvel::LogFile::Open(big.Path);
+    orvel::Result<orvel::LogFile, orvel::LogError> log = orvel::LogFile::Open(big.Path);
     int month = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(log->LoadMonth(FirstYear + (month / 12) % Years, 1 + month % 12));
@@ -151,7 +151,7 @@ BENCHMARK(ShowMonth)->Unit(benchmark::kMillisecond)->UseRealTime();
 // A year's list with the sunspot numbers, newest first.
 void ListYear(benchmark::State& state) {
     const BigLog& big = FiftyYears();
-    orvel::LogResult<orvel::LogFile> log = orvel::LogFile::Open(big.Path);
+    orvel::Result<orvel::LogFile, orvel::LogError> log = orvel::LogFile::Open(big.Path);
     int year = 0;
     for (auto _ : state) {
         const int y = FirstYear + year++ % Years;
@@ -164,10 +164,10 @@ BENCHMARK(ListYear)->Unit(benchmark::kMillisecond)->UseRealTime();
 // opens, and the newest loaded for its tables.
 void ListWholeLogAndLoadTheNewest(benchmark::State& state) {
     const BigLog& big = FiftyYears();
-    orvel::LogResult<orvel::LogFile> log = orvel::LogFile::Open(big.Path);
+    orvel::Result<orvel::LogFile, orvel::LogError> log = orvel::LogFile::Open(big.Path);
     std::size_t listed = 0;
     for (auto _ : state) {
-        orvel::LogResult<std::vector<orvel::ObservationSummary>> all = log->ListObservations({1, 1, 1}, {9999, 12, 31});
+        orvel::Result<std::vector<orvel::ObservationSummary>, orvel::LogError> all = log->ListObservations({1, 1, 1}, {9999, 12, 31});
         if (!all || all->empty()) {
             state.SkipWithError("the list failed");
             break;
@@ -185,8 +185,8 @@ BENCHMARK(ListWholeLogAndLoadTheNewest)->Unit(benchmark::kMillisecond)->UseRealT
 // of the last year take turns, so that no card grows far beyond a real one.
 void RecordSpot(benchmark::State& state) {
     const BigLog& big = FiftyYears();
-    orvel::LogResult<orvel::LogFile> log = orvel::LogFile::Open(big.Path);
-    orvel::LogResult<std::vector<orvel::ObservationSummary>> days =
+    orvel::Result<orvel::LogFile, orvel::LogError> log = orvel::LogFile::Open(big.Path);
+    orvel::Result<std::vector<orvel::ObservationSummary>, orvel::LogError> days =
         log->ListObservations({FirstYear + Years - 1, 1, 1}, {FirstYear + Years - 1, 12, 31});
     if (!days || days->empty()) {
         state.SkipWithError("no observations in the last year");
@@ -203,7 +203,7 @@ void RecordSpot(benchmark::State& state) {
     for (auto _ : state) {
         card.Instant = (*days)[day++ % days->size()].Instant;
         x = x > 40.0 ? -40.0 : x + 0.37;
-        orvel::LogResult<orvel::RecordedSpot> spot = log->RecordSpot(card, group, {x, 12.5, 4}, years);
+        orvel::Result<orvel::RecordedSpot, orvel::LogError> spot = log->RecordSpot(card, group, {x, 12.5, 4}, years);
         if (!spot) {
             state.SkipWithError(spot.Error().Message.c_str());
             break;
@@ -215,7 +215,7 @@ BENCHMARK(RecordSpot)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The first spot of a new card: the observation and its group made.
 void RecordSpotOnANewCard(benchmark::State& state) {
     const BigLog& big = FiftyYears();
-    orvel::LogResult<orvel::LogFile> log = orvel::LogFile::Open(big.Path);
+    orvel::Result<orvel::LogFile, orvel::LogError> log = orvel::LogFile::Open(big.Path);
     orvel::YearTables years;
     orvel::Observation card;
     card.Site = orvel::ObserverSite{51.5, -0.1};
@@ -228,7 +228,7 @@ void RecordSpotOnANewCard(benchmark::State& state) {
         const int m = minute++;
         card.Instant = orvel::UTInstant{FirstYear + Years - 1, 1 + m / (28 * 240) % 12, 1 + m / 240 % 28,
                                         20 + m / 60 % 4, m % 60, 0};
-        orvel::LogResult<orvel::RecordedSpot> spot = log->RecordSpot(card, group, {10.0, 12.5, 4}, years);
+        orvel::Result<orvel::RecordedSpot, orvel::LogError> spot = log->RecordSpot(card, group, {10.0, 12.5, 4}, years);
         if (!spot) {
             state.SkipWithError(spot.Error().Message.c_str());
             break;
@@ -244,7 +244,7 @@ BENCHMARK(RecordSpotOnANewCard)->Unit(benchmark::kMillisecond)->UseRealTime();
 void RecordSpotOnTheLargestCard(benchmark::State& state) {
     const BenchFolder folder;
     orvel::YearTables years;
-    orvel::LogResult<orvel::LogFile> log = orvel::LogFile::Open("largest.sqlite");
+    orvel::Result<orvel::LogFile, orvel::LogError> log = orvel::LogFile::Open("largest.sqlite");
     if (!log) {
         state.SkipWithError(log.Error().Message.c_str());
         return;
@@ -272,7 +272,7 @@ void RecordSpotOnTheLargestCard(benchmark::State& state) {
             state.ResumeTiming();
         }
         group.Number = 1 + added++ % 99;
-        orvel::LogResult<orvel::RecordedSpot> spot = log->RecordSpot(card, group, {10.0, -12.5, 4}, years);
+        orvel::Result<orvel::RecordedSpot, orvel::LogError> spot = log->RecordSpot(card, group, {10.0, -12.5, 4}, years);
         if (!spot) {
             state.SkipWithError(spot.Error().Message.c_str());
             break;

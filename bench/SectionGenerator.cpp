@@ -309,7 +309,7 @@ int main(int argc, char** argv) {
         Fail("OBSERVERS 1 to 9999, YEARS 1 to 54, WORKERS 1 to 32");
     const auto start = std::chrono::steady_clock::now();
     {
-        orvel::LogResult<orvel::LogFile> made = orvel::LogFile::Open(address);
+        orvel::Result<orvel::LogFile, orvel::LogError> made = orvel::LogFile::Open(address);
         if (!made) Fail(made.Error().Message);
     }
     PGconn* c = Connect(address);
@@ -373,7 +373,7 @@ int main(int argc, char** argv) {
                  indexed, checked, Seconds(start));
     PQfinish(c);
     {
-        orvel::LogResult<orvel::LogFile> log = orvel::LogFile::Open(address, {.Access = orvel::LogAccess::ReadOnly});
+        orvel::Result<orvel::LogFile, orvel::LogError> log = orvel::LogFile::Open(address, {.Access = orvel::LogAccess::ReadOnly});
         if (!log) Fail("the log made is refused: " + log.Error().Message);
     }
     std::printf("%lld observations, %lld groups, %lld spots in %.1f s\n", static_cast<long long>(all.Observations),

@@ -26,7 +26,7 @@ const char* Section(benchmark::State& state) {
 }
 
 LogFile MustOpen(const std::string& address, LogAccess access) {
-    LogResult<LogFile> log = LogFile::Open(address, {.Access = access});
+    Result<LogFile, LogError> log = LogFile::Open(address, {.Access = access});
     if (!log) throw std::runtime_error(log.Error().Message);
     return std::move(*log);
 }
@@ -38,7 +38,7 @@ void BM_SectionKOverAYear(benchmark::State& state) {
     std::size_t counts = 0;
     for (auto _ : state) {
         LogFile log = MustOpen(address, LogAccess::ReadOnly);
-        LogResult<std::vector<ObserverDay>> days = ReadObserverDays(log, {2000, 1, 1}, {2000, 12, 31});
+        Result<std::vector<ObserverDay>, LogError> days = ReadObserverDays(log, {2000, 1, 1}, {2000, 12, 31});
         if (!days) throw std::runtime_error(days.Error().Message);
         counts = days->size();
         benchmark::DoNotOptimize(FactorsOf(*days, Reference::Section, {}));
@@ -52,9 +52,9 @@ void BM_SectionIndexOfAMonth(benchmark::State& state) {
     if (!address) return;
     for (auto _ : state) {
         LogFile log = MustOpen(address, LogAccess::ReadOnly);
-        LogDate first, last;
+        CalendarDate first, last;
         FactorPeriodFor({2000, 6}, first, last);
-        LogResult<std::vector<ObserverDay>> year = ReadObserverDays(log, first, last);
+        Result<std::vector<ObserverDay>, LogError> year = ReadObserverDays(log, first, last);
         if (!year) throw std::runtime_error(year.Error().Message);
         const SectionFactors f = FactorsOf(*year, Reference::Section, {});
         std::vector<ObserverDay> june;
@@ -86,13 +86,13 @@ void BM_SectionSubmitAMonth(benchmark::State& state) {
         cards = june.size();
         LogFile log = MustOpen(own, LogAccess::ReadWrite);
         YearTables years;
-        if (LogResult<std::size_t> done = log.ImportObservations(june, years); !done)
+        if (Result<std::size_t, LogError> done = log.ImportObservations(june, years); !done)
             throw std::runtime_error(done.Error().Message);
     }
     for (auto _ : state) {
         LogFile mine = MustOpen(own, LogAccess::ReadOnly);
         LogFile section = MustOpen(address, LogAccess::ReadWrite);
-        LogResult<Submission> sent = SubmitToSection(mine, section, "OBS007", Month{2000, 6});
+        Result<Submission, LogError> sent = SubmitToSection(mine, section, "OBS007", Month{2000, 6});
         if (!sent) throw std::runtime_error(sent.Error().Message);
         benchmark::DoNotOptimize(sent->Replaced);
     }

@@ -13,13 +13,13 @@
 
 namespace {
 
-orvel::LogResult<orvel::LogFile> OpenForReading(const std::string& path) {
+orvel::Result<orvel::LogFile, orvel::LogError> OpenForReading(const std::string& path) {
     orvel::LogOpenOptions read;
     read.Access = orvel::LogAccess::ReadOnly;
     return orvel::LogFile::Open(path, read);
 }
 
-const orvel::LogDate WholeFrom{orvelbench::FirstYear, 1, 1}, WholeTo{orvelbench::FirstYear + 49, 12, 31};
+const orvel::CalendarDate WholeFrom{orvelbench::FirstYear, 1, 1}, WholeTo{orvelbench::FirstYear + 49, 12, 31};
 
 void MeansOfTheLog(benchmark::State& state) {
     const std::string& path = orvelbench::LogOfYears(static_cast<int>(state.range(0)));

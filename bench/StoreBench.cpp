@@ -57,12 +57,12 @@ public:
     store::Connection* Connection() { return connection_.get(); }
 
 private:
-    static std::unique_ptr<store::Connection> Must(LogResult<std::unique_ptr<store::Connection>> c) {
+    static std::unique_ptr<store::Connection> Must(Result<std::unique_ptr<store::Connection>, LogError> c) {
         if (!c) throw std::runtime_error(c.Error().Message);
         return std::move(*c);
     }
     void MustRun(const std::string& sql) {
-        LogResult<LogDone> done = connection_->Execute(sql);
+        Result<Done, LogError> done = connection_->Execute(sql);
         if (!done) throw std::runtime_error(done.Error().Message);
     }
     store::Engine engine_;
@@ -72,7 +72,7 @@ private:
 };
 
 void WriteRows(store::Connection& c, std::int64_t group) {
-    LogResult<store::Transaction> t = store::Transaction::Begin(c, store::Transaction::Kind::Write);
+    Result<store::Transaction, LogError> t = store::Transaction::Begin(c, store::Transaction::Kind::Write);
     if (!t) throw std::runtime_error(t.Error().Message);
     for (int i = 0; i < Rows; ++i) {
         store::Statement st = c.Prepare(
@@ -92,7 +92,7 @@ void WriteRows(store::Connection& c, std::int64_t group) {
         st.BindText(12, "SE");
         if (st.Next() != store::Step::Done) throw std::runtime_error(c.Failed().Message);
     }
-    LogResult<LogDone> committed = t->Commit();
+    Result<Done, LogError> committed = t->Commit();
     if (!committed) throw std::runtime_error(committed.Error().Message);
 }
 
@@ -117,7 +117,7 @@ void BM_ReadThousandRows(benchmark::State& state) {
     store::Connection& c = *db.Connection();
     WriteRows(c, 1);
     for (auto _ : state) {
-        LogResult<store::Transaction> t = store::Transaction::Begin(c, store::Transaction::Kind::Read);
+        Result<store::Transaction, LogError> t = store::Transaction::Begin(c, store::Transaction::Kind::Read);
         store::Statement st = c.Prepare(
             "SELECT id, seq, x_mm, y_mm, squares, rho, latitude, longitude, area, cmd, quadrant FROM bench_spot"
             " WHERE group_id = ?1 ORDER BY seq");

@@ -150,7 +150,7 @@ int ImageCommand(const ImageArgs& a, std::ostream& err) {
     std::string recorded;
     if (a.Record) {
         const std::string path = a.Log.value_or(orvel::DefaultLogFileName);
-        orvel::LogResult<orvel::LogFile> log = orvel::LogFile::Open(path);
+        orvel::Result<orvel::LogFile, orvel::LogError> log = orvel::LogFile::Open(path);
         const auto failed = [&](const orvel::LogError& e) {
             Say(err, Name, e.Message);
             return e.Kind == orvel::LogErrorKind::Busy || e.Kind == orvel::LogErrorKind::ReadOnly ||
@@ -159,7 +159,7 @@ int ImageCommand(const ImageArgs& a, std::ostream& err) {
                        : ExitUsage;
         };
         if (!log) return failed(log.Error());
-        orvel::LogResult<orvel::LoggedObservation> added = log->AddObservation(o, years);
+        orvel::Result<orvel::LoggedObservation, orvel::LogError> added = log->AddObservation(o, years);
         if (!added) return failed(added.Error());
         stored = *added;
         recorded = "recorded as observation " + std::to_string(stored.Record.Id) + " in " + orvel::LogName(path) + "\n";

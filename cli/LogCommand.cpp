@@ -152,10 +152,10 @@ bool ReadGroupOptions(const Context& c, orvel::Group& g, std::string& error) {
 
 // The log, and what its opening did that the user should know of, as
 // warnings: a leftover of a deleted log set aside.
-orvel::LogResult<orvel::LogFile> OpenLog(const Context& c, orvel::LogAccess access) {
+orvel::Result<orvel::LogFile, orvel::LogError> OpenLog(const Context& c, orvel::LogAccess access) {
     orvel::LogOpenOptions options;
     options.Access = access;
-    orvel::LogResult<orvel::LogFile> log = orvel::LogFile::Open(c.LogPath(), options);
+    orvel::Result<orvel::LogFile, orvel::LogError> log = orvel::LogFile::Open(c.LogPath(), options);
     if (log)
         for (const std::string& notice : log->Notices()) Say(c.Err, c.Command, "warning: " + notice);
     return log;
@@ -294,22 +294,22 @@ int Import(const Context& c) {
     return c.Done();
 }
 
-std::optional<orvel::LogDate> ReadLogDate(const std::optional<std::string>& text, const char* option,
-                                          const orvel::LogDate& otherwise, std::string& error) {
+std::optional<orvel::CalendarDate> ReadLogDate(const std::optional<std::string>& text, const char* option,
+                                          const orvel::CalendarDate& otherwise, std::string& error) {
     if (!text) return otherwise;
     orvel::UTInstant t;
     if (!ReadDate(*text, t)) {
         error = std::string("bad ") + option + " " + *text + " (" + std::string(DateForm) + ")";
         return std::nullopt;
     }
-    return orvel::LogDate{t.UTYear, t.UTMonth, t.UTDay};
+    return orvel::CalendarDate{t.UTYear, t.UTMonth, t.UTDay};
 }
 
 Format FormatOf(const OutputTexts& o) { return o.Json ? Format::Json : o.Csv ? Format::Csv : Format::Text; }
 
 // The stored observations from `first` to `last`, oldest first.
-orvel::LogResult<std::vector<orvel::LoggedObservation>> LoadPeriod(orvel::LogFile& log, const orvel::LogDate& first,
-                                                                   const orvel::LogDate& last) {
+orvel::Result<std::vector<orvel::LoggedObservation>, orvel::LogError> LoadPeriod(orvel::LogFile& log, const orvel::CalendarDate& first,
+                                                                   const orvel::CalendarDate& last) {
     auto list = log.ListObservations(first, last);
     if (!list) return list.Error();
     std::vector<orvel::LoggedObservation> loaded;
@@ -333,7 +333,7 @@ struct NoaaDay {
     }
 };
 
-orvel::LogResult<NoaaDay> NoaaDayOf(const Context& c, const orvel::LoggedObservation& o, orvel::YearTables& years) {
+orvel::Result<NoaaDay, orvel::LogError> NoaaDayOf(const Context& c, const orvel::LoggedObservation& o, orvel::YearTables& years) {
     auto summary = orvel::SummaryNearest(c.LogPath(), o.Record.Instant);
     if (!summary) return summary.Error();
     NoaaDay day;

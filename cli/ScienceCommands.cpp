@@ -42,7 +42,7 @@ std::optional<orvel::RotationRate> RateOf(const std::optional<std::string>& name
     return std::nullopt;
 }
 
-std::optional<orvel::LogDate> DateOf(const std::optional<std::string>& text, const char* option, std::string& problem) {
+std::optional<orvel::CalendarDate> DateOf(const std::optional<std::string>& text, const char* option, std::string& problem) {
     if (!text) {
         problem = std::string(option) + " YYYY-MM-DD is required";
         return std::nullopt;
@@ -52,17 +52,17 @@ std::optional<orvel::LogDate> DateOf(const std::optional<std::string>& text, con
         problem = "bad " + std::string(option) + " '" + *text + "' (YYYY-MM-DD)";
         return std::nullopt;
     }
-    return orvel::LogDate{t.UTYear, t.UTMonth, t.UTDay};
+    return orvel::CalendarDate{t.UTYear, t.UTMonth, t.UTDay};
 }
 
 std::string Iso(const orvel::CalendarDate& d) { return orvel::DateText(d); }
 
-bool After(const orvel::LogDate& a, const orvel::LogDate& b) {
+bool After(const orvel::CalendarDate& a, const orvel::CalendarDate& b) {
     return std::tie(a.Year, a.Month, a.Day) > std::tie(b.Year, b.Month, b.Day);
 }
 
 struct Days {
-    orvel::LogDate First, Last;
+    orvel::CalendarDate First, Last;
 };
 
 // --from and --to, read and in order.
@@ -91,7 +91,7 @@ std::optional<orvel::LogFile> LogOf(const std::optional<std::string>& logName, s
     return std::move(*log);
 }
 
-std::string NoObservation(const orvel::LogDate& first, const orvel::LogDate& last, const orvel::LogFile& log) {
+std::string NoObservation(const orvel::CalendarDate& first, const orvel::CalendarDate& last, const orvel::LogFile& log) {
     return (first.Year == last.Year && first.Month == last.Month && first.Day == last.Day
                 ? "no observation on " + Iso(first)
                 : "no observation from " + Iso(first) + " to " + Iso(last)) +
@@ -101,7 +101,7 @@ std::string NoObservation(const orvel::LogDate& first, const orvel::LogDate& las
 // The cards from `first` to `last` of the log, read only; a refusal or an
 // empty range is a usage error.
 std::optional<std::vector<orvel::LoggedObservation>> CardsOf(const std::optional<std::string>& logName,
-                                                             const orvel::LogDate& first, const orvel::LogDate& last,
+                                                             const orvel::CalendarDate& first, const orvel::CalendarDate& last,
                                                              std::string& problem) {
     auto log = LogOf(logName, problem);
     if (!log) return std::nullopt;
@@ -142,7 +142,7 @@ int TrackCommand(const TrackArgs& args, std::ostream& err) {
     std::string problem;
     const auto days = DaysOf(args.From, args.To, problem);
     if (!days) return UsageError(err, Name, problem);
-    const orvel::LogDate first = days->First, last = days->Last;
+    const orvel::CalendarDate first = days->First, last = days->Last;
     orvel::TrackOptions options;
     const auto rate = RateOf(args.Rate, problem);
     if (!rate) return UsageError(err, Name, problem);
@@ -280,7 +280,7 @@ namespace {
 
 // --from and --to (or --month), checked, and the cards between them.
 std::optional<std::vector<orvel::LoggedObservation>> RangeOf(const SeriesArgs& args, std::string& problem,
-                                                             orvel::LogDate& first, orvel::LogDate& last) {
+                                                             orvel::CalendarDate& first, orvel::CalendarDate& last) {
     if (args.Month) {
         if (args.From || args.To) {
             problem = "--month or --from and --to, not both";
@@ -291,8 +291,8 @@ std::optional<std::vector<orvel::LoggedObservation>> RangeOf(const SeriesArgs& a
             problem = "bad --month " + *args.Month + " (YYYY-MM)";
             return std::nullopt;
         }
-        first = orvel::LogDate{t.UTYear, t.UTMonth, 1};
-        last = orvel::LogDate{t.UTYear, t.UTMonth, orvel::MonthLength(t.UTYear, t.UTMonth)};
+        first = orvel::CalendarDate{t.UTYear, t.UTMonth, 1};
+        last = orvel::CalendarDate{t.UTYear, t.UTMonth, orvel::MonthLength(t.UTYear, t.UTMonth)};
         return CardsOf(args.Log, first, last, problem);
     }
     const auto days = DaysOf(args.From, args.To, problem);
@@ -309,7 +309,7 @@ int MeansCommand(const SeriesArgs& args, std::ostream& err) {
     std::string problem;
     const auto days = DaysOf(args.From, args.To, problem);
     if (!days) return UsageError(err, Name, problem);
-    const orvel::LogDate first = days->First, last = days->Last;
+    const orvel::CalendarDate first = days->First, last = days->Last;
     auto log = LogOf(args.Log, problem);
     if (!log) return UsageError(err, Name, problem);
     // Summed where the data is: only the months' sums are read.
@@ -361,7 +361,7 @@ int MeansCommand(const SeriesArgs& args, std::ostream& err) {
 int CheckCommand(const SeriesArgs& args, std::ostream& err) {
     constexpr const char* Name = "check";
     std::string problem;
-    orvel::LogDate first, last;
+    orvel::CalendarDate first, last;
     const auto cards = RangeOf(args, problem, first, last);
     if (!cards) return UsageError(err, Name, problem);
     std::string text;
@@ -378,7 +378,7 @@ int ButterflyCommand(const ButterflyArgs& args, std::ostream& err) {
     std::string problem;
     const auto days = DaysOf(args.From, args.To, problem);
     if (!days) return UsageError(err, Name, problem);
-    const orvel::LogDate first = days->First, last = days->Last;
+    const orvel::CalendarDate first = days->First, last = days->Last;
     if (!args.File || args.File->empty() || *args.File == "-") {
         return UsageError(err, Name, "-o FILE.svg, FILE.pdf or FILE.png is required");
     }

@@ -50,10 +50,10 @@ std::optional<orvel::section::Month> ReadMonth(const std::string& text) {
     return orvel::section::Month{t.UTYear, t.UTMonth};
 }
 
-std::optional<orvel::LogDate> ReadDay(const std::string& text) {
+std::optional<orvel::CalendarDate> ReadDay(const std::string& text) {
     orvel::UTInstant t;
     if (!ReadDate(text, t)) return std::nullopt;
-    return orvel::LogDate{t.UTYear, t.UTMonth, t.UTDay};
+    return orvel::CalendarDate{t.UTYear, t.UTMonth, t.UTDay};
 }
 
 std::string MonthText(const orvel::section::Month& m) { return Iso({m.Year, m.Month, 1}).substr(0, 7); }
@@ -71,19 +71,19 @@ bool ReadObserver(const Context& c, std::string& code, std::string& error) {
     return true;
 }
 
-orvel::LogResult<orvel::LogFile> OpenSection(const Context& c, orvel::LogAccess access) {
+orvel::Result<orvel::LogFile, orvel::LogError> OpenSection(const Context& c, orvel::LogAccess access) {
     orvel::LogOpenOptions options;
     options.Access = access;
-    orvel::LogResult<orvel::LogFile> log = orvel::LogFile::Open(*c.Args.Section, options);
+    orvel::Result<orvel::LogFile, orvel::LogError> log = orvel::LogFile::Open(*c.Args.Section, options);
     if (log)
         for (const std::string& notice : log->Notices()) Say(c.Err, c.Command, "warning: " + notice);
     return log;
 }
 
 // --from and --to, both required together.
-bool ReadPeriod(const Context& c, orvel::LogDate& first, orvel::LogDate& last, std::string& error) {
-    const std::optional<orvel::LogDate> from = c.Args.From ? ReadDay(*c.Args.From) : std::nullopt;
-    const std::optional<orvel::LogDate> to = c.Args.To ? ReadDay(*c.Args.To) : std::nullopt;
+bool ReadPeriod(const Context& c, orvel::CalendarDate& first, orvel::CalendarDate& last, std::string& error) {
+    const std::optional<orvel::CalendarDate> from = c.Args.From ? ReadDay(*c.Args.From) : std::nullopt;
+    const std::optional<orvel::CalendarDate> to = c.Args.To ? ReadDay(*c.Args.To) : std::nullopt;
     if (c.Args.From && !from) error = "bad --from " + *c.Args.From + " (" + DateForm + ")";
     else if (c.Args.To && !to) error = "bad --to " + *c.Args.To + " (" + DateForm + ")";
     else if (!from || !to) error = "--from and --to give the days of the factors";
@@ -128,8 +128,8 @@ bool ReadFactorSetup(const Context& c, FactorSetup& s, std::string& error) {
 }
 
 // The counts of the days, checked as the arithmetic takes them.
-orvel::LogResult<std::vector<orvel::section::ObserverDay>> CountsOf(orvel::LogFile& log, const orvel::LogDate& first,
-                                                                     const orvel::LogDate& last) {
+orvel::Result<std::vector<orvel::section::ObserverDay>, orvel::LogError> CountsOf(orvel::LogFile& log, const orvel::CalendarDate& first,
+                                                                     const orvel::CalendarDate& last) {
     auto counts = orvel::section::ReadObserverDays(log, first, last);
     if (!counts) return counts;
     if (const std::string problem = orvel::section::CountsProblem(*counts); !problem.empty())
@@ -173,7 +173,7 @@ int Submit(const Context& c) {
 }
 
 int Factors(const Context& c) {
-    orvel::LogDate first, last;
+    orvel::CalendarDate first, last;
     std::string error;
     if (!ReadPeriod(c, first, last, error)) return c.Usage(error);
     FactorSetup setup;
@@ -231,7 +231,7 @@ int Index(const Context& c) {
     const std::optional<orvel::section::Month> month = ReadMonth(*c.Args.Month);
     if (!month) return c.Usage("bad --month " + *c.Args.Month + " (YYYY-MM)");
     std::string error;
-    orvel::LogDate first, last;
+    orvel::CalendarDate first, last;
     if (c.Args.From || c.Args.To) {
         if (!ReadPeriod(c, first, last, error)) return c.Usage(error);
     } else {
@@ -265,7 +265,7 @@ int Index(const Context& c) {
     if (withK == 0)
         return c.Usage("no observer has a k from " + Iso(first) + " to " + Iso(last) + " (each needs " +
                        std::to_string(setup.Options.MinimumDays) + " common days; section k lists them)");
-    const orvel::LogDate monthFirst = orvel::section::FirstDayOf(*month), monthLast = orvel::section::LastDayOf(*month);
+    const orvel::CalendarDate monthFirst = orvel::section::FirstDayOf(*month), monthLast = orvel::section::LastDayOf(*month);
     auto counts = CountsOf(*section, monthFirst, monthLast);
     if (!counts) return c.Failure(counts.Error());
     const std::vector<orvel::section::DailyIndex> days = orvel::section::DailySectionIndex(*counts, factors.Factors);
@@ -344,7 +344,7 @@ int Observer(const Context& c) {
     // The coordinator's first use makes the log, so that the observers
     // given roles find it there to send to.
     {
-        orvel::LogResult<orvel::LogFile> log = OpenSection(c, orvel::LogAccess::ReadWrite);
+        orvel::Result<orvel::LogFile, orvel::LogError> log = OpenSection(c, orvel::LogAccess::ReadWrite);
         if (!log) return c.Failure(log.Error());
     }
     const std::string role = orvel::RoleOfObserver(code);

@@ -99,13 +99,13 @@ std::string LogName(const std::string& path) {
 // spent; a lock held past the busy wait is Busy as on a file. The action
 // must give the same for the same rows: what it did is rolled back.
 template <typename T, typename F>
-LogResult<T> LogFile::Write(F&& action) {
+Result<T, LogError> LogFile::Write(F&& action) {
     if (!writable_) return LogError{LogErrorKind::ReadOnly, name_ + " was opened for reading only"};
     if (!OnServer()) return WriteOnce<T>(action);
     const auto start = std::chrono::steady_clock::now();
     std::minstd_rand pause(static_cast<unsigned>(start.time_since_epoch().count()));
     for (int attempt = 1;; ++attempt) {
-        LogResult<T> result = WriteOnce<T>(action);
+        Result<T, LogError> result = WriteOnce<T>(action);
         if (result || result.Error().Kind != LogErrorKind::Busy) return result;
         const auto spent = std::chrono::steady_clock::now() - start;
         if (spent >= busyWait_) return result;
@@ -115,13 +115,13 @@ LogResult<T> LogFile::Write(F&& action) {
 }
 
 template <typename T, typename F>
-LogResult<T> LogFile::WriteOnce(F& action) {
+Result<T, LogError> LogFile::WriteOnce(F& action) {
     try {
-        LogResult<store::Transaction> t = store::Transaction::Begin(*db_, store::Transaction::Kind::Write);
+        Result<store::Transaction, LogError> t = store::Transaction::Begin(*db_, store::Transaction::Kind::Write);
         if (!t) return t.Error();
-        LogResult<T> result = action();
+        Result<T, LogError> result = action();
         if (!result) return result;
-        LogResult<LogDone> committed = t->Commit();
+        Result<Done, LogError> committed = t->Commit();
         if (!committed) return committed.Error();
         return result;
     } catch (const std::exception& e) {
@@ -131,13 +131,13 @@ LogResult<T> LogFile::WriteOnce(F& action) {
 
 // `query` on one snapshot of the file, which writers do not change under it.
 template <typename T, typename F>
-LogResult<T> LogFile::Read(F&& query) {
+Result<T, LogError> LogFile::Read(F&& query) {
     try {
-        LogResult<store::Transaction> t = store::Transaction::Begin(*db_, store::Transaction::Kind::Read);
+        Result<store::Transaction, LogError> t = store::Transaction::Begin(*db_, store::Transaction::Kind::Read);
         if (!t) return t.Error();
-        LogResult<T> result = query();
+        Result<T, LogError> result = query();
         if (!result) return result;
-        LogResult<LogDone> ended = t->Commit();
+        Result<Done, LogError> ended = t->Commit();
         if (!ended) return ended.Error();
         return result;
     } catch (const std::exception& e) {
@@ -145,8 +145,8 @@ LogResult<T> LogFile::Read(F&& query) {
     }
 }
 
-LogResult<LoggedObservation> LogFile::LoadInTransaction(std::int64_t id) {
-    LogResult<std::vector<LoggedObservation>> found =
+Result<LoggedObservation, LogError> LogFile::LoadInTransaction(std::int64_t id) {
+    Result<std::vector<LoggedObservation>, LogError> found =
         logrows::LoadObservations(*db_, logrows::Selection{logrows::Selection::By::Id, id, {}});
     if (!found) return found.Error();
     if (found->empty())
@@ -158,7 +158,7 @@ LogResult<LoggedObservation> LogFile::LoadInTransaction(std::int64_t id) {
 // which was `before` when it is one already stored, unless its figures are
 // not ones the log keeps (a data file's absurd row) or a spot lies off the
 // disk.
-LogResult<LoggedObservation> LogFile::Store(std::int64_t id, const Observation& o, YearTables& years,
+Result<LoggedObservation, LogError> LogFile::Store(std::int64_t id, const Observation& o, YearTables& years,
                                             const LoggedObservation* before) {
     const ObservationFigures figures = ReduceObservation(o, years);
     if (const std::string problem = OffDiskProblem(o, figures, before); !problem.empty())
@@ -169,9 +169,9 @@ LogResult<LoggedObservation> LogFile::Store(std::int64_t id, const Observation& 
 
 // Loads the observation, lets `change` alter it (false: it found nothing to
 // change), and stores it reduced again.
-LogResult<LoggedObservation> LogFile::Reduced(std::int64_t observationId, YearTables& years,
+Result<LoggedObservation, LogError> LogFile::Reduced(std::int64_t observationId, YearTables& years,
                                               const std::function<bool(Observation&)>& change) {
-    LogResult<LoggedObservation> loaded = LoadInTransaction(observationId);
+    Result<LoggedObservation, LogError> loaded = LoadInTransaction(observationId);
     if (!loaded) return loaded.Error();
     Observation o = loaded->Record;
     if (!change(o)) return LogError{LogErrorKind::NotFound, "the observation changed under the removal"};
@@ -200,10 +200,10 @@ RecordedSpot RecordedIn(const LoggedObservation& o, std::size_t gi) {
 
 }  // namespace
 
-LogResult<RecordedSpot> LogFile::RecordSpot(const Observation& card, const Group& group, const SpotMeasure& spot,
+Result<RecordedSpot, LogError> LogFile::RecordSpot(const Observation& card, const Group& group, const SpotMeasure& spot,
                                             YearTables& years) {
-    return Write<RecordedSpot>([&]() -> LogResult<RecordedSpot> {
-        LogResult<std::optional<std::int64_t>> id = logrows::ObservationIdAt(*db_, card.Observer, card.Instant);
+    return Write<RecordedSpot>([&]() -> Result<RecordedSpot, LogError> {
+        Result<std::optional<std::int64_t>, LogError> id = logrows::ObservationIdAt(*db_, card.Observer, card.Instant);
         if (!id) return id.Error();
         if (*id) return AddToStoredCard(**id, card, group, spot, years);
         Observation o = card;
@@ -214,7 +214,7 @@ LogResult<RecordedSpot> LogFile::RecordSpot(const Observation& card, const Group
         added.Spots = {LoggedSpot{0, spot}};
         const std::string problem = NewRecordProblem(o);
         if (!problem.empty()) return RecordRefused(o, problem);
-        LogResult<LoggedObservation> stored = Store(0, o, years);
+        Result<LoggedObservation, LogError> stored = Store(0, o, years);
         if (!stored) return stored.Error();
         return RecordedIn(*stored, 0);
     });
@@ -222,9 +222,9 @@ LogResult<RecordedSpot> LogFile::RecordSpot(const Observation& card, const Group
 
 // Within RecordSpot's transaction: the spot added to the stored observation
 // `id`, reading its row, the spot's group and the other groups' counts.
-LogResult<RecordedSpot> LogFile::AddToStoredCard(std::int64_t id, const Observation& card, const Group& group,
+Result<RecordedSpot, LogError> LogFile::AddToStoredCard(std::int64_t id, const Observation& card, const Group& group,
                                                  const SpotMeasure& spot, YearTables& years) {
-    LogResult<LoggedObservation> row = logrows::LoadObservationRow(*db_, id);
+    Result<LoggedObservation, LogError> row = logrows::LoadObservationRow(*db_, id);
     if (!row) return row.Error();
     const Observation& stored = row->Record;
     if (stored.Counted)
@@ -237,7 +237,7 @@ LogResult<RecordedSpot> LogFile::AddToStoredCard(std::int64_t id, const Observat
     if (!SameSun(sun, row->Figures.Sun)) {
         // Figures of another table than the card's: the whole card is
         // reduced again with them, as when it is edited.
-        LogResult<LoggedObservation> whole = LoadInTransaction(id);
+        Result<LoggedObservation, LogError> whole = LoadInTransaction(id);
         if (!whole) return whole.Error();
         Observation o = whole->Record;
         std::size_t gi = 0;
@@ -250,14 +250,14 @@ LogResult<RecordedSpot> LogFile::AddToStoredCard(std::int64_t id, const Observat
         o.Groups[gi].Spots.push_back(LoggedSpot{0, spot});
         const std::string problem = LogRecordProblem(o);
         if (!problem.empty()) return RecordRefused(o, problem);
-        LogResult<LoggedObservation> again = Store(id, o, years, &*whole);
+        Result<LoggedObservation, LogError> again = Store(id, o, years, &*whole);
         if (!again) return again.Error();
         return RecordedIn(*again, gi);
     }
 
-    LogResult<std::optional<logrows::StoredGroup>> found = logrows::LoadGroup(*db_, id, group.Number, stored.Card);
+    Result<std::optional<logrows::StoredGroup>, LogError> found = logrows::LoadGroup(*db_, id, group.Number, stored.Card);
     if (!found) return found.Error();
-    LogResult<std::vector<logrows::GroupTally>> tallies = logrows::GroupTallies(*db_, id);
+    Result<std::vector<logrows::GroupTally>, LogError> tallies = logrows::GroupTallies(*db_, id);
     if (!tallies) return tallies.Error();
     logrows::StoredGroup target;
     if (*found) {
@@ -314,27 +314,27 @@ LogResult<RecordedSpot> LogFile::AddToStoredCard(std::int64_t id, const Observat
 
     std::int64_t groupId = target.Record.Id;
     if (groupId == 0) {
-        LogResult<std::int64_t> inserted = logrows::InsertGroup(*db_, id, nextGroupSeq, target.Record, figures);
+        Result<std::int64_t, LogError> inserted = logrows::InsertGroup(*db_, id, nextGroupSeq, target.Record, figures);
         if (!inserted) return inserted.Error();
         groupId = *inserted;
     } else {
-        LogResult<LogDone> updated = logrows::UpdateGroupFigures(*db_, groupId, figures);
+        Result<Done, LogError> updated = logrows::UpdateGroupFigures(*db_, groupId, figures);
         if (!updated) return updated.Error();
     }
-    LogResult<std::int64_t> spotId =
+    Result<std::int64_t, LogError> spotId =
         logrows::InsertSpot(*db_, groupId, target.NextSpotSeq, spot, target.Spots.back());
     if (!spotId) return spotId.Error();
-    LogResult<LogDone> numbered = logrows::UpdateNumbers(*db_, id, partFigures.Numbers);
+    Result<Done, LogError> numbered = logrows::UpdateNumbers(*db_, id, partFigures.Numbers);
     if (!numbered) return numbered.Error();
     return RecordedSpot{id, stored.Instant, groupId, target.Record.Number, *spotId, target.Spots.back(), figures,
                         partFigures.Numbers};
 }
 
-LogResult<LoggedObservation> LogFile::AddObservation(const Observation& o, YearTables& years, OnExisting existing) {
+Result<LoggedObservation, LogError> LogFile::AddObservation(const Observation& o, YearTables& years, OnExisting existing) {
     const std::string problem = NewRecordProblem(o);
     if (!problem.empty()) return RecordRefused(o, problem);
-    return Write<LoggedObservation>([&]() -> LogResult<LoggedObservation> {
-        LogResult<std::optional<std::int64_t>> id = logrows::ObservationIdAt(*db_, o.Observer, o.Instant);
+    return Write<LoggedObservation>([&]() -> Result<LoggedObservation, LogError> {
+        Result<std::optional<std::int64_t>, LogError> id = logrows::ObservationIdAt(*db_, o.Observer, o.Instant);
         if (!id) return id.Error();
         if (*id && existing == OnExisting::Refuse)
             return Refused("there is already an observation at " + InstantText(o.Instant) + " in " + name_);
@@ -342,13 +342,13 @@ LogResult<LoggedObservation> LogFile::AddObservation(const Observation& o, YearT
     });
 }
 
-LogResult<LoggedObservation> LogFile::EditObservation(std::int64_t id, const Observation& o, YearTables& years) {
+Result<LoggedObservation, LogError> LogFile::EditObservation(std::int64_t id, const Observation& o, YearTables& years) {
     const std::string problem = NewRecordProblem(o);
     if (!problem.empty()) return RecordRefused(o, problem);
-    return Write<LoggedObservation>([&]() -> LogResult<LoggedObservation> {
-        LogResult<LoggedObservation> old = LoadInTransaction(id);
+    return Write<LoggedObservation>([&]() -> Result<LoggedObservation, LogError> {
+        Result<LoggedObservation, LogError> old = LoadInTransaction(id);
         if (!old) return old.Error();
-        LogResult<std::optional<std::int64_t>> other = logrows::ObservationIdAt(*db_, o.Observer, o.Instant);
+        Result<std::optional<std::int64_t>, LogError> other = logrows::ObservationIdAt(*db_, o.Observer, o.Instant);
         if (!other) return other.Error();
         if (*other && **other != id)
             return Refused("there is already another observation at " + InstantText(o.Instant) + " in " + name_);
@@ -356,7 +356,7 @@ LogResult<LoggedObservation> LogFile::EditObservation(std::int64_t id, const Obs
     });
 }
 
-LogResult<std::size_t> LogFile::ImportObservations(const std::vector<Observation>& records, YearTables& years,
+Result<std::size_t, LogError> LogFile::ImportObservations(const std::vector<Observation>& records, YearTables& years,
                                                    OnExisting existing, const ImportProgress& progress) {
     const auto which = [&](std::size_t i) {
         return "observation " + std::to_string(i + 1) + " of " + std::to_string(records.size()) + " (" +
@@ -368,13 +368,13 @@ LogResult<std::size_t> LogFile::ImportObservations(const std::vector<Observation
         const std::string problem = NewRecordProblem(records[i]);
         if (!problem.empty()) return Refused(which(i) + " is refused: " + problem + nothing);
     }
-    return Write<std::size_t>([&]() -> LogResult<std::size_t> {
+    return Write<std::size_t>([&]() -> Result<std::size_t, LogError> {
         for (std::size_t i = 0; i < records.size(); ++i) {
-            LogResult<std::optional<std::int64_t>> id = logrows::ObservationIdAt(*db_, records[i].Observer, records[i].Instant);
+            Result<std::optional<std::int64_t>, LogError> id = logrows::ObservationIdAt(*db_, records[i].Observer, records[i].Instant);
             if (!id) return id.Error();
             if (*id && existing == OnExisting::Refuse)
                 return Refused(which(i) + " is refused: there is already an observation at that instant" + nothing);
-            LogResult<LoggedObservation> stored = Store(id->value_or(0), records[i], years);
+            Result<LoggedObservation, LogError> stored = Store(id->value_or(0), records[i], years);
             if (!stored) return stored.Error();
             if (progress) progress(i + 1);
         }
@@ -382,9 +382,9 @@ LogResult<std::size_t> LogFile::ImportObservations(const std::vector<Observation
     });
 }
 
-LogResult<LoggedObservation> LogFile::RemoveSpot(std::int64_t spotId, YearTables& years) {
-    return Write<LoggedObservation>([&]() -> LogResult<LoggedObservation> {
-        LogResult<std::optional<std::int64_t>> owner = logrows::ObservationOfSpot(*db_, spotId);
+Result<LoggedObservation, LogError> LogFile::RemoveSpot(std::int64_t spotId, YearTables& years) {
+    return Write<LoggedObservation>([&]() -> Result<LoggedObservation, LogError> {
+        Result<std::optional<std::int64_t>, LogError> owner = logrows::ObservationOfSpot(*db_, spotId);
         if (!owner) return owner.Error();
         if (!*owner)
             return LogError{LogErrorKind::NotFound, "there is no spot " + std::to_string(spotId) + " in " + name_};
@@ -402,13 +402,13 @@ LogResult<LoggedObservation> LogFile::RemoveSpot(std::int64_t spotId, YearTables
     });
 }
 
-LogResult<LoggedObservation> LogFile::ChangeGroup(std::int64_t groupId, const std::function<void(Group&)>& change,
+Result<LoggedObservation, LogError> LogFile::ChangeGroup(std::int64_t groupId, const std::function<void(Group&)>& change,
                                                   YearTables& years) {
-    return Write<LoggedObservation>([&]() -> LogResult<LoggedObservation> {
-        LogResult<std::optional<std::int64_t>> owner = logrows::ObservationOfGroup(*db_, groupId);
+    return Write<LoggedObservation>([&]() -> Result<LoggedObservation, LogError> {
+        Result<std::optional<std::int64_t>, LogError> owner = logrows::ObservationOfGroup(*db_, groupId);
         if (!owner) return owner.Error();
         if (!*owner) return LogError{LogErrorKind::NotFound, "there is no group " + std::to_string(groupId) + " in " + name_};
-        LogResult<LoggedObservation> loaded = LoadInTransaction(**owner);
+        Result<LoggedObservation, LogError> loaded = LoadInTransaction(**owner);
         if (!loaded) return loaded.Error();
         Observation o = std::move(loaded->Record);
         for (Group& g : o.Groups)
@@ -419,10 +419,10 @@ LogResult<LoggedObservation> LogFile::ChangeGroup(std::int64_t groupId, const st
     });
 }
 
-LogResult<LoggedObservation> LogFile::ChangeObservation(std::int64_t id, const std::function<void(Observation&)>& change,
+Result<LoggedObservation, LogError> LogFile::ChangeObservation(std::int64_t id, const std::function<void(Observation&)>& change,
                                                         YearTables& years) {
-    return Write<LoggedObservation>([&]() -> LogResult<LoggedObservation> {
-        LogResult<LoggedObservation> loaded = LoadInTransaction(id);
+    return Write<LoggedObservation>([&]() -> Result<LoggedObservation, LogError> {
+        Result<LoggedObservation, LogError> loaded = LoadInTransaction(id);
         if (!loaded) return loaded.Error();
         Observation o = std::move(loaded->Record);
         change(o);
@@ -433,9 +433,9 @@ LogResult<LoggedObservation> LogFile::ChangeObservation(std::int64_t id, const s
     });
 }
 
-LogResult<LoggedObservation> LogFile::RemoveGroup(std::int64_t groupId, YearTables& years) {
-    return Write<LoggedObservation>([&]() -> LogResult<LoggedObservation> {
-        LogResult<std::optional<std::int64_t>> owner = logrows::ObservationOfGroup(*db_, groupId);
+Result<LoggedObservation, LogError> LogFile::RemoveGroup(std::int64_t groupId, YearTables& years) {
+    return Write<LoggedObservation>([&]() -> Result<LoggedObservation, LogError> {
+        Result<std::optional<std::int64_t>, LogError> owner = logrows::ObservationOfGroup(*db_, groupId);
         if (!owner) return owner.Error();
         if (!*owner)
             return LogError{LogErrorKind::NotFound, "there is no group " + std::to_string(groupId) + " in " + name_};
@@ -450,25 +450,25 @@ LogResult<LoggedObservation> LogFile::RemoveGroup(std::int64_t groupId, YearTabl
     });
 }
 
-LogResult<LogDone> LogFile::RemoveObservation(std::int64_t id) {
-    return Write<LogDone>([&]() -> LogResult<LogDone> {
-        LogResult<bool> deleted = logrows::DeleteObservation(*db_, id);
+Result<Done, LogError> LogFile::RemoveObservation(std::int64_t id) {
+    return Write<Done>([&]() -> Result<Done, LogError> {
+        Result<bool, LogError> deleted = logrows::DeleteObservation(*db_, id);
         if (!deleted) return deleted.Error();
         if (!*deleted) {
             // On a section's server, one that is there may be another observer's.
-            LogResult<bool> there = logrows::HasObservation(*db_, id);
+            Result<bool, LogError> there = logrows::HasObservation(*db_, id);
             if (!there) return there.Error();
             if (*there)
                 return Refused(name_ + " refused the change: observation " + std::to_string(id) +
                                " is another observer's");
             return LogError{LogErrorKind::NotFound, "there is no observation " + std::to_string(id) + " in " + name_};
         }
-        return LogDone{};
+        return Done{};
     });
 }
 
-LogResult<std::size_t> LogFile::ReplaceObservations(const std::string& observer, const LogDate& first,
-                                                    const LogDate& last,
+Result<std::size_t, LogError> LogFile::ReplaceObservations(const std::string& observer, const CalendarDate& first,
+                                                    const CalendarDate& last,
                                                     const std::vector<LoggedObservation>& records) {
     const auto key = [](int y, int m, int d) { return (static_cast<long>(y) * 13 + m) * 32 + d; };
     const long from = key(first.Year, first.Month, first.Day), to = key(last.Year, last.Month, last.Day);
@@ -492,53 +492,53 @@ LogResult<std::size_t> LogFile::ReplaceObservations(const std::string& observer,
     std::sort(instants.begin(), instants.end());
     if (const auto twice = std::adjacent_find(instants.begin(), instants.end()); twice != instants.end())
         return Refused("two observations of " + *twice + " were sent; nothing was sent");
-    return Write<std::size_t>([&]() -> LogResult<std::size_t> {
-        LogResult<std::size_t> removed = logrows::DeleteObserversDays(*db_, observer, first, last);
+    return Write<std::size_t>([&]() -> Result<std::size_t, LogError> {
+        Result<std::size_t, LogError> removed = logrows::DeleteObserversDays(*db_, observer, first, last);
         if (!removed) return removed.Error();
-        LogResult<std::size_t> added = logrows::InsertStoredObservations(*db_, records);
+        Result<std::size_t, LogError> added = logrows::InsertStoredObservations(*db_, records);
         if (!added) return added.Error();
         return *removed;
     });
 }
 
-LogResult<std::vector<ObservationSummary>> LogFile::ListObservations(const LogDate& first, const LogDate& last) {
+Result<std::vector<ObservationSummary>, LogError> LogFile::ListObservations(const CalendarDate& first, const CalendarDate& last) {
     return Read<std::vector<ObservationSummary>>([&] { return logrows::ListObservations(*db_, first, last); });
 }
 
-LogResult<LoggedObservation> LogFile::LoadObservation(std::int64_t id) {
+Result<LoggedObservation, LogError> LogFile::LoadObservation(std::int64_t id) {
     return Read<LoggedObservation>([&] { return LoadInTransaction(id); });
 }
 
-LogResult<std::optional<LoggedObservation>> LogFile::FindObservationAt(const UTInstant& t,
+Result<std::optional<LoggedObservation>, LogError> LogFile::FindObservationAt(const UTInstant& t,
                                                                        const std::optional<std::string>& observer) {
-    return Read<std::optional<LoggedObservation>>([&]() -> LogResult<std::optional<LoggedObservation>> {
+    return Read<std::optional<LoggedObservation>>([&]() -> Result<std::optional<LoggedObservation>, LogError> {
         logrows::Selection which{logrows::Selection::By::Instant, 0, t};
         if (observer) {
-            LogResult<std::optional<std::int64_t>> id = logrows::ObservationIdAt(*db_, *observer, t);
+            Result<std::optional<std::int64_t>, LogError> id = logrows::ObservationIdAt(*db_, *observer, t);
             if (!id) return id.Error();
             if (!*id) return std::optional<LoggedObservation>();
             which = logrows::Selection{logrows::Selection::By::Id, **id, {}};
         }
-        LogResult<std::vector<LoggedObservation>> found = logrows::LoadObservations(*db_, which);
+        Result<std::vector<LoggedObservation>, LogError> found = logrows::LoadObservations(*db_, which);
         if (!found) return found.Error();
         if (found->empty()) return std::optional<LoggedObservation>();
         return std::optional<LoggedObservation>(std::move(found->front()));
     });
 }
 
-LogResult<std::vector<LoggedObservation>> LogFile::LoadMonth(int year, int month) {
+Result<std::vector<LoggedObservation>, LogError> LogFile::LoadMonth(int year, int month) {
     return Read<std::vector<LoggedObservation>>([&] {
         return logrows::LoadObservations(*db_,
                                          logrows::Selection{logrows::Selection::By::Month, 0, UTInstant{year, month}});
     });
 }
 
-LogResult<std::vector<LoggedObservation>> LogFile::LoadDays(const LogDate& first, const LogDate& last) {
+Result<std::vector<LoggedObservation>, LogError> LogFile::LoadDays(const CalendarDate& first, const CalendarDate& last) {
     const auto key = [](int y, int m, int d) { return (static_cast<long>(y) * 13 + m) * 32 + d; };
     const long from = key(first.Year, first.Month, first.Day), to = key(last.Year, last.Month, last.Day);
     std::vector<LoggedObservation> out;
     for (int y = first.Year, m = first.Month; key(y, m, 0) <= key(last.Year, last.Month, 0);) {
-        LogResult<std::vector<LoggedObservation>> month = LoadMonth(y, m);
+        Result<std::vector<LoggedObservation>, LogError> month = LoadMonth(y, m);
         if (!month) return month.Error();
         for (LoggedObservation& o : *month) {
             const long k = key(o.Record.Instant.UTYear, o.Record.Instant.UTMonth, o.Record.Instant.UTDay);
@@ -556,25 +556,25 @@ LogResult<std::vector<LoggedObservation>> LogFile::LoadDays(const LogDate& first
 
 namespace orvel {
 
-LogResult<std::vector<ObservingDaySums>> LogFile::SumObservingDays(const LogDate& first, const LogDate& last,
+Result<std::vector<ObservingDaySums>, LogError> LogFile::SumObservingDays(const CalendarDate& first, const CalendarDate& last,
                                                                    SumsBy by) {
     return Read<std::vector<ObservingDaySums>>([&] { return logseries::SumObservingDays(*db_, first, last, by); });
 }
 
-LogResult<LogDone> LogFile::ForEachGroupPlace(const LogDate& first, const LogDate& last,
+Result<Done, LogError> LogFile::ForEachGroupPlace(const CalendarDate& first, const CalendarDate& last,
                                               const std::function<void(const GroupPlace&)>& take) {
-    return Read<LogDone>([&] { return logseries::ForEachGroupPlace(*db_, first, last, take); });
+    return Read<Done>([&] { return logseries::ForEachGroupPlace(*db_, first, last, take); });
 }
 
-LogResult<std::int64_t> LogFile::CountGroupPlaces(const LogDate& first, const LogDate& last) {
+Result<std::int64_t, LogError> LogFile::CountGroupPlaces(const CalendarDate& first, const CalendarDate& last) {
     return Read<std::int64_t>([&] { return logseries::CountGroupPlaces(*db_, first, last); });
 }
 
-LogResult<std::vector<ObserverCount>> LogFile::ListCounts(const LogDate& first, const LogDate& last) {
+Result<std::vector<ObserverCount>, LogError> LogFile::ListCounts(const CalendarDate& first, const CalendarDate& last) {
     return Read<std::vector<ObserverCount>>([&] { return logseries::Counts(*db_, first, last); });
 }
 
-LogResult<LogExtent> LogFile::Extent(const LogDate& first, const LogDate& last) {
+Result<LogExtent, LogError> LogFile::Extent(const CalendarDate& first, const CalendarDate& last) {
     return Read<LogExtent>([&] { return logseries::Extent(*db_, first, last); });
 }
 

@@ -24,7 +24,8 @@
 #include <string>
 #include <vector>
 
-#include "log/LogResult.h"
+#include "log/LogRecords.h"
+#include "log/LogError.h"
 #include "log/ObservationFigures.h"
 
 namespace orvel {
@@ -55,70 +56,6 @@ enum class OnExisting {
     Replace,  // the new record takes its place (and its row id)
 };
 
-// A day of the log's listings: the calendar's date (foundation/Instant.h).
-using LogDate = CalendarDate;
-
-// An observation as a listing shows it.
-struct ObservationSummary {
-    std::int64_t Id = 0;
-    UTInstant Instant;
-    std::string Observer;
-    SunspotNumbers Numbers;
-    CardKind Kind = CardKind::Measured;
-};
-
-// The sums over the observing days of a month, or of a year (Month 0): each
-// UT day counts once, by the observation a daily report takes (the best
-// seeing, SeeingRank, then the earliest).
-struct ObservingDaySums {
-    int Year = 0, Month = 0;
-    int Days = 0;
-    std::int64_t g = 0, f = 0, R = 0, gN = 0, gS = 0, fN = 0, fS = 0, RN = 0, RS = 0;
-};
-enum class SumsBy { Month, Year };
-
-// A group with a latitude, as stored with its observation: what the
-// butterfly diagram places.
-struct GroupPlace {
-    std::int64_t ObservationId = 0;
-    UTInstant Instant;
-    std::int32_t CRNumber = 0;  // the observation's solar figures
-    double L0 = 0.0;
-    int GroupNumber = 0;
-    double Latitude = 0.0;  // degrees
-    double Area = 0.0;      // millionths
-};
-
-// How many observations a period holds, and its first and last instants.
-struct LogExtent {
-    std::int64_t Observations = 0;
-    UTInstant First, Last;  // zero when there are none
-};
-
-// A spot as RecordSpot stored it, with what it changed: its group's
-// figures and its observation's numbers. The rest of the card is not read
-// again; LoadObservation gives it.
-struct RecordedSpot {
-    std::int64_t ObservationId = 0;
-    UTInstant Instant;
-    std::int64_t GroupId = 0;
-    int GroupNumber = 0;
-    std::int64_t SpotId = 0;
-    SpotFigures Spot;
-    GroupFigures Group;
-    SunspotNumbers Numbers;
-};
-
-// An observation's relative numbers, with what a daily choice among an
-// observer's observations of a day needs: what a section's arithmetic reads.
-struct ObserverCount {
-    std::int64_t Id = 0;
-    std::string Observer;
-    UTInstant Instant;
-    std::optional<char> Seeing;
-    int R = 0, RN = 0, RS = 0;
-};
-
 // Called during an import with the number of observations written so far.
 using ImportProgress = std::function<void(std::size_t written)>;
 
@@ -138,7 +75,7 @@ public:
     // the database's owner may. A login the server refuses is Refused, a
     // server that does not answer Failed, each in one line that names the
     // address without its password.
-    static LogResult<LogFile> Open(const std::string& path = DefaultLogFileName, const LogOpenOptions& options = {});
+    static Result<LogFile, LogError> Open(const std::string& path = DefaultLogFileName, const LogOpenOptions& options = {});
 
     LogFile(LogFile&&) noexcept;
     LogFile& operator=(LogFile&&) noexcept;
@@ -166,18 +103,18 @@ public:
     // observation's numbers are written, unless the Sun's figures of the
     // instant have changed since the card was stored (another data file),
     // when the whole card is reduced again.
-    LogResult<RecordedSpot> RecordSpot(const Observation& card, const Group& group, const SpotMeasure& spot,
+    Result<RecordedSpot, LogError> RecordSpot(const Observation& card, const Group& group, const SpotMeasure& spot,
                                        YearTables& years);
 
     // Stores a whole observation, reduced through `years`.
-    LogResult<LoggedObservation> AddObservation(const Observation& o, YearTables& years,
+    Result<LoggedObservation, LogError> AddObservation(const Observation& o, YearTables& years,
                                                 OnExisting existing = OnExisting::Refuse);
     // Stores `o` in place of observation `id`; its instant may change, to
     // one no other observation has. Group and spot ids it carries that were
     // this observation's are kept.
-    LogResult<LoggedObservation> EditObservation(std::int64_t id, const Observation& o, YearTables& years);
+    Result<LoggedObservation, LogError> EditObservation(std::int64_t id, const Observation& o, YearTables& years);
     // All of them or, at the first that is refused, none.
-    LogResult<std::size_t> ImportObservations(const std::vector<Observation>& records, YearTables& years,
+    Result<std::size_t, LogError> ImportObservations(const std::vector<Observation>& records, YearTables& years,
                                               OnExisting existing = OnExisting::Refuse,
                                               const ImportProgress& progress = {});
 
@@ -185,16 +122,16 @@ public:
     // classes, its counted spots) or a stored observation (its observer,
     // seeing, notes) through `change`, and stores it reduced again, in one
     // transaction; a record the log does not keep is refused as any is.
-    LogResult<LoggedObservation> ChangeGroup(std::int64_t groupId, const std::function<void(Group&)>& change,
+    Result<LoggedObservation, LogError> ChangeGroup(std::int64_t groupId, const std::function<void(Group&)>& change,
                                              YearTables& years);
-    LogResult<LoggedObservation> ChangeObservation(std::int64_t id, const std::function<void(Observation&)>& change,
+    Result<LoggedObservation, LogError> ChangeObservation(std::int64_t id, const std::function<void(Observation&)>& change,
                                                    YearTables& years);
 
     // Each gives the observation as it is left, reduced again.
-    LogResult<LoggedObservation> RemoveSpot(std::int64_t spotId, YearTables& years);
-    LogResult<LoggedObservation> RemoveGroup(std::int64_t groupId, YearTables& years);
+    Result<LoggedObservation, LogError> RemoveSpot(std::int64_t spotId, YearTables& years);
+    Result<LoggedObservation, LogError> RemoveGroup(std::int64_t groupId, YearTables& years);
     // With its groups and spots.
-    LogResult<LogDone> RemoveObservation(std::int64_t id);
+    Result<Done, LogError> RemoveObservation(std::int64_t id);
 
     // The observations of `observer` from `first` to `last`, both days
     // included, replaced by `records` as another log stored them (their
@@ -203,54 +140,54 @@ public:
     // few statements however many rows: a record that is not the
     // observer's, lies outside the days, or is not one the log keeps is
     // refused before anything is written. Gives how many were replaced.
-    LogResult<std::size_t> ReplaceObservations(const std::string& observer, const LogDate& first,
-                                               const LogDate& last, const std::vector<LoggedObservation>& records);
+    Result<std::size_t, LogError> ReplaceObservations(const std::string& observer, const CalendarDate& first,
+                                               const CalendarDate& last, const std::vector<LoggedObservation>& records);
 
     // The observations from `first` to `last`, both days included, newest first.
-    LogResult<std::vector<ObservationSummary>> ListObservations(const LogDate& first, const LogDate& last);
-    LogResult<LoggedObservation> LoadObservation(std::int64_t id);
+    Result<std::vector<ObservationSummary>, LogError> ListObservations(const CalendarDate& first, const CalendarDate& last);
+    Result<LoggedObservation, LogError> LoadObservation(std::int64_t id);
     // The observation at the instant: the one that a record of `observer`
     // there is (logrows::ObservationIdAt's rule) when an observer is given;
     // else the first there (in an observer's own log, the only one).
-    LogResult<std::optional<LoggedObservation>> FindObservationAt(const UTInstant& t,
+    Result<std::optional<LoggedObservation>, LogError> FindObservationAt(const UTInstant& t,
                                                                   const std::optional<std::string>& observer = {});
     // Oldest first.
-    LogResult<std::vector<LoggedObservation>> LoadMonth(int year, int month);
+    Result<std::vector<LoggedObservation>, LogError> LoadMonth(int year, int month);
     // The observations from `first` to `last`, both days included, oldest
     // first: what a report, a series or a track of a period reads.
-    LogResult<std::vector<LoggedObservation>> LoadDays(const LogDate& first, const LogDate& last);
+    Result<std::vector<LoggedObservation>, LogError> LoadDays(const CalendarDate& first, const CalendarDate& last);
 
     // The long series, read where the data is, from `first` to `last`, both
     // days included, without building the observations: each month's (or
     // year's) sums, oldest first, with the day's observation chosen by the
     // query; and each group's place, in the order of the observations and,
     // within one, of its groups, handed to `take` one at a time.
-    LogResult<std::vector<ObservingDaySums>> SumObservingDays(const LogDate& first, const LogDate& last, SumsBy by);
-    LogResult<LogDone> ForEachGroupPlace(const LogDate& first, const LogDate& last,
+    Result<std::vector<ObservingDaySums>, LogError> SumObservingDays(const CalendarDate& first, const CalendarDate& last, SumsBy by);
+    Result<Done, LogError> ForEachGroupPlace(const CalendarDate& first, const CalendarDate& last,
                                          const std::function<void(const GroupPlace&)>& take);
-    LogResult<LogExtent> Extent(const LogDate& first, const LogDate& last);
+    Result<LogExtent, LogError> Extent(const CalendarDate& first, const CalendarDate& last);
     // How many groups ForEachGroupPlace would give.
-    LogResult<std::int64_t> CountGroupPlaces(const LogDate& first, const LogDate& last);
+    Result<std::int64_t, LogError> CountGroupPlaces(const CalendarDate& first, const CalendarDate& last);
     // Every observation's numbers from `first` to `last`, both days
     // included, in no order, read in one query.
-    LogResult<std::vector<ObserverCount>> ListCounts(const LogDate& first, const LogDate& last);
+    Result<std::vector<ObserverCount>, LogError> ListCounts(const CalendarDate& first, const CalendarDate& last);
 
 private:
     LogFile(std::string path, std::unique_ptr<store::Connection> db, bool writable, std::vector<std::string> notices,
             std::chrono::milliseconds busyWait);
-    static LogResult<LogFile> OpenOnServer(const std::string& address, const LogOpenOptions& options);
+    static Result<LogFile, LogError> OpenOnServer(const std::string& address, const LogOpenOptions& options);
     template <typename T, typename F>
-    LogResult<T> Write(F&& action);
+    Result<T, LogError> Write(F&& action);
     template <typename T, typename F>
-    LogResult<T> WriteOnce(F& action);
+    Result<T, LogError> WriteOnce(F& action);
     template <typename T, typename F>
-    LogResult<T> Read(F&& query);
-    LogResult<LoggedObservation> Store(std::int64_t id, const Observation& o, YearTables& years,
+    Result<T, LogError> Read(F&& query);
+    Result<LoggedObservation, LogError> Store(std::int64_t id, const Observation& o, YearTables& years,
                                        const LoggedObservation* before = nullptr);
-    LogResult<LoggedObservation> LoadInTransaction(std::int64_t id);
-    LogResult<LoggedObservation> Reduced(std::int64_t observationId, YearTables& years,
+    Result<LoggedObservation, LogError> LoadInTransaction(std::int64_t id);
+    Result<LoggedObservation, LogError> Reduced(std::int64_t observationId, YearTables& years,
                                          const std::function<bool(Observation&)>& change);
-    LogResult<RecordedSpot> AddToStoredCard(std::int64_t id, const Observation& card, const Group& group,
+    Result<RecordedSpot, LogError> AddToStoredCard(std::int64_t id, const Observation& card, const Group& group,
                                             const SpotMeasure& spot, YearTables& years);
 
     std::string path_;

@@ -51,7 +51,7 @@ LogError NewerLog(const std::string& name, std::int64_t version, int programVers
                                      "); it is left as it is"};
 }
 
-LogResult<std::int64_t> PragmaInteger(sqlite::Database& db, const char* pragma) {
+Result<std::int64_t, LogError> PragmaInteger(sqlite::Database& db, const char* pragma) {
     sqlite::Statement st = db.Prepare(pragma);
     if (!st || st.Step() != SQLITE_ROW) return db.Failed();
     return st.Integer(0).value_or(0);
@@ -61,40 +61,40 @@ LogResult<std::int64_t> PragmaInteger(sqlite::Database& db, const char* pragma) 
 // immutable file: no lock, no -wal or -shm beside it, nothing written.
 std::string ForeignReason(const std::string& path, const std::string& name) {
     const std::string other = "it was made by another program";
-    LogResult<sqlite::Database> db =
+    Result<sqlite::Database, LogError> db =
         sqlite::Database::Open(path, SQLITE_OPEN_READONLY, name, "immutable=1");
     if (!db) return other;
-    LogResult<std::string> missing = MissingSchema(*store::BorrowSqlite(*db), std::nullopt);
+    Result<std::string, LogError> missing = MissingSchema(*store::BorrowSqlite(*db), std::nullopt);
     return missing && !missing->empty() ? *missing : other;
 }
 
 // The connection set as every connection to the log is.
-LogResult<LogDone> Configure(sqlite::Database& db, std::chrono::milliseconds busyWait) {
+Result<Done, LogError> Configure(sqlite::Database& db, std::chrono::milliseconds busyWait) {
     db.SetBusyTimeout(busyWait);
     return db.Execute("PRAGMA foreign_keys = ON");
 }
 
-LogResult<LogDone> PutInWalMode(sqlite::Database& db) {
+Result<Done, LogError> PutInWalMode(sqlite::Database& db) {
     {
         sqlite::Statement mode = db.Prepare("PRAGMA journal_mode");
         if (!mode || mode.Step() != SQLITE_ROW) return db.Failed();
-        if (mode.Text(0).value_or("") == "wal") return LogDone{};
+        if (mode.Text(0).value_or("") == "wal") return Done{};
     }  // reset: a statement in progress would hold the file in a transaction
     sqlite::Statement wal = db.Prepare("PRAGMA journal_mode = WAL");
     if (!wal || wal.Step() != SQLITE_ROW) return db.Failed();
     if (wal.Text(0).value_or("") != "wal")
         return LogError{LogErrorKind::Failed, db.Name() + " cannot be put in WAL mode (is it on a network disk?)"};
-    return LogDone{};
+    return Done{};
 }
 
 // synchronous=FULL: in WAL mode NORMAL would lose the last commits to a
 // power cut (never the file); FULL keeps every commit that was reported.
-LogResult<LogDone> ConfigureWriter(sqlite::Database& db, std::chrono::milliseconds busyWait, bool wal = true) {
-    LogResult<LogDone> done = Configure(db, busyWait);
+Result<Done, LogError> ConfigureWriter(sqlite::Database& db, std::chrono::milliseconds busyWait, bool wal = true) {
+    Result<Done, LogError> done = Configure(db, busyWait);
     if (!done) return done;
     done = db.Execute("PRAGMA synchronous = FULL");
     if (!done) return done;
-    return wal ? PutInWalMode(db) : LogDone{};
+    return wal ? PutInWalMode(db) : Done{};
 }
 
 void RemoveWithCompanions(const std::string& path) {
@@ -216,7 +216,7 @@ void SyncFolder(const std::string& path) {
 // own, so that a file by the log's name is always a whole log: a kill
 // during the making leaves no half-made file to be refused later. When
 // another program made the log first, its log stays.
-LogResult<LogDone> CreateLog(const std::string& path, const std::string& name, std::span<const SchemaStep> steps,
+Result<Done, LogError> CreateLog(const std::string& path, const std::string& name, std::span<const SchemaStep> steps,
                              std::chrono::milliseconds busyWait, std::vector<std::string>& notices) {
     static std::atomic<unsigned> serial{0};
     std::string temp;
@@ -229,16 +229,16 @@ LogResult<LogDone> CreateLog(const std::string& path, const std::string& name, s
     if (fd < 0) return LogError{LogErrorKind::Failed, name + " cannot be made: " + SystemReason(errno)};
     ::close(fd);
 
-    LogResult<LogDone> made = [&]() -> LogResult<LogDone> {
-        LogResult<sqlite::Database> db = sqlite::Database::Open(temp, SQLITE_OPEN_READWRITE, name);
+    Result<Done, LogError> made = [&]() -> Result<Done, LogError> {
+        Result<sqlite::Database, LogError> db = sqlite::Database::Open(temp, SQLITE_OPEN_READWRITE, name);
         if (!db) return db.Error();
-        LogResult<LogDone> done = ConfigureWriter(*db, busyWait);
+        Result<Done, LogError> done = ConfigureWriter(*db, busyWait);
         if (!done) return done;
         done = MigrateLog(*store::BorrowSqlite(*db), steps);
         if (!done) return done;
         // Closing checkpoints the WAL into the file and removes it.
         if (!db->Close()) return LogError{LogErrorKind::Failed, name + " cannot be made: it did not close"};
-        return LogDone{};
+        return Done{};
     }();
     if (!made) {
         RemoveWithCompanions(temp);
@@ -261,14 +261,14 @@ LogResult<LogDone> CreateLog(const std::string& path, const std::string& name, s
                              ::rename(temp.c_str(), path.c_str()) == 0;
         if (!renamed) {
             RemoveWithCompanions(temp);
-            if (error == EEXIST) return LogDone{};
+            if (error == EEXIST) return Done{};
             return LogError{LogErrorKind::Failed, name + " cannot be made: " + SystemReason(error)};
         }
     } else {
         ::unlink(temp.c_str());
     }
     SyncFolder(path);
-    return LogDone{};
+    return Done{};
 }
 
 // Reads the log through a read-only connection: its marks, its version and
@@ -278,23 +278,23 @@ struct Checked {
     int Version = 0;
 };
 
-LogResult<Checked> CheckLog(const std::string& path, const std::string& name, int programVersion,
+Result<Checked, LogError> CheckLog(const std::string& path, const std::string& name, int programVersion,
                             std::chrono::milliseconds busyWait, bool fixed) {
-    LogResult<sqlite::Database> db =
+    Result<sqlite::Database, LogError> db =
         sqlite::Database::Open(path, SQLITE_OPEN_READONLY, name, fixed ? "immutable=1" : "");
     if (!db) return db.Error();
-    LogResult<LogDone> configured = Configure(*db, busyWait);
+    Result<Done, LogError> configured = Configure(*db, busyWait);
     if (!configured) return configured.Error();
-    LogResult<std::int64_t> id = PragmaInteger(*db, "PRAGMA application_id");
+    Result<std::int64_t, LogError> id = PragmaInteger(*db, "PRAGMA application_id");
     if (!id) return id.Error();
     if (*id != LogApplicationId) return NotALog(name, ForeignReason(path, name));
-    LogResult<std::int64_t> version = PragmaInteger(*db, "PRAGMA user_version");
+    Result<std::int64_t, LogError> version = PragmaInteger(*db, "PRAGMA user_version");
     if (!version) return version.Error();
     if (*version <= 0) return db->Damaged("it has no log version");
     if (*version > programVersion) return NewerLog(name, *version, programVersion);
     // Checked at the file's own version, so that a damaged older log is
     // refused before a writer touches it.
-    LogResult<std::string> missing = MissingSchema(*store::BorrowSqlite(*db), static_cast<int>(*version));
+    Result<std::string, LogError> missing = MissingSchema(*store::BorrowSqlite(*db), static_cast<int>(*version));
     if (!missing) return missing.Error();
     if (!missing->empty()) return db->Damaged(*missing);
     return Checked{std::move(*db), static_cast<int>(*version)};
@@ -311,12 +311,12 @@ LogResult<Checked> CheckLog(const std::string& path, const std::string& name, in
 // - on a full disk, or under a file-size limit, there is no room for them.
 // A read that fails for want of room, with no WAL holding anything, is
 // tried again that way.
-LogResult<Checked> ReadLog(const std::string& path, const std::string& name, int programVersion,
+Result<Checked, LogError> ReadLog(const std::string& path, const std::string& name, int programVersion,
                            std::chrono::milliseconds busyWait) {
     const std::string wal = path + "-wal";
     const bool walBefore = Exists(wal);
     const bool fixed = !walBefore && (!FolderWritable(path) || !FileWritable(path) || !HasRoomToRead(path));
-    LogResult<Checked> checked = CheckLog(path, name, programVersion, busyWait, fixed);
+    Result<Checked, LogError> checked = CheckLog(path, name, programVersion, busyWait, fixed);
     if (checked || fixed || !checked.Error().NoRoom || !NothingIn(wal)) return checked;
     return CheckLog(path, name, programVersion, busyWait, true);
 }
@@ -338,7 +338,7 @@ std::optional<std::string> BlockedByCompanion(const std::string& path, const std
 
 }  // namespace
 
-LogResult<LogFile> LogFile::Open(const std::string& path, const LogOpenOptions& options) try {
+Result<LogFile, LogError> LogFile::Open(const std::string& path, const LogOpenOptions& options) try {
     if (store::IsServerAddress(path)) return OpenOnServer(path, options);
     const std::span<const SchemaStep> steps = options.Schema.empty() ? LogSchemaSteps() : options.Schema;
     const int programVersion = SchemaVersionOf(steps);
@@ -355,7 +355,7 @@ LogResult<LogFile> LogFile::Open(const std::string& path, const LogOpenOptions& 
             return LogError{LogErrorKind::NotFound, name + " is a symbolic link to " + PrintableText(*target) +
                                                         ", which points nowhere: no such file"};
         if (!writable) return LogError{LogErrorKind::NotFound, name + " does not exist"};
-        LogResult<LogDone> made = CreateLog(path, name, steps, options.BusyWait, notices);
+        Result<Done, LogError> made = CreateLog(path, name, steps, options.BusyWait, notices);
         if (!made) return made.Error();
         head = ReadSmallFile(path, SqliteHeaderBytes);
     }
@@ -378,7 +378,7 @@ LogResult<LogFile> LogFile::Open(const std::string& path, const LogOpenOptions& 
     if (const std::int32_t version = HeaderInteger(head.Bytes, UserVersionOffset); version > programVersion)
         return NewerLog(name, version, programVersion);
 
-    LogResult<Checked> checked = ReadLog(path, name, programVersion, options.BusyWait);
+    Result<Checked, LogError> checked = ReadLog(path, name, programVersion, options.BusyWait);
     if (!checked) return checked.Error();
     if (!writable) {
         if (checked->Version < programVersion) {
@@ -395,11 +395,11 @@ LogResult<LogFile> LogFile::Open(const std::string& path, const LogOpenOptions& 
             LogOpenOptions bringUp = options;
             bringUp.Access = LogAccess::ReadWrite;
             {
-                LogResult<LogFile> brought = Open(path, bringUp);  // closed before it is read again
+                Result<LogFile, LogError> brought = Open(path, bringUp);  // closed before it is read again
                 if (!brought) return brought.Error();
                 notices = brought->Notices();
             }
-            LogResult<LogFile> reader = Open(path, options);
+            Result<LogFile, LogError> reader = Open(path, options);
             if (!reader) return reader;
             notices.push_back(name + " was brought up from log version " + std::to_string(older) + " to " +
                               std::to_string(programVersion));
@@ -417,7 +417,7 @@ LogResult<LogFile> LogFile::Open(const std::string& path, const LogOpenOptions& 
     if (const std::optional<std::string> blocked = BlockedByCompanion(path, name))
         return LogError{LogErrorKind::ReadOnly, *blocked};
 
-    LogResult<sqlite::Database> db = sqlite::Database::Open(path, SQLITE_OPEN_READWRITE, name);
+    Result<sqlite::Database, LogError> db = sqlite::Database::Open(path, SQLITE_OPEN_READWRITE, name);
     if (!db) return db.Error();
     // SQLite opens a write-protected file for reading only, without a word.
     if (sqlite3_db_readonly(db->Handle(), "main") == 1)
@@ -425,12 +425,12 @@ LogResult<LogFile> LogFile::Open(const std::string& path, const LogOpenOptions& 
     // An older log is brought up before it is put in WAL mode: a step that
     // fails is rolled back from the journal, and the refused file is left
     // byte for byte as it was.
-    LogResult<LogDone> configured = ConfigureWriter(*db, options.BusyWait, version == programVersion);
+    Result<Done, LogError> configured = ConfigureWriter(*db, options.BusyWait, version == programVersion);
     if (!configured) return configured.Error();
     if (version < programVersion) {
-        LogResult<LogDone> migrated = MigrateLog(*store::BorrowSqlite(*db), steps);
+        Result<Done, LogError> migrated = MigrateLog(*store::BorrowSqlite(*db), steps);
         if (!migrated) return migrated.Error();
-        LogResult<LogDone> wal = PutInWalMode(*db);
+        Result<Done, LogError> wal = PutInWalMode(*db);
         if (!wal) return wal.Error();
     }
     MakeReadIndexes(*db);
@@ -444,7 +444,7 @@ namespace {
 // Whether the server's database holds tables of its own in the schema the
 // log would use: an empty database is one to make a log in, another
 // program's is not.
-LogResult<bool> HoldsTables(store::Connection& db) {
+Result<bool, LogError> HoldsTables(store::Connection& db) {
     store::Statement st = db.Prepare("SELECT count(*) FROM pg_catalog.pg_tables WHERE schemaname = current_schema()");
     if (!st || st.Next() != store::Step::Row) return db.Failed();
     return st.Integer(0).value_or(0) > 0;
@@ -466,29 +466,29 @@ LogError OwnerMust(const store::Connection& db, const LogError& e, const std::st
 // A log on a server: the database is the server's, made by its owner; an
 // empty one gets the log's tables when opened for writing by that owner.
 // Every check a file has but its bytes: the mark, the version, the tables.
-LogResult<LogFile> LogFile::OpenOnServer(const std::string& address, const LogOpenOptions& options) {
+Result<LogFile, LogError> LogFile::OpenOnServer(const std::string& address, const LogOpenOptions& options) {
     const std::span<const SchemaStep> steps = options.Schema.empty() ? LogSchemaSteps() : options.Schema;
     const int programVersion = SchemaVersionOf(steps);
     const bool writable = options.Access == LogAccess::ReadWrite;
     store::OpenOptions connecting;
     connecting.ReadOnly = !writable;
     connecting.BusyWait = options.BusyWait;
-    LogResult<std::unique_ptr<store::Connection>> opened = store::Open(address, connecting);
+    Result<std::unique_ptr<store::Connection>, LogError> opened = store::Open(address, connecting);
     if (!opened) return opened.Error();
     store::Connection& db = **opened;
     const std::string name = db.Name();
     std::vector<std::string> notices;
 
-    LogResult<store::Mark> mark = db.ReadMark();
+    Result<store::Mark, LogError> mark = db.ReadMark();
     if (!mark) return mark.Error();
     if (mark->ApplicationId == 0 && mark->Version == 0) {
-        LogResult<bool> tables = HoldsTables(db);
+        Result<bool, LogError> tables = HoldsTables(db);
         if (!tables) return tables.Error();
         if (*tables) return NotALog(name, "it holds another program's tables");
         if (!writable)
             return LogError{LogErrorKind::NotFound,
                             name + " holds no Orvel log yet: the section's coordinator makes it by writing to it first"};
-        LogResult<LogDone> made = MigrateLog(db, steps);
+        Result<Done, LogError> made = MigrateLog(db, steps);
         if (!made) return OwnerMust(db, made.Error(), "holds no Orvel log yet, and making one");
     } else if (mark->ApplicationId != LogApplicationId) {
         return NotALog(name, "it was made by another program");
@@ -497,23 +497,23 @@ LogResult<LogFile> LogFile::OpenOnServer(const std::string& address, const LogOp
     } else if (mark->Version > programVersion) {
         return NewerLog(name, mark->Version, programVersion);
     } else {
-        LogResult<std::string> missing = MissingSchema(db, mark->Version);
+        Result<std::string, LogError> missing = MissingSchema(db, mark->Version);
         if (!missing) return missing.Error();
         if (!missing->empty()) return db.Damaged(*missing);
         if (mark->Version < programVersion) {
             const std::string older = "is of log version " + std::to_string(mark->Version) +
                                       " and must be brought up to version " + std::to_string(programVersion);
             if (writable) {
-                LogResult<LogDone> migrated = MigrateLog(db, steps);
+                Result<Done, LogError> migrated = MigrateLog(db, steps);
                 if (!migrated) return OwnerMust(db, migrated.Error(), older);
             } else {
                 // As a reader of an older file does: brought up where this
                 // login may, on a connection of its own that writes.
                 store::OpenOptions writing = connecting;
                 writing.ReadOnly = false;
-                LogResult<std::unique_ptr<store::Connection>> writer = store::Open(address, writing);
+                Result<std::unique_ptr<store::Connection>, LogError> writer = store::Open(address, writing);
                 if (!writer) return writer.Error();
-                LogResult<LogDone> migrated = MigrateLog(**writer, steps);
+                Result<Done, LogError> migrated = MigrateLog(**writer, steps);
                 if (!migrated) {
                     const LogError e = OwnerMust(db, migrated.Error(), older);
                     return LogError{e.Kind == LogErrorKind::Refused ? LogErrorKind::ReadOnly : e.Kind, e.Message};

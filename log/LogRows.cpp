@@ -42,8 +42,8 @@ std::string ColumnList(std::string_view prefix, std::span<const std::string_view
 constexpr std::size_t CountedColumnCount = 4;
 static_assert(ObservationColumns[ObservationColumns.size() - CountedColumnCount] == "counted_north_groups");
 
-LogResult<bool> HasCountedColumns(store::Connection& db) {
-    LogResult<std::vector<std::string>> columns = db.ColumnsOf("observation");
+Result<bool, LogError> HasCountedColumns(store::Connection& db) {
+    Result<std::vector<std::string>, LogError> columns = db.ColumnsOf("observation");
     if (!columns) return columns.Error();
     return std::find(columns->begin(), columns->end(), "counted_north_groups") != columns->end();
 }
@@ -437,7 +437,7 @@ std::string StoredProblem(const LoggedObservation& lo) {
 }
 
 // The ids of the rows that a query of one integer column gives.
-LogResult<std::unordered_set<std::int64_t>> IdsOf(store::Connection& db, std::string_view sql, std::int64_t param) {
+Result<std::unordered_set<std::int64_t>, LogError> IdsOf(store::Connection& db, std::string_view sql, std::int64_t param) {
     store::Statement st = db.Prepare(sql);
     if (!st) return db.Failed();
     st.BindInteger(1, param);
@@ -448,7 +448,7 @@ LogResult<std::unordered_set<std::int64_t>> IdsOf(store::Connection& db, std::st
     return ids;
 }
 
-LogResult<std::optional<std::int64_t>> OneId(store::Connection& db, std::string_view sql, std::int64_t param) {
+Result<std::optional<std::int64_t>, LogError> OneId(store::Connection& db, std::string_view sql, std::int64_t param) {
     store::Statement st = db.Prepare(sql);
     if (!st) return db.Failed();
     st.BindInteger(1, param);
@@ -459,7 +459,7 @@ LogResult<std::optional<std::int64_t>> OneId(store::Connection& db, std::string_
 }
 
 // The row id an insert (InsertSql) gets: the one it asked for, or a new one.
-LogResult<std::int64_t> Insert(store::Connection& db, store::Statement& st) {
+Result<std::int64_t, LogError> Insert(store::Connection& db, store::Statement& st) {
     if (st.Next() != store::Step::Row) return db.Failed();
     const std::optional<std::int64_t> id = st.Integer(0);
     if (!id) return db.Damaged("a new row got no id");
@@ -467,7 +467,7 @@ LogResult<std::int64_t> Insert(store::Connection& db, store::Statement& st) {
     return *id;
 }
 
-LogResult<bool> HasImageTable(store::Connection& db) { return db.Has("observation_image"); }
+Result<bool, LogError> HasImageTable(store::Connection& db) { return db.Has("observation_image"); }
 
 // A change of a row that the caller found and the server left alone: on a
 // section's server an observer reads every observation but may change only
@@ -522,11 +522,11 @@ std::int64_t ReadImage(RowReader& r, ImageSource& i) {
 
 }  // namespace
 
-LogResult<std::vector<LoggedObservation>> LoadObservations(store::Connection& db, const Selection& which) {
+Result<std::vector<LoggedObservation>, LogError> LoadObservations(store::Connection& db, const Selection& which) {
     const std::string where = " WHERE " + std::string(WhereOf(which.Kind));
     std::vector<LoggedObservation> out;
     std::unordered_map<std::int64_t, std::size_t> observationAt;
-    LogResult<bool> counted = HasCountedColumns(db);
+    Result<bool, LogError> counted = HasCountedColumns(db);
     if (!counted) return counted.Error();
     const std::span<const std::string_view> columns = ObservationColumnsOf(*counted);
     {
@@ -602,7 +602,7 @@ LogResult<std::vector<LoggedObservation>> LoadObservations(store::Connection& db
         }
         if (rc != store::Step::Done) return db.Failed();
     }
-    LogResult<bool> images = HasImageTable(db);
+    Result<bool, LogError> images = HasImageTable(db);
     if (!images) return images.Error();
     if (*images) {
         // The id column of this table is the observation's: the reader's
@@ -633,7 +633,7 @@ LogResult<std::vector<LoggedObservation>> LoadObservations(store::Connection& db
     return out;
 }
 
-LogResult<std::optional<std::int64_t>> ObservationIdAt(store::Connection& db, const std::string& observer,
+Result<std::optional<std::int64_t>, LogError> ObservationIdAt(store::Connection& db, const std::string& observer,
                                                        const UTInstant& t) {
     store::Statement st = db.Prepare("SELECT o.id, o.observer FROM observation o WHERE " +
                                       std::string(WhereOf(Selection::By::Instant)) + " ORDER BY o.id");
@@ -656,29 +656,29 @@ LogResult<std::optional<std::int64_t>> ObservationIdAt(store::Connection& db, co
     return std::optional<std::int64_t>();
 }
 
-LogResult<std::optional<std::int64_t>> ObservationOfGroup(store::Connection& db, std::int64_t groupId) {
+Result<std::optional<std::int64_t>, LogError> ObservationOfGroup(store::Connection& db, std::int64_t groupId) {
     return OneId(db, "SELECT observation_id FROM sunspot_group WHERE id = ?1", groupId);
 }
 
-LogResult<std::optional<std::int64_t>> ObservationOfSpot(store::Connection& db, std::int64_t spotId) {
+Result<std::optional<std::int64_t>, LogError> ObservationOfSpot(store::Connection& db, std::int64_t spotId) {
     return OneId(db, "SELECT g.observation_id FROM spot s JOIN sunspot_group g ON g.id = s.group_id WHERE s.id = ?1",
                  spotId);
 }
 
-LogResult<LoggedObservation> WriteObservation(store::Connection& db, std::int64_t id, const Observation& o,
+Result<LoggedObservation, LogError> WriteObservation(store::Connection& db, std::int64_t id, const Observation& o,
                                               const ObservationFigures& figures) {
     std::unordered_set<std::int64_t> ownGroups, ownSpots;
     if (id != 0) {
-        LogResult<std::unordered_set<std::int64_t>> groups =
+        Result<std::unordered_set<std::int64_t>, LogError> groups =
             IdsOf(db, "SELECT id FROM sunspot_group WHERE observation_id = ?1", id);
         if (!groups) return groups.Error();
-        LogResult<std::unordered_set<std::int64_t>> spots = IdsOf(
+        Result<std::unordered_set<std::int64_t>, LogError> spots = IdsOf(
             db, "SELECT s.id FROM spot s JOIN sunspot_group g ON g.id = s.group_id WHERE g.observation_id = ?1", id);
         if (!spots) return spots.Error();
         ownGroups = std::move(*groups);
         ownSpots = std::move(*spots);
         // Its groups and spots go with it, and come back below in their new order.
-        LogResult<bool> deleted = DeleteObservation(db, id);
+        Result<bool, LogError> deleted = DeleteObservation(db, id);
         if (!deleted) return deleted.Error();
         if (!*deleted) return AnotherObservers(db, id);
     }
@@ -689,7 +689,7 @@ LogResult<LoggedObservation> WriteObservation(store::Connection& db, std::int64_
 
     LoggedObservation stored{o, figures};
     {
-        LogResult<bool> counted = HasCountedColumns(db);
+        Result<bool, LogError> counted = HasCountedColumns(db);
         if (!counted) return counted.Error();
         if (o.Counted && !*counted)
             return LogError{LogErrorKind::Refused, "this log's version keeps no card counted but not measured"};
@@ -698,7 +698,7 @@ LogResult<LoggedObservation> WriteObservation(store::Connection& db, std::int64_
         RowBinder b(st);
         b.Id(id);
         BindObservation(b, o, figures, *counted);
-        LogResult<std::int64_t> row = Insert(db, st);
+        Result<std::int64_t, LogError> row = Insert(db, st);
         if (!row) return row.Error();
         stored.Record.Id = *row;
     }
@@ -724,7 +724,7 @@ LogResult<LoggedObservation> WriteObservation(store::Connection& db, std::int64_
             RowBinder b(st);
             b.Id(g.Id);
             BindGroup(b, stored.Record.Id, static_cast<int>(gi), g, figures.Groups[gi]);
-            LogResult<std::int64_t> row = Insert(db, st);
+            Result<std::int64_t, LogError> row = Insert(db, st);
             if (!row) return row.Error();
             g.Id = *row;
         }
@@ -739,7 +739,7 @@ LogResult<LoggedObservation> WriteObservation(store::Connection& db, std::int64_
                 RowBinder b(st);
                 b.Id(s.Id);
                 BindSpot(b, groups[gi].Id, static_cast<int>(si), s.Measure, figures.Spots[gi][si]);
-                LogResult<std::int64_t> row = Insert(db, st);
+                Result<std::int64_t, LogError> row = Insert(db, st);
                 if (!row) return row.Error();
                 s.Id = *row;
             }
@@ -748,8 +748,8 @@ LogResult<LoggedObservation> WriteObservation(store::Connection& db, std::int64_
     return stored;
 }
 
-LogResult<LoggedObservation> LoadObservationRow(store::Connection& db, std::int64_t id) {
-    LogResult<bool> counted = HasCountedColumns(db);
+Result<LoggedObservation, LogError> LoadObservationRow(store::Connection& db, std::int64_t id) {
+    Result<bool, LogError> counted = HasCountedColumns(db);
     if (!counted) return counted.Error();
     const std::span<const std::string_view> columns = ObservationColumnsOf(*counted);
     store::Statement st = db.Prepare("SELECT " + ColumnList("o", columns) + " FROM observation o WHERE o.id = ?1");
@@ -770,7 +770,7 @@ LogResult<LoggedObservation> LoadObservationRow(store::Connection& db, std::int6
     return lo;
 }
 
-LogResult<std::optional<StoredGroup>> LoadGroup(store::Connection& db, std::int64_t observationId, int number,
+Result<std::optional<StoredGroup>, LogError> LoadGroup(store::Connection& db, std::int64_t observationId, int number,
                                                 const CardSetup& card) {
     StoredGroup found;
     {
@@ -808,7 +808,7 @@ LogResult<std::optional<StoredGroup>> LoadGroup(store::Connection& db, std::int6
     return std::optional<StoredGroup>(std::move(found));
 }
 
-LogResult<std::vector<GroupTally>> GroupTallies(store::Connection& db, std::int64_t observationId) {
+Result<std::vector<GroupTally>, LogError> GroupTallies(store::Connection& db, std::int64_t observationId) {
     static constexpr std::string_view TallyColumns[] = {"seq", "spots", "hemisphere"};
     store::Statement st = db.Prepare("SELECT " + ColumnList("g", TallyColumns) +
                                       " FROM sunspot_group g WHERE g.observation_id = ?1 ORDER BY g.seq");
@@ -831,7 +831,7 @@ LogResult<std::vector<GroupTally>> GroupTallies(store::Connection& db, std::int6
     return tallies;
 }
 
-LogResult<std::int64_t> InsertGroup(store::Connection& db, std::int64_t observationId, int seq, const Group& g,
+Result<std::int64_t, LogError> InsertGroup(store::Connection& db, std::int64_t observationId, int seq, const Group& g,
                                     const GroupFigures& f) {
     store::Statement st = db.Prepare(InsertSql("sunspot_group", GroupColumns, false));
     if (!st) return db.Failed();
@@ -840,7 +840,7 @@ LogResult<std::int64_t> InsertGroup(store::Connection& db, std::int64_t observat
     return Insert(db, st);
 }
 
-LogResult<LogDone> UpdateGroupFigures(store::Connection& db, std::int64_t groupId, const GroupFigures& f) {
+Result<Done, LogError> UpdateGroupFigures(store::Connection& db, std::int64_t groupId, const GroupFigures& f) {
     // The figures are the group's columns after its inputs, from measured_spots on.
     constexpr std::size_t FirstFigure = 8;
     static_assert(GroupColumns[FirstFigure] == "measured_spots");
@@ -856,14 +856,14 @@ LogResult<LogDone> UpdateGroupFigures(store::Connection& db, std::int64_t groupI
     b.Integer(groupId);
     if (st.Next() != store::Step::Done) return db.Failed();
     if (st.Changes() == 0) {
-        LogResult<std::optional<std::int64_t>> owner = ObservationOfGroup(db, groupId);
+        Result<std::optional<std::int64_t>, LogError> owner = ObservationOfGroup(db, groupId);
         if (!owner) return owner.Error();
         return AnotherObservers(db, owner->value_or(0));
     }
-    return LogDone{};
+    return Done{};
 }
 
-LogResult<std::int64_t> InsertSpot(store::Connection& db, std::int64_t groupId, int seq, const SpotMeasure& spot,
+Result<std::int64_t, LogError> InsertSpot(store::Connection& db, std::int64_t groupId, int seq, const SpotMeasure& spot,
                                    const SpotFigures& f) {
     store::Statement st = db.Prepare(InsertSql("spot", SpotColumns, false));
     if (!st) return db.Failed();
@@ -872,7 +872,7 @@ LogResult<std::int64_t> InsertSpot(store::Connection& db, std::int64_t groupId, 
     return Insert(db, st);
 }
 
-LogResult<LogDone> UpdateNumbers(store::Connection& db, std::int64_t observationId, const SunspotNumbers& n) {
+Result<Done, LogError> UpdateNumbers(store::Connection& db, std::int64_t observationId, const SunspotNumbers& n) {
     store::Statement st = db.Prepare(
         "UPDATE observation SET g = ?1, f = ?2, r = ?3, g_north = ?4, g_south = ?5, f_north = ?6, f_south = ?7,"
         " r_north = ?8, r_south = ?9, k_r = ?10 WHERE id = ?11");
@@ -882,16 +882,16 @@ LogResult<LogDone> UpdateNumbers(store::Connection& db, std::int64_t observation
     b.Integer(observationId);
     if (st.Next() != store::Step::Done) return db.Failed();
     if (st.Changes() == 0) return AnotherObservers(db, observationId);
-    return LogDone{};
+    return Done{};
 }
 
-LogResult<bool> HasObservation(store::Connection& db, std::int64_t id) {
-    LogResult<std::optional<std::int64_t>> found = OneId(db, "SELECT id FROM observation WHERE id = ?1", id);
+Result<bool, LogError> HasObservation(store::Connection& db, std::int64_t id) {
+    Result<std::optional<std::int64_t>, LogError> found = OneId(db, "SELECT id FROM observation WHERE id = ?1", id);
     if (!found) return found.Error();
     return found->has_value();
 }
 
-LogResult<bool> DeleteObservation(store::Connection& db, std::int64_t id) {
+Result<bool, LogError> DeleteObservation(store::Connection& db, std::int64_t id) {
     store::Statement st = db.Prepare("DELETE FROM observation WHERE id = ?1");
     if (!st) return db.Failed();
     st.BindInteger(1, id);
@@ -899,13 +899,13 @@ LogResult<bool> DeleteObservation(store::Connection& db, std::int64_t id) {
     return st.Changes() > 0;
 }
 
-LogResult<std::vector<ObservationSummary>> ListObservations(store::Connection& db, const LogDate& first,
-                                                            const LogDate& last) {
+Result<std::vector<ObservationSummary>, LogError> ListObservations(store::Connection& db, const CalendarDate& first,
+                                                            const CalendarDate& last) {
     static constexpr std::string_view SummaryColumns[] = {
         "ut_year", "ut_month", "ut_day", "ut_hour", "ut_minute", "ut_second", "observer", "g", "f", "r",
         "g_north", "g_south", "f_north", "f_south", "r_north", "r_south", "k_r", "counted_north_groups"};
     // The last, a counted card's mark, is NULL in a log without it.
-    LogResult<bool> counted = HasCountedColumns(db);
+    Result<bool, LogError> counted = HasCountedColumns(db);
     if (!counted) return counted.Error();
     store::Statement st = db.Prepare(
         "SELECT " + ColumnList("o", std::span(SummaryColumns).first(std::size(SummaryColumns) - 1)) +
@@ -919,7 +919,7 @@ LogResult<std::vector<ObservationSummary>> ListObservations(store::Connection& d
         " o.ut_second DESC, o.id DESC");
     if (!st) return db.Failed();
     int param = 1;
-    for (const LogDate* d : {&first, &last}) {
+    for (const CalendarDate* d : {&first, &last}) {
         st.BindInteger(param++, d->Year);
         st.BindInteger(param++, d->Month);
         st.BindInteger(param++, d->Day);
@@ -978,7 +978,7 @@ std::string ValuesSql(std::string_view table, std::span<const std::string_view> 
 // a statement a round trip, so a month's spots go in a few of them. `bind`
 // binds row i; `returned` reads each row a statement gives back.
 template <typename Bind, typename Returned>
-LogResult<LogDone> InsertRows(store::Connection& db, std::string_view table, std::span<const std::string_view> columns,
+Result<Done, LogError> InsertRows(store::Connection& db, std::string_view table, std::span<const std::string_view> columns,
                               std::size_t rows, std::size_t perStatement, std::string_view returning, Bind&& bind,
                               Returned&& returned) {
     for (std::size_t from = 0; from < rows; from += perStatement) {
@@ -989,10 +989,10 @@ LogResult<LogDone> InsertRows(store::Connection& db, std::string_view table, std
         for (std::size_t i = from; i < from + n; ++i) bind(b, i);
         store::Step rc;
         while ((rc = st.Next()) == store::Step::Row)
-            if (LogResult<LogDone> done = returned(st); !done) return done;
+            if (Result<Done, LogError> done = returned(st); !done) return done;
         if (rc != store::Step::Done) return db.Failed();
     }
-    return LogDone{};
+    return Done{};
 }
 
 // An observation's key among those written together: its instant and
@@ -1003,7 +1003,7 @@ std::string KeyOf(const UTInstant& t, std::string_view observer) {
 
 }  // namespace
 
-LogResult<std::size_t> InsertStoredObservations(store::Connection& db, const std::vector<LoggedObservation>& records) {
+Result<std::size_t, LogError> InsertStoredObservations(store::Connection& db, const std::vector<LoggedObservation>& records) {
     // Enough rows a statement that a month is a few round trips, few enough
     // parameters for either engine (SQLite takes 32766).
     constexpr std::size_t ObservationsAtOnce = 50, GroupsAtOnce = 200, SpotsAtOnce = 400;
@@ -1011,16 +1011,16 @@ LogResult<std::size_t> InsertStoredObservations(store::Connection& db, const std
     for (std::size_t i = 0; i < records.size(); ++i)
         recordOf.emplace(KeyOf(records[i].Record.Instant, records[i].Record.Observer), i);
     std::vector<std::int64_t> observationIds(records.size(), 0);
-    LogResult<bool> counted = HasCountedColumns(db);
+    Result<bool, LogError> counted = HasCountedColumns(db);
     if (!counted) return counted.Error();
     for (const LoggedObservation& lo : records)
         if (lo.Record.Counted && !*counted)
             return LogError{LogErrorKind::Refused, "this log's version keeps no card counted but not measured"};
-    LogResult<LogDone> done = InsertRows(
+    Result<Done, LogError> done = InsertRows(
         db, "observation", ObservationColumnsOf(*counted), records.size(), ObservationsAtOnce,
         "id, ut_year, ut_month, ut_day, ut_hour, ut_minute, ut_second, observer",
         [&](RowBinder& b, std::size_t i) { BindObservation(b, records[i].Record, records[i].Figures, *counted); },
-        [&](const store::Statement& st) -> LogResult<LogDone> {
+        [&](const store::Statement& st) -> Result<Done, LogError> {
             UTInstant t;
             int column = 1;
             for (std::int32_t* v : {&t.UTYear, &t.UTMonth, &t.UTDay, &t.UTHour, &t.UTMinute, &t.UTSecond})
@@ -1028,7 +1028,7 @@ LogResult<std::size_t> InsertStoredObservations(store::Connection& db, const std
             const auto at = recordOf.find(KeyOf(t, st.Text(7).value_or("")));
             if (at == recordOf.end()) return db.Damaged("a row written came back as another");
             observationIds[at->second] = st.Integer(0).value_or(0);
-            return LogDone{};
+            return Done{};
         });
     if (!done) return done.Error();
     for (std::size_t i = 0; i < records.size(); ++i)
@@ -1040,7 +1040,7 @@ LogResult<std::size_t> InsertStoredObservations(store::Connection& db, const std
     done = InsertRows(
         db, "observation_image", ImageColumns, imaged.size(), ObservationsAtOnce, "",
         [&](RowBinder& b, std::size_t i) { BindImage(b, observationIds[imaged[i]], *records[imaged[i]].Record.Image); },
-        [](const store::Statement&) { return LogResult<LogDone>(LogDone{}); });
+        [](const store::Statement&) { return Result<Done, LogError>(Done{}); });
     if (!done) return done.Error();
 
     struct GroupRow {
@@ -1062,12 +1062,12 @@ LogResult<std::size_t> InsertStoredObservations(store::Connection& db, const std
             BindGroup(b, observationIds[groups[i].Record], static_cast<int>(groups[i].Group),
                       lo.Record.Groups[groups[i].Group], lo.Figures.Groups[groups[i].Group]);
         },
-        [&](const store::Statement& st) -> LogResult<LogDone> {
+        [&](const store::Statement& st) -> Result<Done, LogError> {
             const auto at = groupOf.find(std::to_string(st.Integer(1).value_or(0)) + " " +
                                          std::to_string(st.Integer(2).value_or(0)));
             if (at == groupOf.end()) return db.Damaged("a row written came back as another");
             groupIds[at->second] = st.Integer(0).value_or(0);
-            return LogDone{};
+            return Done{};
         });
     if (!done) return done.Error();
 
@@ -1088,13 +1088,13 @@ LogResult<std::size_t> InsertStoredObservations(store::Connection& db, const std
             BindSpot(b, groupIds[spots[i].Group], static_cast<int>(spots[i].Spot),
                      lo.Record.Groups[g.Group].Spots[spots[i].Spot].Measure, lo.Figures.Spots[g.Group][spots[i].Spot]);
         },
-        [](const store::Statement&) { return LogResult<LogDone>(LogDone{}); });
+        [](const store::Statement&) { return Result<Done, LogError>(Done{}); });
     if (!done) return done.Error();
     return records.size();
 }
 
-LogResult<std::size_t> DeleteObserversDays(store::Connection& db, const std::string& observer, const LogDate& first,
-                                           const LogDate& last) {
+Result<std::size_t, LogError> DeleteObserversDays(store::Connection& db, const std::string& observer, const CalendarDate& first,
+                                           const CalendarDate& last) {
     store::Statement st = db.Prepare(
         "DELETE FROM observation WHERE observer = ?1 AND ut_year >= ?2 AND ut_year <= ?5"
         " AND (ut_year, ut_month, ut_day) >= (?2, ?3, ?4)"
@@ -1102,7 +1102,7 @@ LogResult<std::size_t> DeleteObserversDays(store::Connection& db, const std::str
     if (!st) return db.Failed();
     st.BindText(1, observer);
     int param = 2;
-    for (const LogDate* d : {&first, &last}) {
+    for (const CalendarDate* d : {&first, &last}) {
         st.BindInteger(param++, d->Year);
         st.BindInteger(param++, d->Month);
         st.BindInteger(param++, d->Day);

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "log/LogFile.h"
+#include "log/LogRecords.h"
+#include "log/LogError.h"
 #include "log/LogStore.h"
 
 namespace orvel::logrows {
@@ -23,32 +24,32 @@ struct Selection {
 
 // In the order of their instants, each with its groups and spots in their
 // order. The readouts texts are made again from the figures.
-LogResult<std::vector<LoggedObservation>> LoadObservations(store::Connection& db, const Selection& which);
+Result<std::vector<LoggedObservation>, LogError> LoadObservations(store::Connection& db, const Selection& which);
 
 // The observation at the instant that a record of `observer` there is:
 // the observer's own (a log keeps one per observer and instant), or else
 // the only one at the instant when it or `observer` has no code, since an
 // observer's own log is one observer's whether the code is given or not.
 // None where the instant holds only other observers' (a section's log).
-LogResult<std::optional<std::int64_t>> ObservationIdAt(store::Connection& db, const std::string& observer,
+Result<std::optional<std::int64_t>, LogError> ObservationIdAt(store::Connection& db, const std::string& observer,
                                                        const UTInstant& t);
 
 // The observation that holds the group or the spot.
-LogResult<std::optional<std::int64_t>> ObservationOfGroup(store::Connection& db, std::int64_t groupId);
-LogResult<std::optional<std::int64_t>> ObservationOfSpot(store::Connection& db, std::int64_t spotId);
+Result<std::optional<std::int64_t>, LogError> ObservationOfGroup(store::Connection& db, std::int64_t groupId);
+Result<std::optional<std::int64_t>, LogError> ObservationOfSpot(store::Connection& db, std::int64_t spotId);
 
 // Writes the observation in place of observation `id`, or as a new one when
 // `id` is 0. The ids its groups and spots carry are kept where they were
 // this observation's; the others get new ones. Gives the observation as
 // stored, with its ids.
-LogResult<LoggedObservation> WriteObservation(store::Connection& db, std::int64_t id, const Observation& o,
+Result<LoggedObservation, LogError> WriteObservation(store::Connection& db, std::int64_t id, const Observation& o,
                                               const ObservationFigures& figures);
 
 // What adding one spot to a stored card reads and writes, so that it costs
 // what the spot costs, not what the card holds.
 //
 // The observation's own row, without its groups; NotFound when there is none.
-LogResult<LoggedObservation> LoadObservationRow(store::Connection& db, std::int64_t id);
+Result<LoggedObservation, LogError> LoadObservationRow(store::Connection& db, std::int64_t id);
 
 // A group of a stored observation, with its spots and their figures.
 struct StoredGroup {
@@ -59,7 +60,7 @@ struct StoredGroup {
 };
 // The group numbered `number` of the observation (whose card gives the
 // spots' texts), or nothing when it has none.
-LogResult<std::optional<StoredGroup>> LoadGroup(store::Connection& db, std::int64_t observationId, int number,
+Result<std::optional<StoredGroup>, LogError> LoadGroup(store::Connection& db, std::int64_t observationId, int number,
                                                 const CardSetup& card);
 
 // What the observation's numbers are summed from: each group's counted
@@ -69,35 +70,35 @@ struct GroupTally {
     int Seq = 0;
     GroupFigures Figures;  // its Spots and Hemisphere only
 };
-LogResult<std::vector<GroupTally>> GroupTallies(store::Connection& db, std::int64_t observationId);
+Result<std::vector<GroupTally>, LogError> GroupTallies(store::Connection& db, std::int64_t observationId);
 
 // A new group row; gives its id.
-LogResult<std::int64_t> InsertGroup(store::Connection& db, std::int64_t observationId, int seq, const Group& g,
+Result<std::int64_t, LogError> InsertGroup(store::Connection& db, std::int64_t observationId, int seq, const Group& g,
                                     const GroupFigures& f);
 // A group's figures replaced.
-LogResult<LogDone> UpdateGroupFigures(store::Connection& db, std::int64_t groupId, const GroupFigures& f);
+Result<Done, LogError> UpdateGroupFigures(store::Connection& db, std::int64_t groupId, const GroupFigures& f);
 // A new spot row; gives its id.
-LogResult<std::int64_t> InsertSpot(store::Connection& db, std::int64_t groupId, int seq, const SpotMeasure& spot,
+Result<std::int64_t, LogError> InsertSpot(store::Connection& db, std::int64_t groupId, int seq, const SpotMeasure& spot,
                                    const SpotFigures& f);
 // An observation's sunspot numbers replaced.
-LogResult<LogDone> UpdateNumbers(store::Connection& db, std::int64_t observationId, const SunspotNumbers& n);
+Result<Done, LogError> UpdateNumbers(store::Connection& db, std::int64_t observationId, const SunspotNumbers& n);
 
 // False when there was no such observation, or (on a section's server)
 // when it is another observer's. Its groups and spots go with it.
-LogResult<bool> DeleteObservation(store::Connection& db, std::int64_t id);
-LogResult<bool> HasObservation(store::Connection& db, std::int64_t id);
+Result<bool, LogError> DeleteObservation(store::Connection& db, std::int64_t id);
+Result<bool, LogError> HasObservation(store::Connection& db, std::int64_t id);
 
 // Observations stored by another log, written as they are under new ids,
 // many rows a statement. Each observer's instant must be new to the log.
-LogResult<std::size_t> InsertStoredObservations(store::Connection& db, const std::vector<LoggedObservation>& records);
+Result<std::size_t, LogError> InsertStoredObservations(store::Connection& db, const std::vector<LoggedObservation>& records);
 
 // The observer's observations of the days, with their groups and spots;
 // gives how many.
-LogResult<std::size_t> DeleteObserversDays(store::Connection& db, const std::string& observer, const LogDate& first,
-                                           const LogDate& last);
+Result<std::size_t, LogError> DeleteObserversDays(store::Connection& db, const std::string& observer, const CalendarDate& first,
+                                           const CalendarDate& last);
 
 // Newest first.
-LogResult<std::vector<ObservationSummary>> ListObservations(store::Connection& db, const LogDate& first,
-                                                            const LogDate& last);
+Result<std::vector<ObservationSummary>, LogError> ListObservations(store::Connection& db, const CalendarDate& first,
+                                                            const CalendarDate& last);
 
 }  // namespace orvel::logrows

@@ -247,7 +247,7 @@ void MakeReadIndexes(sqlite::Database& db) {
             if (rc == SQLITE_ROW) continue;
             if (rc != SQLITE_DONE) return;
         }
-        LogResult<sqlite::Transaction> t = sqlite::Transaction::Begin(db, sqlite::Transaction::Kind::Write);
+        Result<sqlite::Transaction, LogError> t = sqlite::Transaction::Begin(db, sqlite::Transaction::Kind::Write);
         if (!t) return;
         if (!db.Execute(std::string(index.Sql))) return;
         if (!t->Commit()) return;
@@ -256,9 +256,9 @@ void MakeReadIndexes(sqlite::Database& db) {
 
 void MakeReadIndexes(store::Connection& db) {
     for (const ReadIndex& index : ReadIndexes) {
-        LogResult<bool> has = db.Has(index.Name);
+        Result<bool, LogError> has = db.Has(index.Name);
         if (!has || *has) continue;
-        LogResult<store::Transaction> t = store::Transaction::Begin(db, store::Transaction::Kind::Write);
+        Result<store::Transaction, LogError> t = store::Transaction::Begin(db, store::Transaction::Kind::Write);
         if (!t) return;
         if (!db.Execute(std::string(index.Sql))) return;  // not the owner, or locked: the next open tries again
         if (!t->Commit()) return;
@@ -267,11 +267,11 @@ void MakeReadIndexes(store::Connection& db) {
 
 int SchemaVersionOf(std::span<const SchemaStep> steps) { return steps.empty() ? 0 : steps.back().Version; }
 
-LogResult<LogDone> MigrateLog(store::Connection& db, std::span<const SchemaStep> steps) {
-    LogResult<store::Transaction> t = store::Transaction::Begin(db, store::Transaction::Kind::Schema);
+Result<Done, LogError> MigrateLog(store::Connection& db, std::span<const SchemaStep> steps) {
+    Result<store::Transaction, LogError> t = store::Transaction::Begin(db, store::Transaction::Kind::Schema);
     if (!t) return t.Error();
     // Read once the lock is held: another program may just have run the steps.
-    LogResult<store::Mark> mark = db.ReadMark();
+    Result<store::Mark, LogError> mark = db.ReadMark();
     if (!mark) return mark.Error();
     int version = mark->Version;
     bool ran = false;
@@ -280,23 +280,23 @@ LogResult<LogDone> MigrateLog(store::Connection& db, std::span<const SchemaStep>
         if (version != step.Version - 1)
             return db.Damaged("its log version " + std::to_string(version) + " has no step to version " +
                               std::to_string(step.Version));
-        LogResult<LogDone> done = db.Execute(StepSql(db, step));
+        Result<Done, LogError> done = db.Execute(StepSql(db, step));
         if (!done) return done.Error();
         version = step.Version;
         ran = true;
     }
-    if (!ran) return LogDone{};
-    LogResult<LogDone> versioned = db.WriteMark({LogApplicationId, version});
+    if (!ran) return Done{};
+    Result<Done, LogError> versioned = db.WriteMark({LogApplicationId, version});
     if (!versioned) return versioned.Error();
     // A file whose tables an older version never had whole is refused before
     // anything of this program is committed to it.
-    LogResult<std::string> missing = MissingSchema(db, version);
+    Result<std::string, LogError> missing = MissingSchema(db, version);
     if (!missing) return missing.Error();
     if (!missing->empty()) return db.Damaged(*missing);
     return t->Commit();
 }
 
-LogResult<std::string> MissingSchema(store::Connection& db, std::optional<int> version) {
+Result<std::string, LogError> MissingSchema(store::Connection& db, std::optional<int> version) {
     struct Table {
         std::string_view Name;
         std::span<const std::string_view> Columns;
@@ -307,7 +307,7 @@ LogResult<std::string> MissingSchema(store::Connection& db, std::optional<int> v
         {"spot", SpotColumns},
     };
     for (const Table& table : tables) {
-        LogResult<std::vector<std::string>> have = db.ColumnsOf(table.Name);
+        Result<std::vector<std::string>, LogError> have = db.ColumnsOf(table.Name);
         if (!have) return have.Error();
         if (have->empty()) return "it has no " + std::string(table.Name) + " table";
         if (!version) continue;

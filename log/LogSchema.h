@@ -10,7 +10,7 @@
 #include <span>
 #include <string_view>
 
-#include "log/LogResult.h"
+#include "log/LogError.h"
 #include "log/LogStore.h"
 #include "log/Sqlite.h"
 
@@ -44,7 +44,7 @@ int SchemaVersionOf(std::span<const SchemaStep> steps);
 // file whose tables turn out damaged, is left as it was. Safe when another
 // program migrates the same file at the same time: the version is read once
 // the write lock is held.
-LogResult<LogDone> MigrateLog(store::Connection& db, std::span<const SchemaStep> steps);
+Result<Done, LogError> MigrateLog(store::Connection& db, std::span<const SchemaStep> steps);
 
 // Indexes that only speed what reads a long series where the data is: an
 // observation's sunspot numbers, seeing and solar place in the order of its
@@ -97,6 +97,6 @@ inline constexpr std::array<LaterColumn, 4> LaterColumns{{
 // nothing is. With a version, each table must have the columns of the lists
 // above that a log of that version has (columns the lists do not name are
 // allowed); without, only the tables are looked for.
-LogResult<std::string> MissingSchema(store::Connection& db, std::optional<int> version);
+Result<std::string, LogError> MissingSchema(store::Connection& db, std::optional<int> version);
 
 }  // namespace orvel

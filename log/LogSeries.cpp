@@ -24,9 +24,9 @@ std::string InPeriodOn(const store::Connection& db) {
 }
 constexpr std::string_view InstantOrder = "o.ut_year, o.ut_month, o.ut_day, o.ut_hour, o.ut_minute, o.ut_second";
 
-void BindPeriod(store::Statement& st, const LogDate& first, const LogDate& last) {
+void BindPeriod(store::Statement& st, const CalendarDate& first, const CalendarDate& last) {
     int param = 1;
-    for (const LogDate* d : {&first, &last}) {
+    for (const CalendarDate* d : {&first, &last}) {
         st.BindInteger(param++, d->Year);
         st.BindInteger(param++, d->Month);
         st.BindInteger(param++, d->Day);
@@ -105,14 +105,14 @@ std::string Month(int year, int month) {
 // observations tells it, naming the observation and the value; `own` where
 // the load finds none.
 LogError DamageOf(store::Connection& db, const logrows::Selection& which, const std::string& own) {
-    LogResult<std::vector<LoggedObservation>> whole = logrows::LoadObservations(db, which);
+    Result<std::vector<LoggedObservation>, LogError> whole = logrows::LoadObservations(db, which);
     return whole ? db.Damaged(own) : whole.Error();
 }
 
 }  // namespace
 
-LogResult<std::vector<ObservingDaySums>> SumObservingDays(store::Connection& db, const LogDate& first,
-                                                          const LogDate& last, SumsBy by) {
+Result<std::vector<ObservingDaySums>, LogError> SumObservingDays(store::Connection& db, const CalendarDate& first,
+                                                          const CalendarDate& last, SumsBy by) {
     store::Statement st = db.Prepare(SumsSql(db));
     if (!st) return db.Failed();
     BindPeriod(st, first, last);
@@ -168,7 +168,7 @@ std::string PlacedGroups(const store::Connection& db) {
            " AND g.latitude IS NOT NULL";
 }
 
-LogResult<LogDone> ForEachGroupPlace(store::Connection& db, const LogDate& first, const LogDate& last,
+Result<Done, LogError> ForEachGroupPlace(store::Connection& db, const CalendarDate& first, const CalendarDate& last,
                                      const std::function<void(const GroupPlace&)>& take) {
     store::Statement st = db.Prepare(
         "SELECT o.id, o.ut_year, o.ut_month, o.ut_day, o.ut_hour, o.ut_minute, o.ut_second, o.cr_number, o.l0,"
@@ -213,10 +213,10 @@ LogResult<LogDone> ForEachGroupPlace(store::Connection& db, const LogDate& first
         take(p);
     }
     if (rc != store::Step::Done) return db.Failed();
-    return LogDone{};
+    return Done{};
 }
 
-LogResult<std::int64_t> CountGroupPlaces(store::Connection& db, const LogDate& first, const LogDate& last) {
+Result<std::int64_t, LogError> CountGroupPlaces(store::Connection& db, const CalendarDate& first, const CalendarDate& last) {
     store::Statement st = db.Prepare("SELECT COUNT(*)" + PlacedGroups(db));
     if (!st) return db.Failed();
     BindPeriod(st, first, last);
@@ -224,7 +224,7 @@ LogResult<std::int64_t> CountGroupPlaces(store::Connection& db, const LogDate& f
     return st.Integer(0).value_or(0);
 }
 
-LogResult<LogExtent> Extent(store::Connection& db, const LogDate& first, const LogDate& last) {
+Result<LogExtent, LogError> Extent(store::Connection& db, const CalendarDate& first, const CalendarDate& last) {
     LogExtent e;
     {
         store::Statement st = db.Prepare("SELECT COUNT(*) FROM observation o WHERE " + InPeriodOn(db));
@@ -257,7 +257,7 @@ LogResult<LogExtent> Extent(store::Connection& db, const LogDate& first, const L
     return e;
 }
 
-LogResult<std::vector<ObserverCount>> Counts(store::Connection& db, const LogDate& first, const LogDate& last) {
+Result<std::vector<ObserverCount>, LogError> Counts(store::Connection& db, const CalendarDate& first, const CalendarDate& last) {
     store::Statement st = db.Prepare(
         "SELECT o.id, o.observer, o.ut_year, o.ut_month, o.ut_day, o.ut_hour, o.ut_minute, o.ut_second, o.seeing,"
         " o.r, o.r_north, o.r_south FROM observation o WHERE " + InPeriodOn(db));

@@ -4,21 +4,22 @@
 // log/LogSchema.h, every value bound. The caller holds the transaction.
 #pragma once
 
-#include "log/LogFile.h"
+#include "log/LogRecords.h"
+#include "log/LogError.h"
 #include "log/LogStore.h"
 
 namespace orvel::logseries {
 
-LogResult<std::vector<ObservingDaySums>> SumObservingDays(store::Connection& db, const LogDate& first,
-                                                          const LogDate& last, SumsBy by);
+Result<std::vector<ObservingDaySums>, LogError> SumObservingDays(store::Connection& db, const CalendarDate& first,
+                                                          const CalendarDate& last, SumsBy by);
 
-LogResult<LogDone> ForEachGroupPlace(store::Connection& db, const LogDate& first, const LogDate& last,
+Result<Done, LogError> ForEachGroupPlace(store::Connection& db, const CalendarDate& first, const CalendarDate& last,
                                      const std::function<void(const GroupPlace&)>& take);
 
-LogResult<std::int64_t> CountGroupPlaces(store::Connection& db, const LogDate& first, const LogDate& last);
+Result<std::int64_t, LogError> CountGroupPlaces(store::Connection& db, const CalendarDate& first, const CalendarDate& last);
 
-LogResult<LogExtent> Extent(store::Connection& db, const LogDate& first, const LogDate& last);
+Result<LogExtent, LogError> Extent(store::Connection& db, const CalendarDate& first, const CalendarDate& last);
 
-LogResult<std::vector<ObserverCount>> Counts(store::Connection& db, const LogDate& first, const LogDate& last);
+Result<std::vector<ObserverCount>, LogError> Counts(store::Connection& db, const CalendarDate& first, const CalendarDate& last);
 
 }  // namespace orvel::logseries

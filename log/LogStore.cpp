@@ -18,13 +18,13 @@ bool IsServerAddress(std::string_view address) {
     return false;
 }
 
-LogResult<std::unique_ptr<Connection>> Open(const std::string& address, const OpenOptions& options) {
+Result<std::unique_ptr<Connection>, LogError> Open(const std::string& address, const OpenOptions& options) {
     if (IsServerAddress(address)) return OpenPostgres(address, options);
     return OpenSqlite(address, options);
 }
 
-LogResult<Transaction> Transaction::Begin(Connection& connection, Kind kind) {
-    LogResult<LogDone> begun = connection.Begin(kind);
+Result<Transaction, LogError> Transaction::Begin(Connection& connection, Kind kind) {
+    Result<Done, LogError> begun = connection.Begin(kind);
     if (!begun) return begun.Error();
     return Transaction(connection);
 }
@@ -33,7 +33,7 @@ Transaction::~Transaction() {
     if (connection_) connection_->Rollback();
 }
 
-LogResult<LogDone> Transaction::Commit() {
+Result<Done, LogError> Transaction::Commit() {
     Connection* connection = connection_;
     connection_ = nullptr;  // committed or not, the transaction is over
     return connection->Commit();

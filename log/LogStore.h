@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "log/LogResult.h"
+#include "log/LogError.h"
 
 namespace orvel {
 
@@ -135,7 +135,7 @@ public:
 
     // Runs the program's own SQL, which takes no parameters and may hold
     // several statements; never outside input.
-    virtual LogResult<LogDone> Execute(std::string_view sql) = 0;
+    virtual Result<Done, LogError> Execute(std::string_view sql) = 0;
     // The statement, prepared on first use and kept for the next.
     virtual Statement Prepare(std::string_view sql) = 0;
     // The reason the last call failed.
@@ -143,17 +143,17 @@ public:
     LogError Damaged(const std::string& what) const { return {LogErrorKind::Damaged, Name() + " is damaged: " + what}; }
 
     // The columns of `table`, in their order; none when there is no such table.
-    virtual LogResult<std::vector<std::string>> ColumnsOf(std::string_view table) = 0;
+    virtual Result<std::vector<std::string>, LogError> ColumnsOf(std::string_view table) = 0;
     // Whether the table or index `name` is there.
-    virtual LogResult<bool> Has(std::string_view name) = 0;
-    virtual LogResult<Mark> ReadMark() = 0;
+    virtual Result<bool, LogError> Has(std::string_view name) = 0;
+    virtual Result<Mark, LogError> ReadMark() = 0;
     // Within a Schema transaction.
-    virtual LogResult<LogDone> WriteMark(const Mark& mark) = 0;
+    virtual Result<Done, LogError> WriteMark(const Mark& mark) = 0;
 
 protected:
     friend class Transaction;
-    virtual LogResult<LogDone> Begin(TransactionKind kind) = 0;
-    virtual LogResult<LogDone> Commit() = 0;
+    virtual Result<Done, LogError> Begin(TransactionKind kind) = 0;
+    virtual Result<Done, LogError> Commit() = 0;
     virtual void Rollback() noexcept = 0;
 };
 
@@ -161,14 +161,14 @@ protected:
 class Transaction {
 public:
     using Kind = Connection::TransactionKind;
-    static LogResult<Transaction> Begin(Connection& connection, Kind kind);
+    static Result<Transaction, LogError> Begin(Connection& connection, Kind kind);
     Transaction(Transaction&& other) noexcept : connection_(other.connection_) { other.connection_ = nullptr; }
     Transaction& operator=(Transaction&&) = delete;
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
     ~Transaction();
 
-    LogResult<LogDone> Commit();
+    Result<Done, LogError> Commit();
 
 private:
     explicit Transaction(Connection& connection) : connection_(&connection) {}
@@ -183,7 +183,7 @@ bool IsServerAddress(std::string_view address);
 // (made when missing, unless read-only). A server that does not answer is
 // Failed; one that answers and refuses the login is Refused; each is one
 // line that names the address without its password.
-LogResult<std::unique_ptr<Connection>> Open(const std::string& address, const OpenOptions& options = {});
+Result<std::unique_ptr<Connection>, LogError> Open(const std::string& address, const OpenOptions& options = {});
 
 // An SQLite connection the caller opened and set up, behind the interface.
 std::unique_ptr<Connection> AdoptSqlite(sqlite::Database database);

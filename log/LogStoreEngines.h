@@ -8,7 +8,7 @@
 
 namespace orvel::store {
 
-LogResult<std::unique_ptr<Connection>> OpenSqlite(const std::string& path, const OpenOptions& options);
-LogResult<std::unique_ptr<Connection>> OpenPostgres(const std::string& address, const OpenOptions& options);
+Result<std::unique_ptr<Connection>, LogError> OpenSqlite(const std::string& path, const OpenOptions& options);
+Result<std::unique_ptr<Connection>, LogError> OpenPostgres(const std::string& address, const OpenOptions& options);
 
 }  // namespace orvel::store

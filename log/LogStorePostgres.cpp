@@ -183,7 +183,7 @@ public:
         conn_.reset();
     }
 
-    LogResult<LogDone> Connect(const OpenOptions& options) {
+    Result<Done, LogError> Connect(const OpenOptions& options) {
         try {
             conn_ = std::make_unique<pqxx::connection>(address_);
         } catch (const pqxx::too_many_connections& e) {
@@ -207,9 +207,9 @@ public:
     Engine Kind() const override { return Engine::Postgres; }
     const std::string& Name() const override { return name_; }
 
-    LogResult<LogDone> Execute(std::string_view sql) override {
+    Result<Done, LogError> Execute(std::string_view sql) override {
         if (!Run([&](pqxx::transaction_base& t) { t.exec(std::string(sql)); })) return last_;
-        return LogDone{};
+        return Done{};
     }
 
     Statement Prepare(std::string_view sql) override {
@@ -235,7 +235,7 @@ public:
 
     LogError Failed() const override { return last_; }
 
-    LogResult<std::vector<std::string>> ColumnsOf(std::string_view table) override {
+    Result<std::vector<std::string>, LogError> ColumnsOf(std::string_view table) override {
         Statement st = Prepare(
             "SELECT column_name::text FROM information_schema.columns"
             " WHERE table_schema = current_schema() AND table_name = ?1 ORDER BY ordinal_position");
@@ -248,7 +248,7 @@ public:
         return names;
     }
 
-    LogResult<bool> Has(std::string_view name) override {
+    Result<bool, LogError> Has(std::string_view name) override {
         Statement st = Prepare("SELECT CASE WHEN to_regclass(?1) IS NULL THEN 0 ELSE 1 END");
         if (!st) return last_;
         st.BindText(1, name);
@@ -257,7 +257,7 @@ public:
     }
 
     // The mark is the one row of orvel_mark; a database without that table has none.
-    LogResult<Mark> ReadMark() override {
+    Result<Mark, LogError> ReadMark() override {
         Mark mark;
         {
             Statement st = Prepare("SELECT CASE WHEN to_regclass('orvel_mark') IS NULL THEN 0 ELSE 1 END");
@@ -276,8 +276,8 @@ public:
         return mark;
     }
 
-    LogResult<LogDone> WriteMark(const Mark& mark) override {
-        LogResult<LogDone> done = Execute(
+    Result<Done, LogError> WriteMark(const Mark& mark) override {
+        Result<Done, LogError> done = Execute(
             "CREATE TABLE IF NOT EXISTS orvel_mark (application_id BIGINT NOT NULL, version BIGINT NOT NULL);"
             // Every role that may connect reads what the database holds.
             "GRANT SELECT ON orvel_mark TO PUBLIC;"
@@ -288,7 +288,7 @@ public:
         st.BindInteger(1, mark.ApplicationId);
         st.BindInteger(2, mark.Version);
         if (st.Next() != Step::Done) return last_;
-        return LogDone{};
+        return Done{};
     }
 
     // Runs `f` in the open transaction, or in a statement of its own; false
@@ -316,7 +316,7 @@ public:
     void Fail(LogError error) { last_ = std::move(error); }
 
 protected:
-    LogResult<LogDone> Begin(TransactionKind kind) override {
+    Result<Done, LogError> Begin(TransactionKind kind) override {
         if (tx_) return Fail(LogErrorKind::Failed, "a transaction is already open");
         try {
             switch (kind) {
@@ -338,10 +338,10 @@ protected:
             last_ = Translate(e);
             return last_;
         }
-        return LogDone{};
+        return Done{};
     }
 
-    LogResult<LogDone> Commit() override {
+    Result<Done, LogError> Commit() override {
         try {
             tx_->commit();
         } catch (const pqxx::in_doubt_error&) {
@@ -355,7 +355,7 @@ protected:
             return last_;
         }
         tx_.reset();
-        return LogDone{};
+        return Done{};
     }
 
     void Rollback() noexcept override { tx_.reset(); }
@@ -450,9 +450,9 @@ Step PgCursor::Next() {
 
 }  // namespace
 
-LogResult<std::unique_ptr<Connection>> OpenPostgres(const std::string& address, const OpenOptions& options) {
+Result<std::unique_ptr<Connection>, LogError> OpenPostgres(const std::string& address, const OpenOptions& options) {
     auto connection = std::make_unique<PgConnection>(address, options);
-    LogResult<LogDone> connected = connection->Connect(options);
+    Result<Done, LogError> connected = connection->Connect(options);
     if (!connected) return connected.Error();
     return std::unique_ptr<Connection>(std::move(connection));
 }

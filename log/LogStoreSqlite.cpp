@@ -47,7 +47,7 @@ public:
     Engine Kind() const override { return Engine::Sqlite; }
     const std::string& Name() const override { return db_.Name(); }
 
-    LogResult<LogDone> Execute(std::string_view sql) override { return db_.Execute(std::string(sql)); }
+    Result<Done, LogError> Execute(std::string_view sql) override { return db_.Execute(std::string(sql)); }
 
     Statement Prepare(std::string_view sql) override {
         sqlite::Statement st = db_.Prepare(sql);
@@ -57,7 +57,7 @@ public:
 
     LogError Failed() const override { return db_.Failed(); }
 
-    LogResult<std::vector<std::string>> ColumnsOf(std::string_view table) override {
+    Result<std::vector<std::string>, LogError> ColumnsOf(std::string_view table) override {
         sqlite::Statement st = db_.Prepare("SELECT name FROM pragma_table_info(?1)");
         if (!st) return db_.Failed();
         st.BindText(1, table);
@@ -68,7 +68,7 @@ public:
         return names;
     }
 
-    LogResult<bool> Has(std::string_view name) override {
+    Result<bool, LogError> Has(std::string_view name) override {
         sqlite::Statement st = db_.Prepare("SELECT 1 FROM sqlite_master WHERE name = ?1");
         if (!st) return db_.Failed();
         st.BindText(1, name);
@@ -77,35 +77,35 @@ public:
         return rc == SQLITE_ROW;
     }
 
-    LogResult<Mark> ReadMark() override {
+    Result<Mark, LogError> ReadMark() override {
         Mark mark;
-        LogResult<std::int64_t> id = Pragma("PRAGMA application_id");
+        Result<std::int64_t, LogError> id = Pragma("PRAGMA application_id");
         if (!id) return id.Error();
-        LogResult<std::int64_t> version = Pragma("PRAGMA user_version");
+        Result<std::int64_t, LogError> version = Pragma("PRAGMA user_version");
         if (!version) return version.Error();
         mark.ApplicationId = static_cast<std::int32_t>(*id);
         mark.Version = static_cast<int>(*version);
         return mark;
     }
 
-    LogResult<LogDone> WriteMark(const Mark& mark) override {
-        LogResult<LogDone> done = db_.Execute("PRAGMA application_id = " + std::to_string(mark.ApplicationId));
+    Result<Done, LogError> WriteMark(const Mark& mark) override {
+        Result<Done, LogError> done = db_.Execute("PRAGMA application_id = " + std::to_string(mark.ApplicationId));
         if (!done) return done;
         return db_.Execute("PRAGMA user_version = " + std::to_string(mark.Version));
     }
 
 protected:
-    LogResult<LogDone> Begin(TransactionKind kind) override {
+    Result<Done, LogError> Begin(TransactionKind kind) override {
         // Writers take the file's write lock at once, changes of the tables too.
         const auto k = kind == TransactionKind::Read ? sqlite::Transaction::Kind::Read : sqlite::Transaction::Kind::Write;
-        LogResult<sqlite::Transaction> t = sqlite::Transaction::Begin(db_, k);
+        Result<sqlite::Transaction, LogError> t = sqlite::Transaction::Begin(db_, k);
         if (!t) return t.Error();
         tx_.emplace(std::move(*t));
-        return LogDone{};
+        return Done{};
     }
 
-    LogResult<LogDone> Commit() override {
-        LogResult<LogDone> done = tx_->Commit();
+    Result<Done, LogError> Commit() override {
+        Result<Done, LogError> done = tx_->Commit();
         tx_.reset();
         return done;
     }
@@ -113,7 +113,7 @@ protected:
     void Rollback() noexcept override { tx_.reset(); }
 
 private:
-    LogResult<std::int64_t> Pragma(const char* pragma) {
+    Result<std::int64_t, LogError> Pragma(const char* pragma) {
         sqlite::Statement st = db_.Prepare(pragma);
         if (!st || st.Step() != SQLITE_ROW) return db_.Failed();
         return st.Integer(0).value_or(0);
@@ -134,12 +134,12 @@ std::unique_ptr<Connection> BorrowSqlite(sqlite::Database& database) {
     return std::make_unique<SqliteConnection>(&database);
 }
 
-LogResult<std::unique_ptr<Connection>> OpenSqlite(const std::string& path, const OpenOptions& options) {
+Result<std::unique_ptr<Connection>, LogError> OpenSqlite(const std::string& path, const OpenOptions& options) {
     const int flags = options.ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    LogResult<sqlite::Database> db = sqlite::Database::Open(path, flags, path);
+    Result<sqlite::Database, LogError> db = sqlite::Database::Open(path, flags, path);
     if (!db) return db.Error();
     db->SetBusyTimeout(options.BusyWait);
-    LogResult<LogDone> keys = db->Execute("PRAGMA foreign_keys = ON");
+    Result<Done, LogError> keys = db->Execute("PRAGMA foreign_keys = ON");
     if (!keys) return keys.Error();
     return AdoptSqlite(std::move(*db));
 }

@@ -37,7 +37,7 @@ std::string RegionSummaryFolder(const std::string& logPath) {
 
 std::string RegionSummaryFileName(const UTInstant& issued) { return BasicDateText(issued.Date()) + "SRS.txt"; }
 
-LogResult<SummaryToKeep> ReadSummaryFile(const std::string& path) {
+Result<SummaryToKeep, LogError> ReadSummaryFile(const std::string& path) {
     FileBytes f = ReadSmallFile(path, MaxRegionSummaryBytes);
     if (f.Status != FileStatus::Read) return Unreadable(path, f);
     SrsRead r = ReadRegionSummary(f.Bytes);
@@ -48,7 +48,7 @@ LogResult<SummaryToKeep> ReadSummaryFile(const std::string& path) {
     return SummaryToKeep{path, std::move(*r.Summary), std::move(f.Bytes)};
 }
 
-LogResult<SummaryKept> KeepSummary(const std::string& logPath, const SummaryToKeep& summary) {
+Result<SummaryKept, LogError> KeepSummary(const std::string& logPath, const SummaryToKeep& summary) {
     const std::string folder = RegionSummaryFolder(logPath);
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
@@ -69,7 +69,7 @@ LogResult<SummaryKept> KeepSummary(const std::string& logPath, const SummaryToKe
     return kept;
 }
 
-LogResult<std::optional<RegionSummary>> SummaryNearest(const std::string& logPath, const UTInstant& t,
+Result<std::optional<RegionSummary>, LogError> SummaryNearest(const std::string& logPath, const UTInstant& t,
                                                        double withinDays) {
     const std::string folder = RegionSummaryFolder(logPath);
     std::optional<RegionSummary> best;

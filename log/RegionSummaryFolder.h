@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "log/LogResult.h"
+#include "log/LogError.h"
 #include "log/RegionSummary.h"
 
 namespace orvel {
@@ -30,7 +30,7 @@ struct SummaryToKeep {
 
 // Reads a summary to keep: refused (NotFound, NotALog) with the file's name
 // when it cannot be read or is no summary.
-LogResult<SummaryToKeep> ReadSummaryFile(const std::string& path);
+Result<SummaryToKeep, LogError> ReadSummaryFile(const std::string& path);
 
 struct SummaryKept {
     std::string Path;   // where it is kept
@@ -39,12 +39,12 @@ struct SummaryKept {
 };
 
 // Keeps the summary beside the log, written whole or not at all.
-LogResult<SummaryKept> KeepSummary(const std::string& logPath, const SummaryToKeep& summary);
+Result<SummaryKept, LogError> KeepSummary(const std::string& logPath, const SummaryToKeep& summary);
 
 // The kept summary whose places are valid nearest to `t` and within
 // `withinDays` of it, if any. A kept file that is no longer a summary is an
 // error naming it.
-LogResult<std::optional<RegionSummary>> SummaryNearest(const std::string& logPath, const UTInstant& t,
+Result<std::optional<RegionSummary>, LogError> SummaryNearest(const std::string& logPath, const UTInstant& t,
                                                        double withinDays = 2.0);
 
 }  // namespace orvel

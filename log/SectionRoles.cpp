@@ -20,7 +20,7 @@ namespace {
 
 // The password as the server keeps it, made by libpq on a connection of
 // its own to the same server.
-LogResult<std::string> Verifier(const std::string& address, const std::string& role, const std::string& password) {
+Result<std::string, LogError> Verifier(const std::string& address, const std::string& role, const std::string& password) {
     const std::string name = store::RedactedAddress(address);
     std::unique_ptr<PGconn, decltype(&PQfinish)> conn(PQconnectdb(address.c_str()), &PQfinish);
     if (!conn || PQstatus(conn.get()) != CONNECTION_OK)
@@ -34,7 +34,7 @@ LogResult<std::string> Verifier(const std::string& address, const std::string& r
 
 // A statement written by the server from bound values (format's %I and %L
 // quote a name and a text), then run.
-LogResult<LogDone> RunFormatted(store::Connection& db, const std::string& format, const std::string& first,
+Result<Done, LogError> RunFormatted(store::Connection& db, const std::string& format, const std::string& first,
                                 const std::string& second) {
     store::Statement st = db.Prepare("SELECT format(?1::text, ?2::text, ?3::text)");
     if (!st) return db.Failed();
@@ -49,17 +49,17 @@ LogResult<LogDone> RunFormatted(store::Connection& db, const std::string& format
 
 }  // namespace
 
-LogResult<ObserverRole> MakeObserverRole(const std::string& address, const std::string& code,
+Result<ObserverRole, LogError> MakeObserverRole(const std::string& address, const std::string& code,
                                          const std::string& password) {
     const std::string role = RoleOfObserver(code);
-    LogResult<std::string> verifier = Verifier(address, role, password);
+    Result<std::string, LogError> verifier = Verifier(address, role, password);
     if (!verifier) return verifier.Error();
-    LogResult<std::unique_ptr<store::Connection>> opened = store::Open(address);
+    Result<std::unique_ptr<store::Connection>, LogError> opened = store::Open(address);
     if (!opened) return opened.Error();
     store::Connection& db = **opened;
     if (db.Kind() != store::Engine::Postgres)
         return LogError{LogErrorKind::Refused, db.Name() + " is not a server's address"};
-    LogResult<store::Transaction> t = store::Transaction::Begin(db, store::Transaction::Kind::Schema);
+    Result<store::Transaction, LogError> t = store::Transaction::Begin(db, store::Transaction::Kind::Schema);
     if (!t) return t.Error();
     ObserverRole result;
     {
@@ -69,7 +69,7 @@ LogResult<ObserverRole> MakeObserverRole(const std::string& address, const std::
         if (st.Next() != store::Step::Row) return db.Failed();
         result.Made = st.Integer(0).value_or(0) == 0;
     }
-    LogResult<LogDone> done = RunFormatted(
+    Result<Done, LogError> done = RunFormatted(
         db, result.Made ? "CREATE ROLE %I LOGIN PASSWORD %L" : "ALTER ROLE %I PASSWORD %L", role, *verifier);
     if (!done) return done.Error();
     {
@@ -78,7 +78,7 @@ LogResult<ObserverRole> MakeObserverRole(const std::string& address, const std::
         done = RunFormatted(db, "GRANT CONNECT ON DATABASE %I TO %I", st.Text(0).value_or(""), role);
         if (!done) return done.Error();
     }
-    LogResult<LogDone> committed = t->Commit();
+    Result<Done, LogError> committed = t->Commit();
     if (!committed) return committed.Error();
     return result;
 }

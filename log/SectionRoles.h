@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "log/LogResult.h"
+#include "log/LogError.h"
 
 namespace orvel {
 
@@ -21,7 +21,7 @@ struct ObserverRole {
 // login, which needs the right to make roles), or sets its password, and
 // gives it the right to connect to the database. The password goes to the
 // server only as a SCRAM verifier made here, never as it is.
-LogResult<ObserverRole> MakeObserverRole(const std::string& address, const std::string& code,
+Result<ObserverRole, LogError> MakeObserverRole(const std::string& address, const std::string& code,
                                          const std::string& password);
 
 }  // namespace orvel

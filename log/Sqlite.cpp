@@ -55,7 +55,7 @@ std::string UriOf(const std::string& path) {
 
 }  // namespace
 
-LogResult<Database> Database::Open(const std::string& path, int flags, std::string name, std::string_view query) {
+Result<Database, LogError> Database::Open(const std::string& path, int flags, std::string name, std::string_view query) {
     sqlite3* handle = nullptr;
     std::string uri = UriOf(path);
     if (!query.empty()) {
@@ -130,9 +130,9 @@ void Database::SetBusyTimeout(std::chrono::milliseconds wait) {
     sqlite3_busy_timeout(db_, static_cast<int>(wait.count()));
 }
 
-LogResult<LogDone> Database::Execute(const std::string& sql) {
+Result<Done, LogError> Database::Execute(const std::string& sql) {
     if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return Failed();
-    return LogDone{};
+    return Done{};
 }
 
 Statement Database::Prepare(std::string_view sql) {
@@ -269,9 +269,9 @@ std::optional<std::string> Statement::Text(int column) const {
     return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(bytes));
 }
 
-LogResult<Transaction> Transaction::Begin(Database& db, Kind kind) {
+Result<Transaction, LogError> Transaction::Begin(Database& db, Kind kind) {
     db.reading_ = kind == Kind::Read;
-    LogResult<LogDone> begun = db.Execute(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN");
+    Result<Done, LogError> begun = db.Execute(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN");
     if (!begun) {
         db.reading_ = false;
         return begun.Error();
@@ -292,9 +292,9 @@ Transaction::~Transaction() {
     End();
 }
 
-LogResult<LogDone> Transaction::Commit() {
+Result<Done, LogError> Transaction::Commit() {
     Database* db = db_;
-    LogResult<LogDone> done = db->Execute("COMMIT");
+    Result<Done, LogError> done = db->Execute("COMMIT");
     if (done) End();
     return done;
 }

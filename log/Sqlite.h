@@ -14,7 +14,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "log/LogResult.h"
+#include "log/LogError.h"
 
 namespace orvel::sqlite {
 
@@ -28,7 +28,7 @@ public:
     // The path goes in as a URI with every special byte escaped, so that no
     // name (Debian's SQLite takes "file:" names as URIs) changes how it
     // opens; `query` adds URI parameters of the program's own ("immutable=1").
-    static LogResult<Database> Open(const std::string& path, int flags, std::string name,
+    static Result<Database, LogError> Open(const std::string& path, int flags, std::string name,
                                     std::string_view query = {});
     Database(Database&& other) noexcept;
     Database& operator=(Database&& other) noexcept;
@@ -49,7 +49,7 @@ public:
 
     // Runs statements that take no parameters: the program's own text, never
     // outside input.
-    LogResult<LogDone> Execute(const std::string& sql);
+    Result<Done, LogError> Execute(const std::string& sql);
     // The statement, prepared on first use and kept. An empty Statement when
     // the text does not prepare; Failed() tells why.
     Statement Prepare(std::string_view sql);
@@ -121,14 +121,14 @@ public:
         Read,   // a snapshot that other writers do not disturb
         Write,  // takes the write lock at once (BEGIN IMMEDIATE), waiting the busy timeout for it
     };
-    static LogResult<Transaction> Begin(Database& db, Kind kind);
+    static Result<Transaction, LogError> Begin(Database& db, Kind kind);
     Transaction(Transaction&& other) noexcept;
     Transaction& operator=(Transaction&&) = delete;
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
     ~Transaction();
 
-    LogResult<LogDone> Commit();
+    Result<Done, LogError> Commit();
 
 private:
     explicit Transaction(Database& db) : db_(&db) {}

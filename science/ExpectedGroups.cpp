@@ -9,8 +9,8 @@ namespace orvel {
 
 namespace {
 
-LogDate DateDaysBefore(const UTInstant& t, int days) {
-    LogDate d{t.UTYear, t.UTMonth, t.UTDay};
+CalendarDate DateDaysBefore(const UTInstant& t, int days) {
+    CalendarDate d{t.UTYear, t.UTMonth, t.UTDay};
     for (int i = 0; i < days; ++i) {
         if (--d.Day >= 1) continue;
         if (--d.Month < 1) {
@@ -26,7 +26,7 @@ LogDate DateDaysBefore(const UTInstant& t, int days) {
 
 std::optional<LoggedObservation> CardBefore(LogFile& log, const UTInstant& t, double withinDays) {
     const int days = static_cast<int>(std::ceil(withinDays));
-    LogResult<std::vector<LoggedObservation>> cards = log.LoadDays(DateDaysBefore(t, days), {t.UTYear, t.UTMonth, t.UTDay});
+    Result<std::vector<LoggedObservation>, LogError> cards = log.LoadDays(DateDaysBefore(t, days), {t.UTYear, t.UTMonth, t.UTDay});
     if (!cards) return std::nullopt;
     for (auto it = cards->rbegin(); it != cards->rend(); ++it) {
         const double apart = DaysBetween(it->Record.Instant, t);

@@ -47,8 +47,8 @@ std::vector<PeriodMean> Means(std::span<const LoggedObservation> cards, bool byM
     return out;
 }
 
-LogResult<std::vector<PeriodMean>> MeansOf(LogFile& log, const LogDate& first, const LogDate& last, SumsBy by) {
-    LogResult<std::vector<ObservingDaySums>> sums = log.SumObservingDays(first, last, by);
+Result<std::vector<PeriodMean>, LogError> MeansOf(LogFile& log, const CalendarDate& first, const CalendarDate& last, SumsBy by) {
+    Result<std::vector<ObservingDaySums>, LogError> sums = log.SumObservingDays(first, last, by);
     if (!sums) return sums.Error();
     std::vector<PeriodMean> out;
     out.reserve(sums->size());
@@ -58,7 +58,7 @@ LogResult<std::vector<PeriodMean>> MeansOf(LogFile& log, const LogDate& first, c
 
 long DayKey(int y, int m, int d) { return (static_cast<long>(y) * 13 + m) * 32 + d; }
 
-bool InRange(const UTInstant& t, const LogDate& first, const LogDate& last) {
+bool InRange(const UTInstant& t, const CalendarDate& first, const CalendarDate& last) {
     const long k = DayKey(t.UTYear, t.UTMonth, t.UTDay);
     return k >= DayKey(first.Year, first.Month, first.Day) && k <= DayKey(last.Year, last.Month, last.Day);
 }
@@ -68,16 +68,16 @@ bool InRange(const UTInstant& t, const LogDate& first, const LogDate& last) {
 std::vector<PeriodMean> MonthlyMeans(std::span<const LoggedObservation> cards) { return Means(cards, true); }
 std::vector<PeriodMean> YearlyMeans(std::span<const LoggedObservation> cards) { return Means(cards, false); }
 
-LogResult<std::vector<PeriodMean>> MonthlyMeans(LogFile& log, const LogDate& first, const LogDate& last) {
+Result<std::vector<PeriodMean>, LogError> MonthlyMeans(LogFile& log, const CalendarDate& first, const CalendarDate& last) {
     return MeansOf(log, first, last, SumsBy::Month);
 }
 
-LogResult<std::vector<PeriodMean>> YearlyMeans(LogFile& log, const LogDate& first, const LogDate& last) {
+Result<std::vector<PeriodMean>, LogError> YearlyMeans(LogFile& log, const CalendarDate& first, const CalendarDate& last) {
     return MeansOf(log, first, last, SumsBy::Year);
 }
 
-LogResult<MonthlyAndYearly> MonthlyAndYearlyMeans(LogFile& log, const LogDate& first, const LogDate& last) {
-    LogResult<std::vector<ObservingDaySums>> months = log.SumObservingDays(first, last, SumsBy::Month);
+Result<MonthlyAndYearly, LogError> MonthlyAndYearlyMeans(LogFile& log, const CalendarDate& first, const CalendarDate& last) {
+    Result<std::vector<ObservingDaySums>, LogError> months = log.SumObservingDays(first, last, SumsBy::Month);
     if (!months) return months.Error();
     MonthlyAndYearly out;
     std::vector<ObservingDaySums> years;
@@ -165,8 +165,8 @@ std::vector<ButterflyPoint> ButterflyData(std::span<const LoggedObservation> car
     return out;
 }
 
-std::vector<ButterflyPoint> ButterflyData(std::span<const LoggedObservation> cards, const LogDate& first,
-                                          const LogDate& last) {
+std::vector<ButterflyPoint> ButterflyData(std::span<const LoggedObservation> cards, const CalendarDate& first,
+                                          const CalendarDate& last) {
     std::vector<ButterflyPoint> out;
     for (const LoggedObservation& o : cards) {
         if (!InRange(o.Record.Instant, first, last)) continue;
@@ -184,22 +184,22 @@ ButterflyPoint PointOf(const GroupPlace& group) {
             group.ObservationId};
 }
 
-LogResult<std::vector<ButterflyPoint>> ButterflyData(LogFile& log, const LogDate& first, const LogDate& last) {
+Result<std::vector<ButterflyPoint>, LogError> ButterflyData(LogFile& log, const CalendarDate& first, const CalendarDate& last) {
     // Counted first, so that the points take their room once: growing by
     // doubling would hold twice their size for a moment.
-    LogResult<std::int64_t> count = log.CountGroupPlaces(first, last);
+    Result<std::int64_t, LogError> count = log.CountGroupPlaces(first, last);
     if (!count) return count.Error();
     std::vector<ButterflyPoint> out;
     out.reserve(static_cast<std::size_t>(*count));
-    LogResult<LogDone> read =
+    Result<Done, LogError> read =
         log.ForEachGroupPlace(first, last, [&out](const GroupPlace& g) { out.push_back(PointOf(g)); });
     if (!read) return read.Error();
     return out;
 }
 
-std::span<const ButterflyPoint> PointsIn(std::span<const ButterflyPoint> points, const LogDate& first,
-                                         const LogDate& last) {
-    const auto key = [](const LogDate& d) { return DayKey(d.Year, d.Month, d.Day); };
+std::span<const ButterflyPoint> PointsIn(std::span<const ButterflyPoint> points, const CalendarDate& first,
+                                         const CalendarDate& last) {
+    const auto key = [](const CalendarDate& d) { return DayKey(d.Year, d.Month, d.Day); };
     const auto begin = std::partition_point(points.begin(), points.end(),
                                             [&](const ButterflyPoint& p) { return key(p.Day) < key(first); });
     const auto end = std::partition_point(begin, points.end(),

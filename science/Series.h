@@ -27,15 +27,15 @@ std::vector<PeriodMean> MonthlyMeans(std::span<const LoggedObservation> cards);
 std::vector<PeriodMean> YearlyMeans(std::span<const LoggedObservation> cards);
 // The same read where the data is, from `first` to `last`: the log sums
 // each month's (or year's) observing days, and only the sums are read.
-LogResult<std::vector<PeriodMean>> MonthlyMeans(LogFile& log, const LogDate& first, const LogDate& last);
-LogResult<std::vector<PeriodMean>> YearlyMeans(LogFile& log, const LogDate& first, const LogDate& last);
+Result<std::vector<PeriodMean>, LogError> MonthlyMeans(LogFile& log, const CalendarDate& first, const CalendarDate& last);
+Result<std::vector<PeriodMean>, LogError> YearlyMeans(LogFile& log, const CalendarDate& first, const CalendarDate& last);
 
 // Both from one reading of the log: the months' sums, and the years' as
 // their months' add up.
 struct MonthlyAndYearly {
     std::vector<PeriodMean> Monthly, Yearly;
 };
-LogResult<MonthlyAndYearly> MonthlyAndYearlyMeans(LogFile& log, const LogDate& first, const LogDate& last);
+Result<MonthlyAndYearly, LogError> MonthlyAndYearlyMeans(LogFile& log, const CalendarDate& first, const CalendarDate& last);
 
 // The means of a month's (or a year's) sums.
 PeriodMean MeanOf(const ObservingDaySums& sums);
@@ -57,7 +57,7 @@ struct ButterflyPoint {
     double Latitude = 0.0;  // degrees
     double Area = 0.0;      // millionths
     int GroupNumber = 0;
-    LogDate Day;  // the card's UT date
+    CalendarDate Day;  // the card's UT date
     std::int64_t ObservationId = 0;
 };
 
@@ -65,18 +65,18 @@ struct ButterflyPoint {
 // group with no spot on the disk has no latitude and gives no point.
 std::vector<ButterflyPoint> ButterflyData(std::span<const LoggedObservation> cards);
 // The same for the cards from `first` to `last`, both days included.
-std::vector<ButterflyPoint> ButterflyData(std::span<const LoggedObservation> cards, const LogDate& first,
-                                          const LogDate& last);
+std::vector<ButterflyPoint> ButterflyData(std::span<const LoggedObservation> cards, const CalendarDate& first,
+                                          const CalendarDate& last);
 
 // The same streamed from the log, from `first` to `last`: only the groups'
 // places and their cards' instants and solar figures are read.
-LogResult<std::vector<ButterflyPoint>> ButterflyData(LogFile& log, const LogDate& first, const LogDate& last);
+Result<std::vector<ButterflyPoint>, LogError> ButterflyData(LogFile& log, const CalendarDate& first, const CalendarDate& last);
 // The point of a group as the log keeps it.
 ButterflyPoint PointOf(const GroupPlace& group);
 // The points of the cards from `first` to `last`, of points in the order of
 // their cards' dates (as ButterflyData gives them): a part of `points`.
-std::span<const ButterflyPoint> PointsIn(std::span<const ButterflyPoint> points, const LogDate& first,
-                                         const LogDate& last);
+std::span<const ButterflyPoint> PointsIn(std::span<const ButterflyPoint> points, const CalendarDate& first,
+                                         const CalendarDate& last);
 
 // The decimal year of an instant: 2001-07-02 12:00 is 2001.5.
 double DecimalYear(const UTInstant& t);

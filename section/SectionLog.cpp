@@ -33,17 +33,17 @@ std::vector<ObserverDay> OnePerObserverDay(std::span<const ObserverCount> counts
     return out;
 }
 
-LogResult<std::vector<ObserverDay>> ReadObserverDays(LogFile& log, const LogDate& first, const LogDate& last) {
-    LogResult<std::vector<ObserverCount>> counts = log.ListCounts(first, last);
+Result<std::vector<ObserverDay>, LogError> ReadObserverDays(LogFile& log, const CalendarDate& first, const CalendarDate& last) {
+    Result<std::vector<ObserverCount>, LogError> counts = log.ListCounts(first, last);
     if (!counts) return counts.Error();
     return OnePerObserverDay(*counts);
 }
 
-LogDate FirstDayOf(const Month& month) { return {month.Year, month.Month, 1}; }
+CalendarDate FirstDayOf(const Month& month) { return {month.Year, month.Month, 1}; }
 
-LogDate LastDayOf(const Month& month) { return {month.Year, month.Month, MonthLength(month.Year, month.Month)}; }
+CalendarDate LastDayOf(const Month& month) { return {month.Year, month.Month, MonthLength(month.Year, month.Month)}; }
 
-void FactorPeriodFor(const Month& month, LogDate& first, LogDate& last) {
+void FactorPeriodFor(const Month& month, CalendarDate& first, CalendarDate& last) {
     last = LastDayOf(month);
     Month start = month;
     start.Month += 1;  // the month after, a year before
@@ -55,7 +55,7 @@ void FactorPeriodFor(const Month& month, LogDate& first, LogDate& last) {
     first = FirstDayOf(start);
 }
 
-LogResult<Submission> SubmitToSection(LogFile& own, LogFile& section, const std::string& observer,
+Result<Submission, LogError> SubmitToSection(LogFile& own, LogFile& section, const std::string& observer,
                                       const std::optional<Month>& month) {
     Submission s;
     std::vector<LoggedObservation> records;
@@ -67,11 +67,11 @@ LogResult<Submission> SubmitToSection(LogFile& own, LogFile& section, const std:
         s.First = {1, 1, 1};
         s.Last = {9999, 12, 31};
     }
-    LogResult<LogExtent> extent = own.Extent(s.First, s.Last);
+    Result<LogExtent, LogError> extent = own.Extent(s.First, s.Last);
     if (!extent) return extent.Error();
     if (extent->Observations > 0) {
         const UTInstant &a = extent->First, &b = extent->Last;
-        LogResult<std::vector<LoggedObservation>> loaded =
+        Result<std::vector<LoggedObservation>, LogError> loaded =
             own.LoadDays({a.UTYear, a.UTMonth, a.UTDay}, {b.UTYear, b.UTMonth, b.UTDay});
         if (!loaded) return loaded.Error();
         for (LoggedObservation& lo : *loaded) {
@@ -83,7 +83,7 @@ LogResult<Submission> SubmitToSection(LogFile& own, LogFile& section, const std:
         }
     }
     s.Sent = records.size();
-    LogResult<std::size_t> replaced = section.ReplaceObservations(observer, s.First, s.Last, records);
+    Result<std::size_t, LogError> replaced = section.ReplaceObservations(observer, s.First, s.Last, records);
     if (!replaced) return replaced.Error();
     s.Replaced = *replaced;
     return s;
@@ -102,7 +102,7 @@ bool InDays(const CalendarDate& d, const CalendarDate& first, const CalendarDate
 }
 
 // The counts of the days from `first` to `last`, in the order they came.
-std::vector<ObserverDay> DaysIn(std::span<const ObserverDay> counts, const LogDate& first, const LogDate& last) {
+std::vector<ObserverDay> DaysIn(std::span<const ObserverDay> counts, const CalendarDate& first, const CalendarDate& last) {
     std::vector<ObserverDay> out;
     for (const ObserverDay& c : counts)
         if (InDays(c.Day, first, last)) out.push_back(c);
@@ -111,7 +111,7 @@ std::vector<ObserverDay> DaysIn(std::span<const ObserverDay> counts, const LogDa
 
 }  // namespace
 
-LogResult<std::vector<IndexAgainstOwn>> SectionIndexAgainstOwn(LogFile& section, LogFile& own,
+Result<std::vector<IndexAgainstOwn>, LogError> SectionIndexAgainstOwn(LogFile& section, LogFile& own,
                                                                const std::string& observer, const Month& first,
                                                                const Month& last, Reference reference,
                                                                std::span<const SilsoDay> silso,
@@ -130,20 +130,20 @@ LogResult<std::vector<IndexAgainstOwn>> SectionIndexAgainstOwn(LogFile& section,
     // The section's counts are read once, from the first month's factor
     // period on; each month then takes its own twelve months from them, as
     // `section index` would read them.
-    LogDate from, unused;
+    CalendarDate from, unused;
     FactorPeriodFor(first, from, unused);
-    const LogDate to = LastDayOf(last);
-    LogResult<std::vector<ObserverDay>> counts = ReadObserverDays(section, from, to);
+    const CalendarDate to = LastDayOf(last);
+    Result<std::vector<ObserverDay>, LogError> counts = ReadObserverDays(section, from, to);
     if (!counts) return counts.Error();
     if (const std::string problem = CountsProblem(*counts); !problem.empty())
         return LogError{LogErrorKind::Damaged, section.Path() + " holds counts the section cannot take: " + problem};
 
-    LogResult<std::vector<ObserverDay>> ownDays = ReadObserverDays(own, FirstDayOf(first), to);
+    Result<std::vector<ObserverDay>, LogError> ownDays = ReadObserverDays(own, FirstDayOf(first), to);
     if (!ownDays) return ownDays.Error();
 
     for (const Month& m : months) {
         IndexAgainstOwn row;
-        LogDate factorsFrom, factorsTo;
+        CalendarDate factorsFrom, factorsTo;
         FactorPeriodFor(m, factorsFrom, factorsTo);
         const std::vector<ObserverDay> year = DaysIn(*counts, factorsFrom, factorsTo);
         const SectionFactors factors = FactorsOf(year, reference, silso, options);

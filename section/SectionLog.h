@@ -24,14 +24,14 @@ std::vector<ObserverDay> OnePerObserverDay(std::span<const ObserverCount> counts
 
 // The counts of the days from `first` to `last`, both included, as
 // OnePerObserverDay takes them from the log.
-LogResult<std::vector<ObserverDay>> ReadObserverDays(LogFile& log, const LogDate& first, const LogDate& last);
+Result<std::vector<ObserverDay>, LogError> ReadObserverDays(LogFile& log, const CalendarDate& first, const CalendarDate& last);
 
 struct Month {
     int Year = 0, Month = 0;
 };
 
 struct Submission {
-    LogDate First, Last;        // the days sent: a month's, or every day the log holds
+    CalendarDate First, Last;        // the days sent: a month's, or every day the log holds
     std::size_t Sent = 0;       // the observer's observations of those days
     std::size_t Replaced = 0;   // those of the observer the section held for them before
     std::size_t OtherCodes = 0; // the log's observations of those days under another code, or none, not sent
@@ -42,7 +42,7 @@ struct Submission {
 // of that observer for those days are replaced by them, in one
 // transaction, so that sending a month again replaces it and never doubles
 // it. Their inputs and figures go as the observer's log keeps them.
-LogResult<Submission> SubmitToSection(LogFile& own, LogFile& section, const std::string& observer,
+Result<Submission, LogError> SubmitToSection(LogFile& own, LogFile& section, const std::string& observer,
                                       const std::optional<Month>& month);
 
 // Which reference the factors are taken against.
@@ -60,11 +60,11 @@ SectionFactors FactorsOf(std::span<const ObserverDay> counts, Reference referenc
 // The twelve months up to and including `month`: the period over which the
 // index of a month takes its factors unless another is given, so that an
 // observer with a month's worth of days in the year has a k.
-void FactorPeriodFor(const Month& month, LogDate& first, LogDate& last);
+void FactorPeriodFor(const Month& month, CalendarDate& first, CalendarDate& last);
 
 // The first and last day of a month.
-LogDate FirstDayOf(const Month& month);
-LogDate LastDayOf(const Month& month);
+CalendarDate FirstDayOf(const Month& month);
+CalendarDate LastDayOf(const Month& month);
 
 // One month of the section's index beside one observer's own R.
 struct IndexAgainstOwn {
@@ -84,7 +84,7 @@ struct IndexAgainstOwn {
 // Only the observer's own observations count: a card in `own` under
 // another code, or none, is left out. The section's counts must be ones
 // CountsProblem takes; a section that holds others is refused as damaged.
-LogResult<std::vector<IndexAgainstOwn>> SectionIndexAgainstOwn(LogFile& section, LogFile& own,
+Result<std::vector<IndexAgainstOwn>, LogError> SectionIndexAgainstOwn(LogFile& section, LogFile& own,
                                                                const std::string& observer, const Month& first,
                                                                const Month& last, Reference reference = Reference::Section,
                                                                std::span<const SilsoDay> silso = {},

@@ -344,7 +344,7 @@ void TImageWindow::RegisterByClicksClick() {
 
 void TImageWindow::RecordClick() {
     if (!m_) return;
-    orvel::LogResult<orvel::LoggedObservation> added = log_.Add(observation_);
+    orvel::Result<orvel::LoggedObservation, orvel::LogError> added = log_.Add(observation_);
     if (!added) {
         TellOfLogError(this, "The image was not recorded.", added.Error());
         Status(QString::fromStdString(added.Error().Message));

@@ -8,11 +8,11 @@ TObservingLog::TObservingLog(orvel::YearTables& years, QObject* parent) : QObjec
 TObservingLog::TObservingLog(orvel::YearTables& years, std::string address, orvel::LogAccess access, QObject* parent)
     : QObject(parent), years_(years), address_(std::move(address)), access_(access) {}
 
-orvel::LogResult<orvel::LogFile*> TObservingLog::File() {
+orvel::Result<orvel::LogFile*, orvel::LogError> TObservingLog::File() {
     if (!file_) {
         orvel::LogOpenOptions options;
         options.Access = access_;
-        orvel::LogResult<orvel::LogFile> opened = orvel::LogFile::Open(address_, options);
+        orvel::Result<orvel::LogFile, orvel::LogError> opened = orvel::LogFile::Open(address_, options);
         if (!opened) return opened.Error();
         file_.emplace(std::move(*opened));
         // What the opening did that the user should know of: a leftover of
@@ -34,12 +34,12 @@ orvel::LogResult<orvel::LogFile*> TObservingLog::File() {
 }
 
 template <typename T>
-orvel::LogResult<T> TObservingLog::Changing(orvel::LogResult<T> result, std::int64_t id) {
+orvel::Result<T, orvel::LogError> TObservingLog::Changing(orvel::Result<T, orvel::LogError> result, std::int64_t id) {
     if (result) emit Changed(id);
     return result;
 }
 
-orvel::LogResult<orvel::RecordedSpot> TObservingLog::RecordSpot(const orvel::Observation& card,
+orvel::Result<orvel::RecordedSpot, orvel::LogError> TObservingLog::RecordSpot(const orvel::Observation& card,
                                                                 const orvel::Group& group,
                                                                 const orvel::SpotMeasure& spot) {
     auto file = File();
@@ -49,14 +49,14 @@ orvel::LogResult<orvel::RecordedSpot> TObservingLog::RecordSpot(const orvel::Obs
     return Changing(std::move(result), id);
 }
 
-orvel::LogResult<orvel::LoggedObservation> TObservingLog::Edit(std::int64_t id, const orvel::Observation& o) {
+orvel::Result<orvel::LoggedObservation, orvel::LogError> TObservingLog::Edit(std::int64_t id, const orvel::Observation& o) {
     auto file = File();
     if (!file) return file.Error();
     auto result = (*file)->EditObservation(id, o, years_);
     return Changing(std::move(result), id);
 }
 
-orvel::LogResult<orvel::LoggedObservation> TObservingLog::Add(const orvel::Observation& o) {
+orvel::Result<orvel::LoggedObservation, orvel::LogError> TObservingLog::Add(const orvel::Observation& o) {
     auto file = File();
     if (!file) return file.Error();
     auto result = (*file)->AddObservation(o, years_);
@@ -64,25 +64,25 @@ orvel::LogResult<orvel::LoggedObservation> TObservingLog::Add(const orvel::Obser
     return Changing(std::move(result), id);
 }
 
-orvel::LogResult<orvel::LogDone> TObservingLog::RemoveObservation(std::int64_t id) {
+orvel::Result<orvel::Done, orvel::LogError> TObservingLog::RemoveObservation(std::int64_t id) {
     auto file = File();
     if (!file) return file.Error();
     return Changing((*file)->RemoveObservation(id), 0);
 }
 
-orvel::LogResult<std::vector<orvel::ObservationSummary>> TObservingLog::List() {
+orvel::Result<std::vector<orvel::ObservationSummary>, orvel::LogError> TObservingLog::List() {
     auto file = File();
     if (!file) return file.Error();
     return (*file)->ListObservations({1, 1, 1}, {9999, 12, 31});
 }
 
-orvel::LogResult<orvel::LoggedObservation> TObservingLog::Load(std::int64_t id) {
+orvel::Result<orvel::LoggedObservation, orvel::LogError> TObservingLog::Load(std::int64_t id) {
     auto file = File();
     if (!file) return file.Error();
     return (*file)->LoadObservation(id);
 }
 
-orvel::LogResult<std::optional<orvel::LoggedObservation>> TObservingLog::FindAt(const orvel::UTInstant& t) {
+orvel::Result<std::optional<orvel::LoggedObservation>, orvel::LogError> TObservingLog::FindAt(const orvel::UTInstant& t) {
     auto file = File();
     if (!file) return file.Error();
     return (*file)->FindObservationAt(t);

@@ -28,19 +28,19 @@ public:
 
     // The file, opened now when it is not yet; a file that is refused is
     // left as it is and tried again at the next use.
-    orvel::LogResult<orvel::LogFile*> File();
+    orvel::Result<orvel::LogFile*, orvel::LogError> File();
     orvel::YearTables& Years() { return years_; }
 
-    orvel::LogResult<orvel::RecordedSpot> RecordSpot(const orvel::Observation& card, const orvel::Group& group,
+    orvel::Result<orvel::RecordedSpot, orvel::LogError> RecordSpot(const orvel::Observation& card, const orvel::Group& group,
                                                      const orvel::SpotMeasure& spot);
-    orvel::LogResult<orvel::LoggedObservation> Edit(std::int64_t id, const orvel::Observation& o);
-    orvel::LogResult<orvel::LoggedObservation> Add(const orvel::Observation& o);
-    orvel::LogResult<orvel::LogDone> RemoveObservation(std::int64_t id);
+    orvel::Result<orvel::LoggedObservation, orvel::LogError> Edit(std::int64_t id, const orvel::Observation& o);
+    orvel::Result<orvel::LoggedObservation, orvel::LogError> Add(const orvel::Observation& o);
+    orvel::Result<orvel::Done, orvel::LogError> RemoveObservation(std::int64_t id);
 
     // Every observation, newest first.
-    orvel::LogResult<std::vector<orvel::ObservationSummary>> List();
-    orvel::LogResult<orvel::LoggedObservation> Load(std::int64_t id);
-    orvel::LogResult<std::optional<orvel::LoggedObservation>> FindAt(const orvel::UTInstant& t);
+    orvel::Result<std::vector<orvel::ObservationSummary>, orvel::LogError> List();
+    orvel::Result<orvel::LoggedObservation, orvel::LogError> Load(std::int64_t id);
+    orvel::Result<std::optional<orvel::LoggedObservation>, orvel::LogError> FindAt(const orvel::UTInstant& t);
 
 signals:
     // After a change that left observation `id` (0 when it was removed).
@@ -48,7 +48,7 @@ signals:
 
 private:
     template <typename T>
-    orvel::LogResult<T> Changing(orvel::LogResult<T> result, std::int64_t id);
+    orvel::Result<T, orvel::LogError> Changing(orvel::Result<T, orvel::LogError> result, std::int64_t id);
 
     orvel::YearTables& years_;
     std::string address_ = orvel::DefaultLogFileName;

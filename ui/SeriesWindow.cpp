@@ -33,7 +33,7 @@ using namespace orvel;
 namespace {
 
 QDate DateOf(const UTInstant& t) { return QDate(t.UTYear, t.UTMonth, t.UTDay); }
-LogDate LogDateOf(const QDate& d) { return {d.year(), d.month(), d.day()}; }
+CalendarDate LogDateOf(const QDate& d) { return {d.year(), d.month(), d.day()}; }
 QString Iso(const QDate& d) { return d.toString(Qt::ISODate); }
 
 // The export dialog's types, in its list's order, and their endings.
@@ -248,20 +248,20 @@ void TSeriesWindow::ShowSection() {
     }
     LogOpenOptions read;
     read.Access = LogAccess::ReadOnly;
-    LogResult<LogFile> section = LogFile::Open(address, read);
+    Result<LogFile, LogError> section = LogFile::Open(address, read);
     if (!section) {
         SectionStatus->setText(
             tr("The section log cannot be opened: %1").arg(QString::fromStdString(section.Error().Message)));
         return;
     }
-    LogResult<LogFile> own = LogFile::Open(DefaultLogFileName, read);
+    Result<LogFile, LogError> own = LogFile::Open(DefaultLogFileName, read);
     if (!own) {
         SectionStatus->setText(tr("The log cannot be read: %1").arg(QString::fromStdString(own.Error().Message)));
         return;
     }
     const section::Month first{SectionFrom->date().year(), SectionFrom->date().month()};
     const section::Month last{SectionTo->date().year(), SectionTo->date().month()};
-    LogResult<std::vector<section::IndexAgainstOwn>> months =
+    Result<std::vector<section::IndexAgainstOwn>, LogError> months =
         section::SectionIndexAgainstOwn(*section, *own, observer_, first, last);
     if (!months) {
         SectionStatus->setText(
@@ -300,13 +300,13 @@ void TSeriesWindow::Reload() {
     } else {
         // The whole log, read where the data is: the means from its sums and
         // the butterfly from its groups' places.
-        const LogDate all{1, 1, 1}, end{9999, 12, 31};
+        const CalendarDate all{1, 1, 1}, end{9999, 12, 31};
         LogOpenOptions read;
         read.Access = LogAccess::ReadOnly;
-        LogResult<LogFile> log = LogFile::Open(path, read);
-        LogResult<LogExtent> extent = log ? log->Extent(all, end) : LogResult<LogExtent>(log.Error());
-        LogResult<MonthlyAndYearly> means = MonthlyAndYearly();
-        LogResult<std::vector<ButterflyPoint>> points = std::vector<ButterflyPoint>();
+        Result<LogFile, LogError> log = LogFile::Open(path, read);
+        Result<LogExtent, LogError> extent = log ? log->Extent(all, end) : Result<LogExtent, LogError>(log.Error());
+        Result<MonthlyAndYearly, LogError> means = MonthlyAndYearly();
+        Result<std::vector<ButterflyPoint>, LogError> points = std::vector<ButterflyPoint>();
         if (extent && extent->Observations > 0) {
             means = MonthlyAndYearlyMeans(*log, all, end);
             if (means) points = ButterflyData(*log, all, end);
@@ -368,7 +368,7 @@ void TSeriesWindow::Reload() {
 
 void TSeriesWindow::ShowButterfly() {
     if (FromDate->date() <= ToDate->date()) {
-        const LogDate first = LogDateOf(FromDate->date()), last = LogDateOf(ToDate->date());
+        const CalendarDate first = LogDateOf(FromDate->date()), last = LogDateOf(ToDate->date());
         // The axis spans the dates chosen.
         YearTables years(AlmanacRows());
         Plot->SetPoints(PointsIn(points_, first, last), ButterflyPeriod(first, last, TimeAxis::Years, years),

@@ -43,7 +43,7 @@ const std::string& SeedLog() {
     static const std::string bytes = [] {
         const std::string path = Folder().File("seed.sqlite");
         {
-            orvel::LogResult<orvel::LogFile> log = orvel::LogFile::Open(path);
+            orvel::Result<orvel::LogFile, orvel::LogError> log = orvel::LogFile::Open(path);
             if (!log) orvelfuzz::Broken("no seed log: " + log.Error().Message);
             orvel::YearTables years;
             for (int day : {5, 6, 20}) {

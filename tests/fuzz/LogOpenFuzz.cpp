@@ -26,18 +26,18 @@ const orvelfuzz::Scratch& Folder() {
 // Every observation the log lists, loaded, then every report of each month
 // they fall in.
 void ReadAll(LogFile& log) {
-    LogResult<std::vector<ObservationSummary>> all = log.ListObservations({1, 1, 1}, {9999, 12, 31});
+    Result<std::vector<ObservationSummary>, LogError> all = log.ListObservations({1, 1, 1}, {9999, 12, 31});
     if (!all) return;
     std::set<std::pair<int, int>> months;
     std::size_t loaded = 0;
     for (const ObservationSummary& s : *all) {
         if (++loaded > 20) break;
-        LogResult<LoggedObservation> one = log.LoadObservation(s.Id);
+        Result<LoggedObservation, LogError> one = log.LoadObservation(s.Id);
         (void)log.FindObservationAt(s.Instant);
         if (one) months.insert({one->Record.Instant.UTYear, one->Record.Instant.UTMonth});
     }
     for (const auto& [year, month] : months) {
-        LogResult<std::vector<LoggedObservation>> list = log.LoadMonth(year, month);
+        Result<std::vector<LoggedObservation>, LogError> list = log.LoadMonth(year, month);
         if (!list || list->empty()) continue;
         const ReportPeriod period{{year, month, 1}, {year, month, 31}};
         for (const ReportKind kind : AllReportKinds) (void)MakeReport(kind, *list, period, {"FUZZ", ""});
@@ -52,13 +52,13 @@ void WriteSome(LogFile& log) {
     Group g;
     g.Number = 1;
     g.Spots.push_back({0, {10.0, -20.0, 3.0}});
-    LogResult<RecordedSpot> spot = log.RecordSpot(o, g, {12.0, -21.0, 1.0}, years);
+    Result<RecordedSpot, LogError> spot = log.RecordSpot(o, g, {12.0, -21.0, 1.0}, years);
     o.Groups.push_back(g);
     (void)log.AddObservation(o, years, OnExisting::Replace);
-    LogResult<std::vector<ObservationSummary>> all = log.ListObservations({1, 1, 1}, {9999, 12, 31});
+    Result<std::vector<ObservationSummary>, LogError> all = log.ListObservations({1, 1, 1}, {9999, 12, 31});
     if (spot) (void)log.RemoveSpot(spot->SpotId, years);
     if (all && !all->empty()) {
-        LogResult<LoggedObservation> first = log.LoadObservation(all->back().Id);
+        Result<LoggedObservation, LogError> first = log.LoadObservation(all->back().Id);
         if (first && !first->Record.Groups.empty()) (void)log.RemoveGroup(first->Record.Groups[0].Id, years);
         (void)log.EditObservation(all->back().Id, o, years);
         (void)log.RemoveObservation(all->back().Id);
@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     orvelfuzz::WriteBytes(path, bytes);
     bool opened = false;
     {
-        LogResult<LogFile> log = LogFile::Open(path, reading);
+        Result<LogFile, LogError> log = LogFile::Open(path, reading);
         opened = static_cast<bool>(log);
         if (log) ReadAll(*log);
         else if (log.Error().Message.empty()) orvelfuzz::Broken("a refusal without a message");
@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Folder().Clear();
     orvelfuzz::WriteBytes(path, bytes);
-    LogResult<LogFile> log = LogFile::Open(path, writing);
+    Result<LogFile, LogError> log = LogFile::Open(path, writing);
     if (!log) {
         if (log.Error().Message.empty()) orvelfuzz::Broken("a refusal without a message");
         if (orvelfuzz::ReadBytes(path) != bytes)

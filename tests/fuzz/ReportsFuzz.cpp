@@ -279,7 +279,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // One log for the run, emptied for each input: making a new file each
     // time would take most of the run.
-    static LogResult<LogFile> log = LogFile::Open(Folder().File(DefaultLogFileName));
+    static Result<LogFile, LogError> log = LogFile::Open(Folder().File(DefaultLogFileName));
     if (!log) orvelfuzz::Broken("the log did not open: " + log.Error().Message);
     {
         // Raw, for rows that the changes below may have left as the log refuses them.
@@ -322,7 +322,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!period) return 0;  // a day past its month's end, or a run that ends before it begins
     std::vector<LoggedObservation> stored;
     for (int month = period->First.Month; month <= period->Last.Month; ++month) {
-        LogResult<std::vector<LoggedObservation>> list = log->LoadMonth(t.UTYear, month);
+        Result<std::vector<LoggedObservation>, LogError> list = log->LoadMonth(t.UTYear, month);
         if (!list && changed > 0) return 0;  // refused as damaged, as it may be
         if (!list) orvelfuzz::Broken("a month did not load: " + list.Error().Message);
         for (LoggedObservation& o : *list) stored.push_back(std::move(o));

@@ -82,9 +82,9 @@ TEST(ImageCommand, PrintsTheCoresFiguresAndRecordsTheObservationWithItsImage) {
     EXPECT_EQ(whole["g"], f.Numbers.g);
 
     // In the log, with the image's name and fit.
-    LogResult<LogFile> log = LogFile::Open("my.sqlite", {.Access = LogAccess::ReadOnly});
+    Result<LogFile, LogError> log = LogFile::Open("my.sqlite", {.Access = LogAccess::ReadOnly});
     ASSERT_TRUE(log);
-    LogResult<std::optional<LoggedObservation>> stored = log->FindObservationAt(Instant);
+    Result<std::optional<LoggedObservation>, LogError> stored = log->FindObservationAt(Instant);
     ASSERT_TRUE(stored && *stored);
     const LoggedObservation& lo = **stored;
     ASSERT_TRUE(lo.Record.Image);

@@ -43,9 +43,9 @@ TEST(LogRecordSpot, IntoANewObservationThenAnExistingOne) {
     Group first = GroupNumbered(7);
     first.Zurich = 'B';
     first.McIntosh = "Bxo";
-    LogResult<RecordedSpot> one = log.RecordSpot(card, first, {10.0, -20.0, 3}, years);
+    Result<RecordedSpot, LogError> one = log.RecordSpot(card, first, {10.0, -20.0, 3}, years);
     ASSERT_LOG_OK(one);
-    LogResult<LoggedObservation> afterOne = log.LoadObservation(one->ObservationId);
+    Result<LoggedObservation, LogError> afterOne = log.LoadObservation(one->ObservationId);
     ASSERT_LOG_OK(afterOne);
     const Observation& o1 = afterOne->Record;
     ASSERT_EQ(o1.Groups.size(), 1u);
@@ -61,15 +61,15 @@ TEST(LogRecordSpot, IntoANewObservationThenAnExistingOne) {
     // The same group again: its classes stay those stored.
     Group again = GroupNumbered(7);
     again.Zurich = 'H';
-    LogResult<RecordedSpot> two = log.RecordSpot(card, again, {12.0, -21.0, 2}, years);
+    Result<RecordedSpot, LogError> two = log.RecordSpot(card, again, {12.0, -21.0, 2}, years);
     ASSERT_LOG_OK(two);
     // Another group of the same observation.
-    LogResult<RecordedSpot> three = log.RecordSpot(card, GroupNumbered(8), {-15.0, 25.0, 4}, years);
+    Result<RecordedSpot, LogError> three = log.RecordSpot(card, GroupNumbered(8), {-15.0, 25.0, 4}, years);
     ASSERT_LOG_OK(three);
     EXPECT_EQ(three->ObservationId, o1.Id);
     EXPECT_EQ(three->Numbers.R, 2 * 10 + 3);
 
-    LogResult<LoggedObservation> loaded = log.LoadObservation(o1.Id);
+    Result<LoggedObservation, LogError> loaded = log.LoadObservation(o1.Id);
     ASSERT_LOG_OK(loaded);
     const LoggedObservation& last = *loaded;
     ASSERT_EQ(last.Record.Groups.size(), 2u);
@@ -102,7 +102,7 @@ TEST(LogRecordSpot, RefusesAnotherCardAndABadSpot) {
 
     Observation otherCard = card;
     otherCard.Card.DiskDiameter = 150.0;
-    LogResult<RecordedSpot> refused = log.RecordSpot(otherCard, GroupNumbered(1), {1.0, 1.0, 1}, years);
+    Result<RecordedSpot, LogError> refused = log.RecordSpot(otherCard, GroupNumbered(1), {1.0, 1.0, 1}, years);
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.Error().Kind, LogErrorKind::Refused);
     EXPECT_EQ(refused.Error().Message,
@@ -111,7 +111,7 @@ TEST(LogRecordSpot, RefusesAnotherCardAndABadSpot) {
 
     Group badClass = GroupNumbered(2);
     badClass.McIntosh = "Drc";
-    LogResult<RecordedSpot> bad = log.RecordSpot(card, badClass, {1.0, 1.0, 1}, years);
+    Result<RecordedSpot, LogError> bad = log.RecordSpot(card, badClass, {1.0, 1.0, 1}, years);
     ASSERT_FALSE(bad);
     EXPECT_EQ(bad.Error().Message,
               "the observation of 2001-06-15 10:30:00 UT is refused: group 2: unknown McIntosh class 'Drc'");
@@ -134,7 +134,7 @@ TEST(LogRecordSpot, IntoALargeCardAsIfTheWholeCardWereReducedAgain) {
         for (int s = 0; s < 12; ++s) group.Spots.push_back({0, {-50.0 + g + s * 0.3, 40.0 - g - s * 0.2, 1.0 + s}});
         if (g % 3 == 0) group.CountedSpots = 20;
     }
-    LogResult<LoggedObservation> added = log.AddObservation(stored, years);
+    Result<LoggedObservation, LogError> added = log.AddObservation(stored, years);
     ASSERT_LOG_OK(added);
     const Observation card = CardOf(stored);
     // Into groups with spots counted by hand and without, a group of one
@@ -144,9 +144,9 @@ TEST(LogRecordSpot, IntoALargeCardAsIfTheWholeCardWereReducedAgain) {
                                                  {51, {-60.0, 44.0, 1}}, {1, {12.0, -30.0, 7}}};
     for (const auto& [number, measure] : spots) {
         SCOPED_TRACE("group " + std::to_string(number));
-        LogResult<RecordedSpot> recorded = log.RecordSpot(card, GroupNumbered(number), measure, years);
+        Result<RecordedSpot, LogError> recorded = log.RecordSpot(card, GroupNumbered(number), measure, years);
         ASSERT_LOG_OK(recorded);
-        LogResult<LoggedObservation> loaded = log.LoadObservation(recorded->ObservationId);
+        Result<LoggedObservation, LogError> loaded = log.LoadObservation(recorded->ObservationId);
         ASSERT_LOG_OK(loaded);
         ExpectSameFigures(loaded->Figures, ReduceObservation(loaded->Record, years));
         std::size_t g = 0;
@@ -170,9 +170,9 @@ TEST(LogRecordSpot, ACardOfOtherSunFiguresIsReducedAgainWhole) {
     LogFile log = MustOpen();
     ASSERT_LOG_OK(log.AddObservation(SampleObservation(), years));
     RawExec(DefaultLogFileName, "UPDATE observation SET b0 = b0 + 0.25, g = 7");
-    LogResult<RecordedSpot> recorded = log.RecordSpot(CardOf(SampleObservation()), GroupNumbered(2), {1, 2, 3}, years);
+    Result<RecordedSpot, LogError> recorded = log.RecordSpot(CardOf(SampleObservation()), GroupNumbered(2), {1, 2, 3}, years);
     ASSERT_LOG_OK(recorded);
-    LogResult<LoggedObservation> loaded = log.LoadObservation(recorded->ObservationId);
+    Result<LoggedObservation, LogError> loaded = log.LoadObservation(recorded->ObservationId);
     ASSERT_LOG_OK(loaded);
     ExpectSameFigures(loaded->Figures, ReduceObservation(loaded->Record, years));
     EXPECT_EQ(loaded->Figures.Numbers.g, 4);
@@ -187,7 +187,7 @@ TEST(LogRecordSpot, IntoADamagedGroupSaysSo) {
     LogFile log = MustOpen();
     ASSERT_LOG_OK(log.AddObservation(SampleObservation(), years));
     RawExec(DefaultLogFileName, "UPDATE sunspot_group SET latitude = 9e999 WHERE number = 1");
-    LogResult<RecordedSpot> refused = log.RecordSpot(CardOf(SampleObservation()), GroupNumbered(1), {1, 2, 3}, years);
+    Result<RecordedSpot, LogError> refused = log.RecordSpot(CardOf(SampleObservation()), GroupNumbered(1), {1, 2, 3}, years);
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.Error().Kind, LogErrorKind::Damaged);
     EXPECT_EQ(refused.Error().Message,
@@ -204,10 +204,10 @@ TEST(LogRecordSpot, RefusesASpotPastTheCountsBounds) {
     YearTables years;
     LogFile log = MustOpen();
     Observation full = SmallObservation(Noon, 999);
-    LogResult<LoggedObservation> added = log.AddObservation(full, years);
+    Result<LoggedObservation, LogError> added = log.AddObservation(full, years);
     ASSERT_LOG_OK(added);
     const Observation card = CardOf(full);
-    LogResult<RecordedSpot> refused = log.RecordSpot(card, GroupNumbered(1), {1, 1, 1}, years);
+    Result<RecordedSpot, LogError> refused = log.RecordSpot(card, GroupNumbered(1), {1, 1, 1}, years);
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.Error().Message,
               "the observation of 2001-06-15 12:00:00 UT is refused: group 1: a group holds at most 999 spots; 1000 "
@@ -240,13 +240,13 @@ TEST(LogRemove, SpotGroupAndObservationWithWhatHangsFromThem) {
     const TempWorkDir dir;
     YearTables years;
     LogFile log = MustOpen();
-    LogResult<LoggedObservation> added = log.AddObservation(SampleObservation(), years);
+    Result<LoggedObservation, LogError> added = log.AddObservation(SampleObservation(), years);
     ASSERT_LOG_OK(added);
     const Observation& o = added->Record;
     ASSERT_EQ(Rows("spot"), 6);
 
     // A spot: the observation is reduced again without it.
-    LogResult<LoggedObservation> lessSpot = log.RemoveSpot(o.Groups[0].Spots[1].Id, years);
+    Result<LoggedObservation, LogError> lessSpot = log.RemoveSpot(o.Groups[0].Spots[1].Id, years);
     ASSERT_LOG_OK(lessSpot);
     ASSERT_EQ(lessSpot->Record.Groups[0].Spots.size(), 2u);
     EXPECT_EQ(lessSpot->Record.Groups[0].Spots[1].Id, o.Groups[0].Spots[2].Id);
@@ -255,13 +255,13 @@ TEST(LogRemove, SpotGroupAndObservationWithWhatHangsFromThem) {
     EXPECT_EQ(Rows("spot"), 5);
 
     // A group: its spots go with it.
-    LogResult<LoggedObservation> lessGroup = log.RemoveGroup(o.Groups[1].Id, years);
+    Result<LoggedObservation, LogError> lessGroup = log.RemoveGroup(o.Groups[1].Id, years);
     ASSERT_LOG_OK(lessGroup);
     ASSERT_EQ(lessGroup->Record.Groups.size(), 3u);
     EXPECT_EQ(lessGroup->Figures.Numbers.gS, added->Figures.Numbers.gS - 1);
     EXPECT_EQ(Rows("sunspot_group"), 3);
     EXPECT_EQ(Rows("spot"), 3);
-    LogResult<LoggedObservation> loaded = log.LoadObservation(o.Id);
+    Result<LoggedObservation, LogError> loaded = log.LoadObservation(o.Id);
     ASSERT_LOG_OK(loaded);
     ExpectSameLogged(*loaded, *lessGroup);
 
@@ -291,16 +291,16 @@ TEST(LogAddAndEdit, OneObservationPerInstant) {
     const TempWorkDir dir;
     YearTables years;
     LogFile log = MustOpen();
-    LogResult<LoggedObservation> first = log.AddObservation(SampleObservation(), years);
+    Result<LoggedObservation, LogError> first = log.AddObservation(SampleObservation(), years);
     ASSERT_LOG_OK(first);
 
-    LogResult<LoggedObservation> twice = log.AddObservation(SampleObservation(), years);
+    Result<LoggedObservation, LogError> twice = log.AddObservation(SampleObservation(), years);
     ASSERT_FALSE(twice);
     EXPECT_EQ(FileNamed(twice.Error().Message), "there is already an observation at 2001-06-15 10:30:00 UT in orvellog.sqlite");
 
     // Replace: the new record takes the place and the row id of the old.
     Observation replacement = SmallObservation(SampleObservation().Instant, 2);
-    LogResult<LoggedObservation> replaced = log.AddObservation(replacement, years, OnExisting::Replace);
+    Result<LoggedObservation, LogError> replaced = log.AddObservation(replacement, years, OnExisting::Replace);
     ASSERT_LOG_OK(replaced);
     EXPECT_EQ(replaced->Record.Id, first->Record.Id);
     EXPECT_EQ(Rows("observation"), 1);
@@ -315,17 +315,17 @@ TEST(LogAddAndEdit, OneObservationPerInstant) {
     added.Spots = {{0, {5.0, 5.0, 1}}};
     edited.Groups.insert(edited.Groups.begin(), added);
     std::swap(edited.Groups[1].Spots[0], edited.Groups[1].Spots[1]);
-    LogResult<LoggedObservation> done = log.EditObservation(edited.Id, edited, years);
+    Result<LoggedObservation, LogError> done = log.EditObservation(edited.Id, edited, years);
     ASSERT_LOG_OK(done);
     EXPECT_EQ(done->Record.Groups[1].Id, replaced->Record.Groups[0].Id);
     EXPECT_EQ(done->Record.Groups[1].Spots[0].Id, replaced->Record.Groups[0].Spots[1].Id);
     EXPECT_EQ(done->Record.Groups[1].Spots[1].Id, replaced->Record.Groups[0].Spots[0].Id);
     ExpectSameRecord(done->Record, edited, false);
-    LogResult<std::optional<LoggedObservation>> atNoon = log.FindObservationAt(Noon);
+    Result<std::optional<LoggedObservation>, LogError> atNoon = log.FindObservationAt(Noon);
     ASSERT_LOG_OK(atNoon);
     ASSERT_TRUE(atNoon->has_value());
     ExpectSameLogged(**atNoon, *done);
-    LogResult<std::optional<LoggedObservation>> atOld = log.FindObservationAt(SampleObservation().Instant);
+    Result<std::optional<LoggedObservation>, LogError> atOld = log.FindObservationAt(SampleObservation().Instant);
     ASSERT_LOG_OK(atOld);
     EXPECT_FALSE(atOld->has_value());
 
@@ -333,11 +333,11 @@ TEST(LogAddAndEdit, OneObservationPerInstant) {
     ASSERT_LOG_OK(log.AddObservation(SampleObservation(), years));
     edited = done->Record;
     edited.Instant = SampleObservation().Instant;
-    LogResult<LoggedObservation> clash = log.EditObservation(edited.Id, edited, years);
+    Result<LoggedObservation, LogError> clash = log.EditObservation(edited.Id, edited, years);
     ASSERT_FALSE(clash);
     EXPECT_EQ(FileNamed(clash.Error().Message),
               "there is already another observation at 2001-06-15 10:30:00 UT in orvellog.sqlite");
-    LogResult<LoggedObservation> missing = log.EditObservation(12345, edited, years);
+    Result<LoggedObservation, LogError> missing = log.EditObservation(12345, edited, years);
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.Error().Kind, LogErrorKind::NotFound);
 }
@@ -353,7 +353,7 @@ TEST(LogImport, AllOrNothing) {
     // One at the instant of the observation already stored, last.
     records.push_back(SmallObservation({2001, 3, 1, 8, 0, 0}, 3));
     std::size_t progressed = 0;
-    LogResult<std::size_t> clash =
+    Result<std::size_t, LogError> clash =
         log.ImportObservations(records, years, OnExisting::Refuse, [&](std::size_t n) { progressed = n; });
     ASSERT_FALSE(clash);
     EXPECT_EQ(progressed, 20u);  // all twenty went into the transaction, and came out of it
@@ -365,7 +365,7 @@ TEST(LogImport, AllOrNothing) {
 
     // A record refused for what it is.
     records.back().Groups[0].Zurich = 'I';
-    LogResult<std::size_t> bad = log.ImportObservations(records, years);
+    Result<std::size_t, LogError> bad = log.ImportObservations(records, years);
     ASSERT_FALSE(bad);
     EXPECT_EQ(bad.Error().Message,
               "observation 21 of 21 (2001-03-01 08:00:00 UT) is refused: group 1: unknown Zurich class 'I' (A to J, "
@@ -374,12 +374,12 @@ TEST(LogImport, AllOrNothing) {
 
     // With replacing, all of them.
     records.back().Groups[0].Zurich = 'J';
-    LogResult<std::size_t> imported = log.ImportObservations(records, years, OnExisting::Replace);
+    Result<std::size_t, LogError> imported = log.ImportObservations(records, years, OnExisting::Replace);
     ASSERT_LOG_OK(imported);
     EXPECT_EQ(*imported, 21u);
     EXPECT_EQ(Rows("observation"), 21);
     EXPECT_EQ(Rows("spot"), 20 * 21 / 2 + 3);
-    LogResult<std::vector<LoggedObservation>> april = log.LoadMonth(2001, 4);
+    Result<std::vector<LoggedObservation>, LogError> april = log.LoadMonth(2001, 4);
     ASSERT_LOG_OK(april);
     ASSERT_EQ(april->size(), 20u);
     for (std::size_t i = 0; i < april->size(); ++i) ExpectSameRecord((*april)[i].Record, records[i], false);

@@ -45,7 +45,7 @@ TEST(LogOffDisk, ASpotOffTheDiskIsRefusedByEveryWayIn) {
         "the observation of 2001-06-15 09:00:00 UT is refused: group 1, spot 1 lies off the disk: x 80 mm, y 0 mm "
         "is 80 mm from the centre of a disk 150 mm across";
 
-    LogResult<RecordedSpot> recorded = log.RecordSpot(Card(), GroupOf(1, {}), {80.0, 0.0, 3}, years);
+    Result<RecordedSpot, LogError> recorded = log.RecordSpot(Card(), GroupOf(1, {}), {80.0, 0.0, 3}, years);
     ASSERT_FALSE(recorded);
     EXPECT_EQ(recorded.Error().Kind, LogErrorKind::Refused);
     EXPECT_EQ(recorded.Error().Message, refusal);
@@ -53,10 +53,10 @@ TEST(LogOffDisk, ASpotOffTheDiskIsRefusedByEveryWayIn) {
 
     Observation whole = Card();
     whole.Groups = {GroupOf(1, {{80.0, 0.0, 3}})};
-    LogResult<LoggedObservation> added = log.AddObservation(whole, years);
+    Result<LoggedObservation, LogError> added = log.AddObservation(whole, years);
     ASSERT_FALSE(added);
     EXPECT_EQ(added.Error().Message, refusal);
-    LogResult<std::size_t> imported = log.ImportObservations({Card({2001, 6, 14, 9, 0, 0}), whole}, years);
+    Result<std::size_t, LogError> imported = log.ImportObservations({Card({2001, 6, 14, 9, 0, 0}), whole}, years);
     ASSERT_FALSE(imported);
     EXPECT_EQ(Rows("observation"), 0);
 
@@ -66,7 +66,7 @@ TEST(LogOffDisk, ASpotOffTheDiskIsRefusedByEveryWayIn) {
     ASSERT_LOG_OK(added);
     Observation moved = added->Record;
     moved.Groups[0].Spots[1].Measure.Y = -76.0;
-    LogResult<LoggedObservation> edited = log.EditObservation(added->Record.Id, moved, years);
+    Result<LoggedObservation, LogError> edited = log.EditObservation(added->Record.Id, moved, years);
     ASSERT_FALSE(edited);
     EXPECT_NE(edited.Error().Message.find("group 1, spot 2 lies off the disk"), std::string::npos);
     // A smaller disk would put the limb's spot off it too.
@@ -86,7 +86,7 @@ TEST(LogOffDisk, ASpotStoredOffTheDiskBeforeLeavesItsCardEditable) {
         LogFile log = MustOpen();
         Observation o = Card();
         o.Groups = {GroupOf(1, {{20.0, 10.0, 4}, {22.0, 11.0, 2}}), GroupOf(2, {{-30.0, -20.0, 5}})};
-        LogResult<LoggedObservation> added = log.AddObservation(o, years);
+        Result<LoggedObservation, LogError> added = log.AddObservation(o, years);
         ASSERT_LOG_OK(added);
         id = added->Record.Id;
     }
@@ -95,7 +95,7 @@ TEST(LogOffDisk, ASpotStoredOffTheDiskBeforeLeavesItsCardEditable) {
             "UPDATE spot SET x_mm = 80.0, on_disk = 0, rho = NULL, latitude = NULL, longitude = NULL, area = 0, "
             "cmd = NULL, quadrant = NULL WHERE seq = 1 AND group_id = (SELECT id FROM sunspot_group WHERE number = 1)");
     LogFile log = MustOpen();
-    LogResult<LoggedObservation> loaded = log.LoadObservation(id);
+    Result<LoggedObservation, LogError> loaded = log.LoadObservation(id);
     ASSERT_LOG_OK(loaded);
     ASSERT_FALSE(loaded->Figures.Spots[0][1].Reduced.Position);
 
@@ -108,7 +108,7 @@ TEST(LogOffDisk, ASpotStoredOffTheDiskBeforeLeavesItsCardEditable) {
     ASSERT_LOG_OK(loaded);
     o = loaded->Record;
     o.Groups[0].Spots[1].Measure.X = 81.0;
-    LogResult<LoggedObservation> edited = log.EditObservation(id, o, years);
+    Result<LoggedObservation, LogError> edited = log.EditObservation(id, o, years);
     ASSERT_FALSE(edited);
     EXPECT_NE(edited.Error().Message.find("group 1, spot 2 lies off the disk"), std::string::npos);
 }
@@ -140,7 +140,7 @@ TEST(LogGroupRules, AGroupCountsAtLeastOneSpotInAKnownHemisphere) {
         o.Groups = {GroupOf(1, {{10.0, 10.0, 2}}), GroupOf(2, {})};
         o.Groups[1].CountedSpots = c.counted;
         o.Groups[1].HandHemisphere = c.hand;
-        LogResult<LoggedObservation> added = log.AddObservation(o, years);
+        Result<LoggedObservation, LogError> added = log.AddObservation(o, years);
         if (*c.refusal == '\0') {
             ASSERT_LOG_OK(added);
             EXPECT_EQ(added->Figures.Numbers.R, 10 * 2 + 1 + 3);
@@ -161,9 +161,9 @@ TEST(LogGroupRules, RemovingAGroupsLastSpotRemovesTheGroup) {
     o.Groups = {GroupOf(1, {{10.0, 10.0, 2}}), GroupOf(2, {{-20.0, -10.0, 1}}), GroupOf(3, {{30.0, -5.0, 1}})};
     o.Groups[2].CountedSpots = 4;
     o.Groups[2].HandHemisphere = Hemisphere::South;
-    LogResult<LoggedObservation> added = log.AddObservation(o, years);
+    Result<LoggedObservation, LogError> added = log.AddObservation(o, years);
     ASSERT_LOG_OK(added);
-    LogResult<LoggedObservation> left = log.RemoveSpot(added->Record.Groups[1].Spots[0].Id, years);
+    Result<LoggedObservation, LogError> left = log.RemoveSpot(added->Record.Groups[1].Spots[0].Id, years);
     ASSERT_LOG_OK(left);
     ASSERT_EQ(left->Record.Groups.size(), 2u);
     EXPECT_EQ(left->Figures.Numbers.R, 10 + 1 + 10 + 4);
@@ -184,7 +184,7 @@ TEST(LogCountedCard, KeepsItsCountsAndMakesItsNumbersOfThem) {
     LoggedObservation stored;
     {
         LogFile log = MustOpen();
-        LogResult<LoggedObservation> added = log.AddObservation(o, years);
+        Result<LoggedObservation, LogError> added = log.AddObservation(o, years);
         ASSERT_LOG_OK(added);
         stored = *added;
         const SunspotNumbers& n = stored.Figures.Numbers;
@@ -196,17 +196,17 @@ TEST(LogCountedCard, KeepsItsCountsAndMakesItsNumbersOfThem) {
         EXPECT_EQ(n.kR, 0.6 * 53);
         EXPECT_EQ(CardKindOf(stored.Record), CardKind::Counted);
         // Its spots are not recorded one by one.
-        LogResult<RecordedSpot> spot = log.RecordSpot(o, GroupOf(1, {}), {10.0, 10.0, 1}, years);
+        Result<RecordedSpot, LogError> spot = log.RecordSpot(o, GroupOf(1, {}), {10.0, 10.0, 1}, years);
         ASSERT_FALSE(spot);
         EXPECT_EQ(spot.Error().Message,
                   "the observation of 2001-06-15 09:00:00 UT was counted, not measured; its spots cannot be "
                   "recorded one by one");
     }
     LogFile log = MustOpen(DefaultLogFileName, {LogAccess::ReadOnly});
-    LogResult<LoggedObservation> loaded = log.LoadObservation(stored.Record.Id);
+    Result<LoggedObservation, LogError> loaded = log.LoadObservation(stored.Record.Id);
     ASSERT_LOG_OK(loaded);
     ExpectSameLogged(*loaded, stored);
-    LogResult<std::vector<ObservationSummary>> list = log.ListObservations({2001, 6, 15}, {2001, 6, 15});
+    Result<std::vector<ObservationSummary>, LogError> list = log.ListObservations({2001, 6, 15}, {2001, 6, 15});
     ASSERT_LOG_OK(list);
     ASSERT_EQ(list->size(), 1u);
     EXPECT_EQ(list->front().Kind, CardKind::Counted);
@@ -234,7 +234,7 @@ TEST(LogCountedCard, RefusesCountsNoCardCouldGive) {
         Observation o = Card();
         o.Counted = c.counts;
         if (c.withGroup) o.Groups = {GroupOf(1, {{10.0, 10.0, 1}})};
-        LogResult<LoggedObservation> added = log.AddObservation(o, years);
+        Result<LoggedObservation, LogError> added = log.AddObservation(o, years);
         ASSERT_FALSE(added);
         EXPECT_EQ(added.Error().Message, std::string("the observation of 2001-06-15 09:00:00 UT is refused: ") + c.refusal);
     }
@@ -245,21 +245,21 @@ TEST(LogSpotless, ADayWithNoSpotIsAnObservationOfRZero) {
     const TempWorkDir dir;
     YearTables years;
     LogFile log = MustOpen();
-    LogResult<LoggedObservation> added = log.AddObservation(Card(), years);
+    Result<LoggedObservation, LogError> added = log.AddObservation(Card(), years);
     ASSERT_LOG_OK(added);
     EXPECT_EQ(CardKindOf(added->Record), CardKind::Spotless);
     EXPECT_EQ(added->Figures.Numbers.R, 0);
     EXPECT_EQ(RawInteger(DefaultLogFileName, "SELECT count(*) FROM observation WHERE g = 0 AND f = 0 AND r = 0"), 1);
-    LogResult<std::vector<ObservationSummary>> list = log.ListObservations({2001, 6, 15}, {2001, 6, 15});
+    Result<std::vector<ObservationSummary>, LogError> list = log.ListObservations({2001, 6, 15}, {2001, 6, 15});
     ASSERT_LOG_OK(list);
     ASSERT_EQ(list->size(), 1u);
     EXPECT_EQ(list->front().Kind, CardKind::Spotless);
     EXPECT_EQ(list->front().Observer, "OBSV");
     // A spot recorded later at its instant makes it a measured card.
-    LogResult<RecordedSpot> spot = log.RecordSpot(Card(), GroupOf(1, {}), {10.0, 10.0, 1}, years);
+    Result<RecordedSpot, LogError> spot = log.RecordSpot(Card(), GroupOf(1, {}), {10.0, 10.0, 1}, years);
     ASSERT_LOG_OK(spot);
     EXPECT_EQ(spot->ObservationId, added->Record.Id);
-    LogResult<LoggedObservation> measured = log.LoadObservation(added->Record.Id);
+    Result<LoggedObservation, LogError> measured = log.LoadObservation(added->Record.Id);
     ASSERT_LOG_OK(measured);
     EXPECT_EQ(CardKindOf(measured->Record), CardKind::Measured);
 }
@@ -274,14 +274,14 @@ TEST(LogCountedCard, PartOfTheCountsInTheFileIsDamage) {
         LogFile log = MustOpen();
         Observation o = Card();
         o.Counted = CountedCard{{1, 2}, {0, 0}};
-        LogResult<LoggedObservation> added = log.AddObservation(o, years);
+        Result<LoggedObservation, LogError> added = log.AddObservation(o, years);
         ASSERT_LOG_OK(added);
         counted = added->Record.Id;
     }
     RawExec(DefaultLogFileName, "UPDATE observation SET counted_south_spots = NULL");
     {
         LogFile log = MustOpen();
-        LogResult<LoggedObservation> loaded = log.LoadObservation(counted);
+        Result<LoggedObservation, LogError> loaded = log.LoadObservation(counted);
         ASSERT_FALSE(loaded);
         EXPECT_EQ(loaded.Error().Kind, LogErrorKind::Damaged);
         EXPECT_NE(loaded.Error().Message.find("observation " + std::to_string(counted) +
@@ -294,7 +294,7 @@ TEST(LogCountedCard, PartOfTheCountsInTheFileIsDamage) {
             "INSERT INTO sunspot_group (observation_id, seq, number, measured_spots, spots, area) "
             "VALUES (" + std::to_string(counted) + ", 0, 1, 0, 1, 0)");
     LogFile log = MustOpen();
-    LogResult<LoggedObservation> loaded = log.LoadObservation(counted);
+    Result<LoggedObservation, LogError> loaded = log.LoadObservation(counted);
     ASSERT_FALSE(loaded);
     EXPECT_NE(loaded.Error().Message.find("which was counted, not measured"), std::string::npos);
 }
@@ -309,7 +309,7 @@ TEST(LogGroupRules, AGroupStoredWithoutSpotsStillLoads) {
         LogFile log = MustOpen();
         Observation o = Card();
         o.Groups = {GroupOf(1, {{10.0, 10.0, 2}})};
-        LogResult<LoggedObservation> added = log.AddObservation(o, years);
+        Result<LoggedObservation, LogError> added = log.AddObservation(o, years);
         ASSERT_LOG_OK(added);
         id = added->Record.Id;
     }
@@ -318,12 +318,12 @@ TEST(LogGroupRules, AGroupStoredWithoutSpotsStillLoads) {
             "VALUES (" + std::to_string(id) + ", 1, 2, 0, 0, 0);"
             "UPDATE observation SET g = 2, r = 21, g_north = 1, r_north = 11");
     LogFile log = MustOpen();
-    LogResult<LoggedObservation> loaded = log.LoadObservation(id);
+    Result<LoggedObservation, LogError> loaded = log.LoadObservation(id);
     ASSERT_LOG_OK(loaded);
     ASSERT_EQ(loaded->Record.Groups.size(), 2u);
     Observation o = loaded->Record;
     o.Seeing = 'E';
-    LogResult<LoggedObservation> edited = log.EditObservation(id, o, years);
+    Result<LoggedObservation, LogError> edited = log.EditObservation(id, o, years);
     ASSERT_FALSE(edited);
     EXPECT_EQ(edited.Error().Message,
               "the observation of 2001-06-15 09:00:00 UT is refused: group 2 has no spot: a group counts at least one");

@@ -62,12 +62,12 @@ TEST(LogLocked, ASecondWriterWaitsThenFailsClearly) {
     const TempWorkDir dir;
     YearTables years;
     LogFile log = MustOpen(DefaultLogFileName, {.BusyWait = 300ms});
-    LogResult<LoggedObservation> stored = log.AddObservation(SampleObservation(), years);
+    Result<LoggedObservation, LogError> stored = log.AddObservation(SampleObservation(), years);
     ASSERT_LOG_OK(stored);
 
     WriteLockHolder holder(DefaultLogFileName);
     const auto start = std::chrono::steady_clock::now();
-    LogResult<RecordedSpot> spot = log.RecordSpot(Card, GroupOne(), {1.0, 2.0, 3}, years);
+    Result<RecordedSpot, LogError> spot = log.RecordSpot(Card, GroupOne(), {1.0, 2.0, 3}, years);
     ASSERT_FALSE(spot);
     EXPECT_GE(Since(start), 300ms);
     EXPECT_EQ(spot.Error().Kind, LogErrorKind::Busy);
@@ -75,14 +75,14 @@ TEST(LogLocked, ASecondWriterWaitsThenFailsClearly) {
               "orvellog.sqlite is in use: another program has kept it locked for writing for 0.3 s; nothing was "
               "changed");
     // Reading goes on while the other program writes.
-    LogResult<LoggedObservation> during = log.LoadObservation(stored->Record.Id);
+    Result<LoggedObservation, LogError> during = log.LoadObservation(stored->Record.Id);
     ASSERT_LOG_OK(during);
     ExpectSameLogged(*during, *stored);
 
     holder.Commit();
-    LogResult<RecordedSpot> after = log.RecordSpot(Card, GroupOne(), {1.0, 2.0, 3}, years);
+    Result<RecordedSpot, LogError> after = log.RecordSpot(Card, GroupOne(), {1.0, 2.0, 3}, years);
     ASSERT_LOG_OK(after);
-    LogResult<LoggedObservation> stored2 = log.LoadObservation(after->ObservationId);
+    Result<LoggedObservation, LogError> stored2 = log.LoadObservation(after->ObservationId);
     ASSERT_LOG_OK(stored2);
     EXPECT_EQ(stored2->Record.Notes, "held");  // the other program's write is there too
     EXPECT_EQ(stored2->Record.Groups[0].Spots.size(), 4u);
@@ -101,11 +101,11 @@ TEST(LogLocked, ASecondWriterWaitsForTheFirstToFinish) {
         std::this_thread::sleep_for(200ms);
         holder->Commit();
     });
-    LogResult<RecordedSpot> spot = log.RecordSpot(Card, GroupOne(), {1.0, 2.0, 3}, years);
+    Result<RecordedSpot, LogError> spot = log.RecordSpot(Card, GroupOne(), {1.0, 2.0, 3}, years);
     other.join();
     ASSERT_LOG_OK(spot);
     EXPECT_GE(Since(start), 200ms);
-    LogResult<LoggedObservation> stored2 = log.LoadObservation(spot->ObservationId);
+    Result<LoggedObservation, LogError> stored2 = log.LoadObservation(spot->ObservationId);
     ASSERT_LOG_OK(stored2);
     EXPECT_EQ(stored2->Record.Notes, "held");
 }
@@ -122,7 +122,7 @@ TEST(LogKilled, InTheMiddleOfALargeImport) {
         YearTables years;
         LogFile log = MustOpen();
         for (int day = 1; day <= 3; ++day) {
-            LogResult<LoggedObservation> added = log.AddObservation(SmallObservation({2001, 1, day, 9, 0, 0}, 5), years);
+            Result<LoggedObservation, LogError> added = log.AddObservation(SmallObservation({2001, 1, day, 9, 0, 0}, 5), years);
             ASSERT_LOG_OK(added);
             before.push_back(*added);
         }
@@ -141,7 +141,7 @@ TEST(LogKilled, InTheMiddleOfALargeImport) {
     if (child == 0) {
         ::close(ready[0]);
         YearTables years;
-        LogResult<LogFile> log = LogFile::Open();
+        Result<LogFile, LogError> log = LogFile::Open();
         if (!log) ::_exit(2);
         (void)log->ImportObservations(import, years, OnExisting::Refuse, [&](std::size_t written) {
             if (written != killedAt) return;
@@ -164,11 +164,11 @@ TEST(LogKilled, InTheMiddleOfALargeImport) {
 
     YearTables years;
     LogFile log = MustOpen();
-    LogResult<std::vector<LoggedObservation>> january = log.LoadMonth(2001, 1);
+    Result<std::vector<LoggedObservation>, LogError> january = log.LoadMonth(2001, 1);
     ASSERT_LOG_OK(january);
     ASSERT_EQ(january->size(), before.size());
     for (std::size_t i = 0; i < before.size(); ++i) ExpectSameLogged((*january)[i], before[i]);
-    LogResult<std::vector<ObservationSummary>> all = log.ListObservations({1, 1, 1}, {9999, 12, 31});
+    Result<std::vector<ObservationSummary>, LogError> all = log.ListObservations({1, 1, 1}, {9999, 12, 31});
     ASSERT_LOG_OK(all);
     EXPECT_EQ(all->size(), before.size());
     EXPECT_EQ(RawInteger(DefaultLogFileName, "SELECT count(*) FROM pragma_integrity_check WHERE integrity_check <> 'ok'"),
@@ -176,7 +176,7 @@ TEST(LogKilled, InTheMiddleOfALargeImport) {
     EXPECT_EQ(RawInteger(DefaultLogFileName, "SELECT count(*) FROM pragma_foreign_key_check"), 0);
     // And the log takes the import whole now.
     import.resize(100);
-    LogResult<std::size_t> again = log.ImportObservations(import, years);
+    Result<std::size_t, LogError> again = log.ImportObservations(import, years);
     ASSERT_LOG_OK(again);
     EXPECT_EQ(*again, 100u);
 }

@@ -73,7 +73,7 @@ ChildResult InChild(const std::function<std::string()>& body,
 
 // What a call gave, as a child reports it.
 template <typename T>
-std::string Told(const LogResult<T>& result) {
+std::string Told(const Result<T, LogError>& result) {
     return result ? "ok" : "failed: " + result.Error().Message;
 }
 
@@ -89,10 +89,10 @@ std::vector<Observation> Import(int year, int count, int spots) {
 // Every observation of the log, oldest first.
 std::vector<LoggedObservation> Everything(LogFile& log) {
     std::vector<LoggedObservation> all;
-    LogResult<std::vector<ObservationSummary>> list = log.ListObservations({1, 1, 1}, {9999, 12, 31});
+    Result<std::vector<ObservationSummary>, LogError> list = log.ListObservations({1, 1, 1}, {9999, 12, 31});
     if (!list) throw std::runtime_error(list.Error().Message);
     for (auto it = list->rbegin(); it != list->rend(); ++it) {
-        LogResult<LoggedObservation> one = log.LoadObservation(it->Id);
+        Result<LoggedObservation, LogError> one = log.LoadObservation(it->Id);
         if (!one) throw std::runtime_error(one.Error().Message);
         all.push_back(std::move(*one));
     }
@@ -177,7 +177,7 @@ TEST(LogFullDisk, ARecordOrAnImportFailsAndTheLogKeepsWhatItHad) {
         }
         const ChildResult child = InChild([&] {
             YearTables years;
-            LogResult<LogFile> log = LogFile::Open();
+            Result<LogFile, LogError> log = LogFile::Open();
             if (!log) return "open " + Told(log);
             // The limit counts from what the files hold now; a first write
             // also fits when there is headroom for it.
@@ -203,7 +203,7 @@ TEST(LogFullDisk, ARecordOrAnImportFailsAndTheLogKeepsWhatItHad) {
         const std::vector<LoggedObservation> all = Everything(log);
         ASSERT_EQ(all.size(), c.headroom ? 4u : 3u);
         for (int day = 1; day <= 3; ++day) {
-            LogResult<std::optional<LoggedObservation>> kept = log.FindObservationAt({2001, 1, day, 9, 0, 0});
+            Result<std::optional<LoggedObservation>, LogError> kept = log.FindObservationAt({2001, 1, day, 9, 0, 0});
             ASSERT_LOG_OK(kept);
             ASSERT_TRUE(kept->has_value());
             EXPECT_EQ((*kept)->Record.Groups.at(0).Spots.size(), 5u);
@@ -250,12 +250,12 @@ TEST(LogWriteProtected, RefusesWritingAndStillReads) {
                 ::chmod(c.protect, 0755);
                 GTEST_SKIP() << "running with the rights to write any file";
             }
-            LogResult<LogFile> writing = LogFile::Open();
+            Result<LogFile, LogError> writing = LogFile::Open();
             ASSERT_FALSE(writing);
             EXPECT_EQ(writing.Error().Kind, LogErrorKind::ReadOnly);
             EXPECT_EQ(writing.Error().Message, c.message);
 
-            LogResult<LogFile> reading = LogFile::Open(DefaultLogFileName, {LogAccess::ReadOnly});
+            Result<LogFile, LogError> reading = LogFile::Open(DefaultLogFileName, {LogAccess::ReadOnly});
             ASSERT_LOG_OK(reading);
             ExpectSameLog(Everything(*reading), stored);
         }
@@ -284,7 +284,7 @@ TEST(LogWriteProtected, AnOlderLogIsLeftAsItIs) {
             ::chmod(DefaultLogFileName, 0644);
             GTEST_SKIP() << "running with the rights to write any file";
         }
-        LogResult<LogFile> reading = LogFile::Open(DefaultLogFileName, {LogAccess::ReadOnly});
+        Result<LogFile, LogError> reading = LogFile::Open(DefaultLogFileName, {LogAccess::ReadOnly});
         ASSERT_FALSE(reading);
         EXPECT_EQ(reading.Error().Kind, LogErrorKind::ReadOnly);
         EXPECT_EQ(reading.Error().Message, "orvellog.sqlite is of log version 1 and must be brought up to version " +
@@ -306,10 +306,10 @@ TEST(LogTwoPrograms, AddingAtOnceLosesNothing) {
     const auto program = [](int hour) {
         return [hour]() -> std::string {
             YearTables years;
-            LogResult<LogFile> log = LogFile::Open();
+            Result<LogFile, LogError> log = LogFile::Open();
             if (!log) return "open " + Told(log);
             for (int i = 0; i < Each; ++i) {
-                LogResult<LoggedObservation> added =
+                Result<LoggedObservation, LogError> added =
                     log->AddObservation(SmallObservation({2003, 1 + i / 28, 1 + i % 28, hour, 0, 0}, 3), years);
                 if (!added) return Told(added);
             }
@@ -341,12 +341,12 @@ TEST(LogTwoPrograms, AWriteLongerThanTheBusyWait) {
 
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
-    LogResult<LoggedObservation> during = LogError{};
+    Result<LoggedObservation, LogError> during = LogError{};
     std::chrono::milliseconds waited{0};
     const ChildResult importer = InChild(
         [&] {
             YearTables own;
-            LogResult<LogFile> other = LogFile::Open();
+            Result<LogFile, LogError> other = LogFile::Open();
             if (!other) return "open " + Told(other);
             return Told(other->ImportObservations(import, own, OnExisting::Refuse, [&](std::size_t written) {
                 if (written != 1) return;
@@ -401,7 +401,7 @@ TEST(LogWriteProtected, AFolderWithAWalLeftInIt) {
     { LogFile log = MustOpen(); }
     const ChildResult child = InChild([] {
         YearTables years;
-        LogResult<LogFile> log = LogFile::Open();
+        Result<LogFile, LogError> log = LogFile::Open();
         if (!log) return "open " + Told(log);
         const std::string added = Told(log->AddObservation(SmallObservation({2001, 3, 1, 9, 0, 0}, 2), years));
         if (added != "ok") return added;
@@ -418,7 +418,7 @@ TEST(LogWriteProtected, AFolderWithAWalLeftInIt) {
         ::chmod(".", 0755);
         GTEST_SKIP() << "running with the rights to write any file";
     }
-    LogResult<LogFile> reading = LogFile::Open(DefaultLogFileName, {LogAccess::ReadOnly});
+    Result<LogFile, LogError> reading = LogFile::Open(DefaultLogFileName, {LogAccess::ReadOnly});
     ASSERT_LOG_OK(reading);
     const std::vector<LoggedObservation> all = Everything(*reading);
     ASSERT_EQ(all.size(), 1u);
@@ -450,7 +450,7 @@ bool MayWriteAnyway(const std::string& path) {
 void KillAWriterInTheMiddle(const Observation& o) {
     const ChildResult child = InChild([&] {
         YearTables years;
-        LogResult<LogFile> log = LogFile::Open();
+        Result<LogFile, LogError> log = LogFile::Open();
         if (!log) return "open " + Told(log);
         const std::string added = Told(log->AddObservation(o, years));
         if (added != "ok") return added;
@@ -483,7 +483,7 @@ TEST(LogWriteProtected, AReadLeavesNothingThatKeepsAWriterOut) {
             ::chmod(DefaultLogFileName, 0644);
             GTEST_SKIP() << "running with the rights to write any file";
         }
-        LogResult<LogFile> reading = LogFile::Open(DefaultLogFileName, {LogAccess::ReadOnly});
+        Result<LogFile, LogError> reading = LogFile::Open(DefaultLogFileName, {LogAccess::ReadOnly});
         ASSERT_LOG_OK(reading);
         EXPECT_EQ(Everything(*reading).size(), 1u);
         EXPECT_EQ(Names(), std::vector<std::string>{DefaultLogFileName});
@@ -498,7 +498,7 @@ TEST(LogWriteProtected, AReadLeavesNothingThatKeepsAWriterOut) {
     ASSERT_EQ(::chmod(DefaultLogFileName, 0644), 0);
     {
         const WithoutOverrideRights asAUser;
-        LogResult<LogFile> writing = LogFile::Open();
+        Result<LogFile, LogError> writing = LogFile::Open();
         ASSERT_FALSE(writing);
         EXPECT_EQ(writing.Error().Kind, LogErrorKind::ReadOnly);
         EXPECT_EQ(writing.Error().Message,
@@ -509,7 +509,7 @@ TEST(LogWriteProtected, AReadLeavesNothingThatKeepsAWriterOut) {
     ASSERT_EQ(::chmod(shm.c_str(), 0644), 0);
     const WithoutOverrideRights asAUser;
     YearTables years;
-    LogResult<LogFile> writing = LogFile::Open();
+    Result<LogFile, LogError> writing = LogFile::Open();
     ASSERT_LOG_OK(writing);
     ASSERT_LOG_OK(writing->AddObservation(SmallObservation({2001, 7, 1, 9, 0, 0}), years));
     EXPECT_EQ(Everything(*writing).size(), 2u);
@@ -532,9 +532,9 @@ TEST(LogFullDisk, AReadNeedsNoRoom) {
             ::signal(SIGXFSZ, SIG_IGN);
             const rlimit none{0, RLIM_INFINITY};
             if (::setrlimit(RLIMIT_FSIZE, &none) != 0) return std::string("no limit");
-            LogResult<LogFile> log = LogFile::Open(DefaultLogFileName, {LogAccess::ReadOnly});
+            Result<LogFile, LogError> log = LogFile::Open(DefaultLogFileName, {LogAccess::ReadOnly});
             if (!log) return Told(log);
-            LogResult<std::vector<ObservationSummary>> list = log->ListObservations({1, 1, 1}, {9999, 12, 31});
+            Result<std::vector<ObservationSummary>, LogError> list = log->ListObservations({1, 1, 1}, {9999, 12, 31});
             return list ? "listed " + std::to_string(list->size()) : Told(list);
         });
     };
@@ -557,9 +557,9 @@ TEST(LogFullDisk, AReadNeedsNoRoom) {
             }
         }
         if (::chdir("disk") != 0) return std::string("no chdir");
-        LogResult<LogFile> log = LogFile::Open(DefaultLogFileName, {LogAccess::ReadOnly});
+        Result<LogFile, LogError> log = LogFile::Open(DefaultLogFileName, {LogAccess::ReadOnly});
         if (!log) return Told(log);
-        LogResult<std::vector<ObservationSummary>> list = log->ListObservations({1, 1, 1}, {9999, 12, 31});
+        Result<std::vector<ObservationSummary>, LogError> list = log->ListObservations({1, 1, 1}, {9999, 12, 31});
         std::string report = list ? "listed " + std::to_string(list->size()) : Told(list);
         for (const auto& e : std::filesystem::directory_iterator(".")) report += " " + e.path().filename().string();
         return report;
@@ -599,7 +599,7 @@ TEST(LogLeftovers, ANewLogTakesInNoWalOfADeletedOne) {
     const std::map<std::string, std::string> before = FolderBytes();
     std::filesystem::remove(DefaultLogFileName);
 
-    LogResult<LogFile> made = LogFile::Open();
+    Result<LogFile, LogError> made = LogFile::Open();
     ASSERT_LOG_OK(made);
     EXPECT_EQ(made->Notices(),
               (std::vector<std::string>{"orvellog.sqlite-wal lay beside no log (one deleted or moved away); it is set "
@@ -648,7 +648,7 @@ TEST(LogOpenRefuses, ALinkThatPointsNowhere) {
     const TempWorkDir dir;
     std::filesystem::create_symlink("nowhere/orvellog.sqlite", DefaultLogFileName);
     for (const LogAccess access : {LogAccess::ReadWrite, LogAccess::ReadOnly}) {
-        LogResult<LogFile> log = LogFile::Open(DefaultLogFileName, {access});
+        Result<LogFile, LogError> log = LogFile::Open(DefaultLogFileName, {access});
         ASSERT_FALSE(log);
         EXPECT_EQ(log.Error().Kind, LogErrorKind::NotFound);
         EXPECT_EQ(log.Error().Message,

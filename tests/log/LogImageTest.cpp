@@ -36,9 +36,9 @@ TEST(LogImage, TheImageAndItsFitStayWithTheObservation) {
     Observation o = SampleObservation();
     o.Image = Fit();
     LogFile log = MustOpen();
-    LogResult<LoggedObservation> added = log.AddObservation(o, years);
+    Result<LoggedObservation, LogError> added = log.AddObservation(o, years);
     ASSERT_LOG_OK(added);
-    LogResult<LoggedObservation> loaded = log.LoadObservation(added->Record.Id);
+    Result<LoggedObservation, LogError> loaded = log.LoadObservation(added->Record.Id);
     ASSERT_LOG_OK(loaded);
     ExpectSameLogged(*loaded, *added);
     ASSERT_TRUE(loaded->Record.Image);
@@ -47,10 +47,10 @@ TEST(LogImage, TheImageAndItsFitStayWithTheObservation) {
     Observation edited = loaded->Record;
     edited.Groups.pop_back();
     ASSERT_LOG_OK(log.EditObservation(edited.Id, edited, years));
-    LogResult<LoggedObservation> again = log.LoadObservation(edited.Id);
+    Result<LoggedObservation, LogError> again = log.LoadObservation(edited.Id);
     ASSERT_LOG_OK(again);
     ExpectSameRecord(again->Record, edited, false);
-    LogResult<LoggedObservation> plain = log.AddObservation(SmallObservation({2001, 6, 16, 9, 0, 0}), years);
+    Result<LoggedObservation, LogError> plain = log.AddObservation(SmallObservation({2001, 6, 16, 9, 0, 0}), years);
     ASSERT_LOG_OK(plain);
     EXPECT_FALSE(plain->Record.Image);
 
@@ -65,20 +65,20 @@ TEST(LogImage, ALogOfVersionOneIsBroughtUpAndTakesImages) {
     std::int64_t older = 0;
     {
         LogFile log = MustOpen(DefaultLogFileName, {.Schema = std::span(&LogSchemaSteps()[0], 1)});
-        LogResult<LoggedObservation> added = log.AddObservation(SampleObservation(), years);
+        Result<LoggedObservation, LogError> added = log.AddObservation(SampleObservation(), years);
         ASSERT_LOG_OK(added);
         older = added->Record.Id;
     }
     LogFile log = MustOpen();
     EXPECT_EQ(RawInteger(DefaultLogFileName, "PRAGMA user_version"), SchemaVersionOf(LogSchemaSteps()));
-    LogResult<LoggedObservation> loaded = log.LoadObservation(older);
+    Result<LoggedObservation, LogError> loaded = log.LoadObservation(older);
     ASSERT_LOG_OK(loaded);
     EXPECT_FALSE(loaded->Record.Image);
     Observation o = SmallObservation({2001, 6, 16, 9, 0, 0});
     o.Image = Fit();
-    LogResult<LoggedObservation> added = log.AddObservation(o, years);
+    Result<LoggedObservation, LogError> added = log.AddObservation(o, years);
     ASSERT_LOG_OK(added);
-    LogResult<LoggedObservation> newer = log.LoadObservation(added->Record.Id);
+    Result<LoggedObservation, LogError> newer = log.LoadObservation(added->Record.Id);
     ASSERT_LOG_OK(newer);
     ASSERT_TRUE(newer->Record.Image);
     EXPECT_EQ(newer->Record.Image->Name, "2024-03-15 sun.fits");

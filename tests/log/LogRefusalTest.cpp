@@ -25,7 +25,7 @@ namespace {
 void MakeLog(const std::string& path = DefaultLogFileName) {
     YearTables years;
     LogFile log = MustOpen(path);
-    LogResult<LoggedObservation> added = log.AddObservation(SampleObservation(), years);
+    Result<LoggedObservation, LogError> added = log.AddObservation(SampleObservation(), years);
     if (!added) throw std::runtime_error(added.Error().Message);
 }
 
@@ -107,7 +107,7 @@ TEST(LogOpenRefuses, FilesThatAreNotALog) {
         c.make();
         const std::map<std::string, std::string> before = FolderBytes();
         for (const LogAccess access : {LogAccess::ReadWrite, LogAccess::ReadOnly}) {
-            LogResult<LogFile> log = LogFile::Open(DefaultLogFileName, {access});
+            Result<LogFile, LogError> log = LogFile::Open(DefaultLogFileName, {access});
             ASSERT_FALSE(log);
             EXPECT_EQ(log.Error().Kind, c.kind);
             EXPECT_EQ(log.Error().Message, c.message);
@@ -149,7 +149,7 @@ TEST(LogOpenRefuses, RowsThatAreNotWhatTheirColumnsHold) {
         MakeLog();
         RawExec(DefaultLogFileName, c.sql);
         LogFile log = MustOpen();
-        LogResult<std::vector<LoggedObservation>> month = log.LoadMonth(2001, 6);
+        Result<std::vector<LoggedObservation>, LogError> month = log.LoadMonth(2001, 6);
         ASSERT_FALSE(month);
         EXPECT_EQ(month.Error().Kind, LogErrorKind::Damaged);
         EXPECT_EQ(month.Error().Message, c.message);
@@ -210,7 +210,7 @@ TEST(LogOpenRefuses, StoredValuesThatBreakTheirRule) {
             RawExec(DefaultLogFileName, c.sql);
         }
         LogFile log = MustOpen(DefaultLogFileName, {LogAccess::ReadOnly});
-        for (const LogResult<std::vector<LoggedObservation>>& loaded :
+        for (const Result<std::vector<LoggedObservation>, LogError>& loaded :
              {log.LoadMonth(2001, 6), log.LoadDays({2001, 6, 15}, {2001, 6, 15})}) {
             ASSERT_FALSE(loaded);
             EXPECT_EQ(loaded.Error().Kind, LogErrorKind::Damaged);
@@ -218,7 +218,7 @@ TEST(LogOpenRefuses, StoredValuesThatBreakTheirRule) {
             EXPECT_EQ(loaded.Error().Message.find('\n'), std::string::npos);
         }
         // A listing reads the observation's own row: it meets what lies there.
-        LogResult<std::vector<ObservationSummary>> list = log.ListObservations({2001, 1, 1}, {2001, 12, 31});
+        Result<std::vector<ObservationSummary>, LogError> list = log.ListObservations({2001, 1, 1}, {2001, 12, 31});
         const bool inTheRow = std::string(c.sql).starts_with("UPDATE observation") &&
                               std::string(c.sql).find("l0") == std::string::npos &&
                               std::string(c.sql).find("seeing") == std::string::npos;
@@ -307,15 +307,15 @@ TEST(LogRefuses, RecordsThatAreNotObservations) {
         const std::string expected = "the observation of " + c.instant + " is refused: " + c.problem;
         {
             LogFile log = MustOpen();
-            LogResult<LoggedObservation> added = log.AddObservation(o, years);
+            Result<LoggedObservation, LogError> added = log.AddObservation(o, years);
             ASSERT_FALSE(added);
             EXPECT_EQ(added.Error().Kind, LogErrorKind::Refused);
             EXPECT_EQ(added.Error().Message, expected);
-            LogResult<std::size_t> imported = log.ImportObservations({SmallObservation({2001, 1, 1, 0, 0, 0}), o}, years);
+            Result<std::size_t, LogError> imported = log.ImportObservations({SmallObservation({2001, 1, 1, 0, 0, 0}), o}, years);
             ASSERT_FALSE(imported);
             EXPECT_TRUE(imported.Error().Message.find(c.problem + "; nothing was imported") != std::string::npos)
                 << imported.Error().Message;
-            LogResult<LoggedObservation> edited = log.EditObservation(1, o, years);
+            Result<LoggedObservation, LogError> edited = log.EditObservation(1, o, years);
             ASSERT_FALSE(edited);
             EXPECT_EQ(edited.Error().Message, expected);
         }
@@ -325,7 +325,7 @@ TEST(LogRefuses, RecordsThatAreNotObservations) {
 
 TEST(LogRefuses, WritesToALogOpenedForReading) {
     const TempWorkDir dir;
-    LogResult<LogFile> missing = LogFile::Open(DefaultLogFileName, {LogAccess::ReadOnly});
+    Result<LogFile, LogError> missing = LogFile::Open(DefaultLogFileName, {LogAccess::ReadOnly});
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.Error().Message, "orvellog.sqlite does not exist");
     EXPECT_TRUE(FolderBytes().empty());
@@ -334,11 +334,11 @@ TEST(LogRefuses, WritesToALogOpenedForReading) {
     const std::map<std::string, std::string> before = FolderBytes();
     {
         LogFile log = MustOpen(DefaultLogFileName, {LogAccess::ReadOnly});
-        LogResult<std::vector<LoggedObservation>> june = log.LoadMonth(2001, 6);
+        Result<std::vector<LoggedObservation>, LogError> june = log.LoadMonth(2001, 6);
         ASSERT_LOG_OK(june);
         EXPECT_EQ(june->size(), 1u);
         YearTables years;
-        LogResult<LogDone> removed = log.RemoveObservation(june->front().Record.Id);
+        Result<Done, LogError> removed = log.RemoveObservation(june->front().Record.Id);
         ASSERT_FALSE(removed);
         EXPECT_EQ(removed.Error().Kind, LogErrorKind::ReadOnly);
         EXPECT_EQ(FileNamed(removed.Error().Message), "orvellog.sqlite was opened for reading only");
@@ -352,7 +352,7 @@ TEST(LogRefuses, AFileTheUserMayNotWrite) {
     MakeLog();
     ::chmod(DefaultLogFileName, 0444);
     if (::access(DefaultLogFileName, W_OK) == 0) GTEST_SKIP() << "running with the rights to write any file";
-    LogResult<LogFile> protectedLog = LogFile::Open();
+    Result<LogFile, LogError> protectedLog = LogFile::Open();
     ASSERT_FALSE(protectedLog);
     EXPECT_EQ(protectedLog.Error().Kind, LogErrorKind::ReadOnly);
     EXPECT_EQ(protectedLog.Error().Message, "orvellog.sqlite cannot be written (it is write-protected)");

@@ -34,7 +34,7 @@ TEST(LogRoundTrip, ObservationWithGroupsInBothHemispheres) {
     LoggedObservation stored;
     {
         LogFile log = MustOpen();
-        LogResult<LoggedObservation> added = log.AddObservation(sample, years);
+        Result<LoggedObservation, LogError> added = log.AddObservation(sample, years);
         ASSERT_LOG_OK(added);
         stored = *added;
         ExpectSameRecord(stored.Record, sample, false);
@@ -45,17 +45,17 @@ TEST(LogRoundTrip, ObservationWithGroupsInBothHemispheres) {
             for (const LoggedSpot& s : g.Spots) EXPECT_NE(s.Id, 0);
         }
 
-        LogResult<LoggedObservation> byId = log.LoadObservation(stored.Record.Id);
+        Result<LoggedObservation, LogError> byId = log.LoadObservation(stored.Record.Id);
         ASSERT_LOG_OK(byId);
         ExpectSameLogged(*byId, stored);
-        LogResult<std::optional<LoggedObservation>> atInstant = log.FindObservationAt(sample.Instant);
+        Result<std::optional<LoggedObservation>, LogError> atInstant = log.FindObservationAt(sample.Instant);
         ASSERT_LOG_OK(atInstant);
         ASSERT_TRUE(atInstant->has_value());
         ExpectSameLogged(**atInstant, stored);
     }
     // Closed (the WAL checkpointed into the file) and opened again.
     LogFile log = MustOpen();
-    LogResult<std::vector<LoggedObservation>> month = log.LoadMonth(2001, 6);
+    Result<std::vector<LoggedObservation>, LogError> month = log.LoadMonth(2001, 6);
     ASSERT_LOG_OK(month);
     ASSERT_EQ(month->size(), 1u);
     ExpectSameLogged(month->front(), stored);
@@ -86,7 +86,7 @@ TEST(LogRoundTrip, FiguresAreThoseOfTheTimeOfStoring) {
     ASSERT_NE(now.Sun.L0, then.Sun.L0);
 
     LogFile log = MustOpen();
-    LogResult<std::optional<LoggedObservation>> loaded = log.FindObservationAt(sample.Instant);
+    Result<std::optional<LoggedObservation>, LogError> loaded = log.FindObservationAt(sample.Instant);
     ASSERT_LOG_OK(loaded);
     ASSERT_TRUE(loaded->has_value());
     EXPECT_EQ((*loaded)->Figures.Sun.Source, TableSource::Computed);
@@ -106,7 +106,7 @@ TEST(LogRoundTrip, Queries) {
         ASSERT_LOG_OK(log.AddObservation(SmallObservation(instants[i], static_cast<int>(i) + 1), years));
 
     // June 2001: the first of the month to the last, both days whole.
-    LogResult<std::vector<ObservationSummary>> june = log.ListObservations({2001, 6, 1}, {2001, 6, 30});
+    Result<std::vector<ObservationSummary>, LogError> june = log.ListObservations({2001, 6, 1}, {2001, 6, 30});
     ASSERT_LOG_OK(june);
     ASSERT_EQ(june->size(), 3u);
     EXPECT_EQ((*june)[0].Instant.UTDay, 30);  // newest first
@@ -118,28 +118,28 @@ TEST(LogRoundTrip, Queries) {
     EXPECT_EQ((*june)[0].Numbers.RS, 0);
     EXPECT_EQ((*june)[0].Observer, "OBSV");
 
-    LogResult<std::vector<ObservationSummary>> all = log.ListObservations({1, 1, 1}, {9999, 12, 31});
+    Result<std::vector<ObservationSummary>, LogError> all = log.ListObservations({1, 1, 1}, {9999, 12, 31});
     ASSERT_LOG_OK(all);
     EXPECT_EQ(all->size(), std::size(instants));
-    LogResult<std::vector<ObservationSummary>> none = log.ListObservations({2001, 6, 2}, {2001, 6, 29});
+    Result<std::vector<ObservationSummary>, LogError> none = log.ListObservations({2001, 6, 2}, {2001, 6, 29});
     ASSERT_LOG_OK(none);
     EXPECT_TRUE(none->empty());
 
-    LogResult<std::vector<LoggedObservation>> month = log.LoadMonth(2001, 6);
+    Result<std::vector<LoggedObservation>, LogError> month = log.LoadMonth(2001, 6);
     ASSERT_LOG_OK(month);
     ASSERT_EQ(month->size(), 3u);
     EXPECT_EQ((*month)[0].Record.Instant.UTHour, 0);  // oldest first
     EXPECT_EQ((*month)[2].Record.Instant.UTDay, 30);
     for (const LoggedObservation& lo : *month) {
-        LogResult<LoggedObservation> one = log.LoadObservation(lo.Record.Id);
+        Result<LoggedObservation, LogError> one = log.LoadObservation(lo.Record.Id);
         ASSERT_LOG_OK(one);
         ExpectSameLogged(*one, lo);
     }
 
-    LogResult<std::optional<LoggedObservation>> absent = log.FindObservationAt({2001, 6, 1, 9, 15, 1});
+    Result<std::optional<LoggedObservation>, LogError> absent = log.FindObservationAt({2001, 6, 1, 9, 15, 1});
     ASSERT_LOG_OK(absent);
     EXPECT_FALSE(absent->has_value());
-    LogResult<LoggedObservation> noSuch = log.LoadObservation(999);
+    Result<LoggedObservation, LogError> noSuch = log.LoadObservation(999);
     ASSERT_FALSE(noSuch);
     EXPECT_EQ(noSuch.Error().Kind, LogErrorKind::NotFound);
     EXPECT_EQ(FileNamed(noSuch.Error().Message), "there is no observation 999 in orvellog.sqlite");
@@ -157,7 +157,7 @@ TEST(LogRoundTrip, DoublesKeepEveryBit) {
         std::numeric_limits<double>::max(), std::numeric_limits<double>::infinity(),
         -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(), payloadNaN,
     };
-    LogResult<sqlite::Database> db =
+    Result<sqlite::Database, LogError> db =
         sqlite::Database::Open("doubles.sqlite", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "doubles.sqlite");
     ASSERT_LOG_OK(db);
     ASSERT_LOG_OK(db->Execute("CREATE TABLE t (i INTEGER PRIMARY KEY, x REAL NOT NULL)"));
@@ -168,7 +168,7 @@ TEST(LogRoundTrip, DoublesKeepEveryBit) {
         ASSERT_EQ(st.Step(), SQLITE_DONE);
     }
     ASSERT_TRUE(db->Close());
-    LogResult<sqlite::Database> again = sqlite::Database::Open("doubles.sqlite", SQLITE_OPEN_READONLY, "doubles");
+    Result<sqlite::Database, LogError> again = sqlite::Database::Open("doubles.sqlite", SQLITE_OPEN_READONLY, "doubles");
     ASSERT_LOG_OK(again);
     sqlite::Statement st = again->Prepare("SELECT x FROM t ORDER BY i");
     for (const double expected : values) {
@@ -195,7 +195,7 @@ TEST(LogRoundTrip, ANameThatLooksLikeAUri) {
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files.begin()->first, name);
     LogFile log = MustOpen(name, {.Access = LogAccess::ReadOnly});
-    LogResult<std::vector<LoggedObservation>> june = log.LoadMonth(2001, 6);
+    Result<std::vector<LoggedObservation>, LogError> june = log.LoadMonth(2001, 6);
     ASSERT_LOG_OK(june);
     EXPECT_EQ(june->size(), 1u);
 }

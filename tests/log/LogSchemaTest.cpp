@@ -53,7 +53,7 @@ TEST(LogSchema, MigratesAVersionOneLog) {
     LoggedObservation stored;
     {
         LogFile log = MustOpen(DefaultLogFileName, {.Schema = std::span(VersionOneStep(), 1)});
-        LogResult<LoggedObservation> added = log.AddObservation(SampleObservation(), years);
+        Result<LoggedObservation, LogError> added = log.AddObservation(SampleObservation(), years);
         ASSERT_LOG_OK(added);
         stored = *added;
     }
@@ -62,7 +62,7 @@ TEST(LogSchema, MigratesAVersionOneLog) {
     {
         LogFile log = MustOpen(DefaultLogFileName, {.Schema = WithWeather});
         EXPECT_EQ(Version(), 2);
-        LogResult<LoggedObservation> loaded = log.LoadObservation(stored.Record.Id);
+        Result<LoggedObservation, LogError> loaded = log.LoadObservation(stored.Record.Id);
         ASSERT_LOG_OK(loaded);
         ExpectSameLogged(*loaded, stored);
         // And the log goes on taking records at its new version.
@@ -77,7 +77,7 @@ TEST(LogSchema, MigratesAVersionOneLog) {
 
     // The program that knows only version 1 now refuses it, and leaves it.
     const std::map<std::string, std::string> before = FolderBytes();
-    LogResult<LogFile> older = LogFile::Open(DefaultLogFileName, {.Schema = std::span(VersionOneStep(), 1)});
+    Result<LogFile, LogError> older = LogFile::Open(DefaultLogFileName, {.Schema = std::span(VersionOneStep(), 1)});
     ASSERT_FALSE(older);
     EXPECT_EQ(older.Error().Kind, LogErrorKind::Newer);
     EXPECT_EQ(FolderBytes(), before);
@@ -92,7 +92,7 @@ TEST(LogSchema, AFailedStepLeavesTheVersionBefore) {
         ASSERT_LOG_OK(log.AddObservation(SampleObservation(), years));
     }
     const std::map<std::string, std::string> before = FolderBytes();
-    LogResult<LogFile> failed = LogFile::Open(DefaultLogFileName, {.Schema = WithFailingStep});
+    Result<LogFile, LogError> failed = LogFile::Open(DefaultLogFileName, {.Schema = WithFailingStep});
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.Error().Message, "orvellog.sqlite: no such table: no_such_table");
     EXPECT_EQ(FolderBytes(), before);
@@ -101,13 +101,13 @@ TEST(LogSchema, AFailedStepLeavesTheVersionBefore) {
                                              "WHERE name = 'cloud_cover'"),
               0);
     // A reader of version 2 brings it up before it reads, and says so.
-    LogResult<LogFile> reader =
+    Result<LogFile, LogError> reader =
         LogFile::Open(DefaultLogFileName, {.Access = LogAccess::ReadOnly, .Schema = WithWeather});
     ASSERT_LOG_OK(reader);
     EXPECT_EQ(Version(), 2);
     ASSERT_FALSE(reader->Notices().empty());
     EXPECT_EQ(reader->Notices().back(), "orvellog.sqlite was brought up from log version 1 to 2");
-    LogResult<std::vector<LoggedObservation>> june = reader->LoadMonth(2001, 6);
+    Result<std::vector<LoggedObservation>, LogError> june = reader->LoadMonth(2001, 6);
     ASSERT_LOG_OK(june);
     EXPECT_EQ(june->size(), 1u);
 }
@@ -124,7 +124,7 @@ TEST(LogSchema, AnOlderLogWithADamagedTableIsLeftAsItWas) {
     // it back in WAL mode, which is a change too.
     RawExec(DefaultLogFileName, "PRAGMA journal_mode = DELETE");
     const std::map<std::string, std::string> before = FolderBytes();
-    LogResult<LogFile> opened = LogFile::Open(DefaultLogFileName);
+    Result<LogFile, LogError> opened = LogFile::Open(DefaultLogFileName);
     ASSERT_FALSE(opened);
     EXPECT_EQ(opened.Error().Kind, LogErrorKind::Damaged);
     EXPECT_EQ(opened.Error().Message,
@@ -142,7 +142,7 @@ TEST(LogSchema, AnOlderLogRefusedIsLeftAtItsVersion) {
     { LogFile log = MustOpen(DefaultLogFileName, {.Schema = std::span(VersionOneStep(), 1)}); }
     RawExec(DefaultLogFileName, "ALTER TABLE sunspot_group DROP COLUMN cmd");
     const std::map<std::string, std::string> before = FolderBytes();
-    LogResult<LogFile> log = LogFile::Open(DefaultLogFileName);
+    Result<LogFile, LogError> log = LogFile::Open(DefaultLogFileName);
     ASSERT_FALSE(log);
     EXPECT_EQ(log.Error().Kind, LogErrorKind::Damaged);
     EXPECT_EQ(log.Error().Message, "orvellog.sqlite is damaged: its sunspot_group table has no cmd column");
@@ -166,7 +166,7 @@ TEST(LogSchema, RowsWrittenByVersionOneLoad) {
         INSERT INTO spot VALUES (12, 8, 1, -22.0, 24.0, 2.0, 1, 22.0, 13.0, 279.0, 8.0, -21.5, 'NE');
     )sql");
     LogFile log = MustOpen();
-    LogResult<std::vector<LoggedObservation>> march = log.LoadMonth(1995, 3);
+    Result<std::vector<LoggedObservation>, LogError> march = log.LoadMonth(1995, 3);
     ASSERT_LOG_OK(march);
     ASSERT_EQ(march->size(), 1u);
     const LoggedObservation& lo = march->front();

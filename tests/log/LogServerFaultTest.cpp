@@ -31,7 +31,7 @@ void DropConnectionsTo(const std::string& database) {
 
 std::size_t ObservationsIn(const std::string& address) {
     LogFile log = MustOpen(address, {.Access = LogAccess::ReadOnly});
-    LogResult<std::vector<ObservationSummary>> listed = log.ListObservations({1, 1, 1}, {9999, 12, 31});
+    Result<std::vector<ObservationSummary>, LogError> listed = log.ListObservations({1, 1, 1}, {9999, 12, 31});
     EXPECT_LOG_OK(listed);
     return listed ? listed->size() : 0;
 }
@@ -50,7 +50,7 @@ TEST(LogOnServer, AnImportCutOffMidwayStoresNothing) {
     LogFile log = MustOpen(db.Address());
     YearTables years;
     std::size_t reached = 0;
-    LogResult<std::size_t> imported =
+    Result<std::size_t, LogError> imported =
         log.ImportObservations(month, years, OnExisting::Refuse, [&](std::size_t written) {
             reached = written;
             if (written == 10) DropConnectionsTo(db.Name());
@@ -64,7 +64,7 @@ TEST(LogOnServer, AnImportCutOffMidwayStoresNothing) {
     EXPECT_EQ(ObservationsIn(db.Address()), 0u);
     // The log is whole: the same import on a new connection stores all.
     LogFile again = MustOpen(db.Address());
-    LogResult<std::size_t> second = again.ImportObservations(month, years, OnExisting::Refuse);
+    Result<std::size_t, LogError> second = again.ImportObservations(month, years, OnExisting::Refuse);
     ASSERT_LOG_OK(second);
     EXPECT_EQ(*second, 20u);
     EXPECT_EQ(ObservationsIn(db.Address()), 20u);
@@ -84,7 +84,7 @@ TEST(LogOnServer, FiftyObserversWritingAtOnceLoseNothing) {
     std::vector<std::thread> threads;
     for (int n = 0; n < Observers; ++n)
         threads.emplace_back([&, n] {
-            LogResult<LogFile> log = LogFile::Open(db.Address(), {.BusyWait = std::chrono::seconds(30)});
+            Result<LogFile, LogError> log = LogFile::Open(db.Address(), {.BusyWait = std::chrono::seconds(30)});
             if (!log) {
                 problems[n] = log.Error().Message;
                 ++failures;
@@ -95,7 +95,7 @@ TEST(LogOnServer, FiftyObserversWritingAtOnceLoseNothing) {
             for (int c = 0; c < Cards; ++c) {
                 Observation o = SmallObservation({2001, 6, 15, 8 + c, 0, 0}, 2);
                 o.Observer = "OB" + std::to_string(n);
-                LogResult<LoggedObservation> added = log->AddObservation(o, years);
+                Result<LoggedObservation, LogError> added = log->AddObservation(o, years);
                 if (!added) {
                     problems[n] = added.Error().Message;
                     ++failures;
@@ -103,7 +103,7 @@ TEST(LogOnServer, FiftyObserversWritingAtOnceLoseNothing) {
                 }
                 if (c == 0) first = added->Record.Id;
             }
-            LogResult<LoggedObservation> changed =
+            Result<LoggedObservation, LogError> changed =
                 log->ChangeObservation(first, [&](Observation& o) { o.Notes = "seen by " + o.Observer; }, years);
             if (!changed) {
                 problems[n] = changed.Error().Message;
@@ -115,7 +115,7 @@ TEST(LogOnServer, FiftyObserversWritingAtOnceLoseNothing) {
     ASSERT_EQ(failures, 0);
 
     LogFile log = MustOpen(db.Address(), {.Access = LogAccess::ReadOnly});
-    LogResult<std::vector<LoggedObservation>> all = log.LoadDays({2001, 6, 15}, {2001, 6, 15});
+    Result<std::vector<LoggedObservation>, LogError> all = log.LoadDays({2001, 6, 15}, {2001, 6, 15});
     ASSERT_LOG_OK(all);
     ASSERT_EQ(all->size(), static_cast<std::size_t>(Observers * Cards));
     std::set<std::pair<std::string, int>> seen;
@@ -139,7 +139,7 @@ TEST(LogOnServer, AServerThatIsDownIsOneLineAndWritesNothing) {
     const TempWorkDir dir;
     const auto before = FolderBytes();
     const std::string address = "postgresql://abc:Hidden-pw@/section?host=" + dir.Path().string() + "&port=5999";
-    LogResult<LogFile> log = LogFile::Open(address);
+    Result<LogFile, LogError> log = LogFile::Open(address);
     ASSERT_FALSE(log);
     EXPECT_EQ(log.Error().Kind, LogErrorKind::Failed) << log.Error().Message;
     EXPECT_EQ(log.Error().Message.find('\n'), std::string::npos) << log.Error().Message;

@@ -190,20 +190,20 @@ TEST_P(StoreOnEngine, TransactionsAllOrNothingAndSnapshots) {
         return st.Next() == Step::Done;
     };
     {
-        LogResult<store::Transaction> t = store::Transaction::Begin(*c_, Kind::Write);
+        Result<store::Transaction, LogError> t = store::Transaction::Begin(*c_, Kind::Write);
         ASSERT_STORE_OK(t);
         ASSERT_TRUE(add(*c_, 1));
         ASSERT_TRUE(add(*c_, 2));
     }  // not committed
     EXPECT_EQ(OneInteger(*c_, "SELECT count(*) FROM t"), 0);
     {
-        LogResult<store::Transaction> t = store::Transaction::Begin(*c_, Kind::Write);
+        Result<store::Transaction, LogError> t = store::Transaction::Begin(*c_, Kind::Write);
         ASSERT_STORE_OK(t);
         ASSERT_TRUE(add(*c_, 1));
         ASSERT_STORE_OK(t->Commit());
     }
     std::unique_ptr<store::Connection> reader = db_->Open();
-    LogResult<store::Transaction> snapshot = store::Transaction::Begin(*reader, Kind::Read);
+    Result<store::Transaction, LogError> snapshot = store::Transaction::Begin(*reader, Kind::Read);
     ASSERT_STORE_OK(snapshot);
     EXPECT_EQ(OneInteger(*reader, "SELECT count(*) FROM t"), 1);
     ASSERT_TRUE(add(*c_, 2));  // committed on its own
@@ -218,18 +218,18 @@ TEST_P(StoreOnEngine, ASecondWriterWaitsThenIsBusy) {
     if (GetParam() == Engine::Sqlite) Run("PRAGMA journal_mode = WAL");
     Define("CREATE TABLE t (id INTEGER PRIMARY KEY, v INTEGER NOT NULL)");
     Run("INSERT INTO t (id, v) VALUES (1, 0)");
-    LogResult<store::Transaction> holding = store::Transaction::Begin(*c_, Kind::Write);
+    Result<store::Transaction, LogError> holding = store::Transaction::Begin(*c_, Kind::Write);
     ASSERT_STORE_OK(holding);
     ASSERT_STORE_OK(c_->Execute("UPDATE t SET v = 1 WHERE id = 1"));
 
     std::unique_ptr<store::Connection> other = db_->Open({.BusyWait = std::chrono::milliseconds(300)});
     const auto start = std::chrono::steady_clock::now();
     const LogError error = [&]() -> LogError {
-        LogResult<store::Transaction> t = store::Transaction::Begin(*other, Kind::Write);
+        Result<store::Transaction, LogError> t = store::Transaction::Begin(*other, Kind::Write);
         if (!t) return t.Error();
-        LogResult<LogDone> changed = other->Execute("UPDATE t SET v = 2 WHERE id = 1");
+        Result<Done, LogError> changed = other->Execute("UPDATE t SET v = 2 WHERE id = 1");
         if (!changed) return changed.Error();
-        LogResult<LogDone> committed = t->Commit();
+        Result<Done, LogError> committed = t->Commit();
         return committed ? LogError{LogErrorKind::Failed, "it was let through"} : committed.Error();
     }();
     const auto waited = std::chrono::steady_clock::now() - start;
@@ -255,8 +255,8 @@ TEST_P(StoreOnEngine, ManyWritersLoseNothing) {
             std::unique_ptr<store::Connection> c = db_->Open({.BusyWait = std::chrono::milliseconds(20000)});
             for (int n = 0; n < Rows; ++n) {
                 for (int attempt = 0;; ++attempt) {
-                    const LogResult<LogDone> done = [&]() -> LogResult<LogDone> {
-                        LogResult<store::Transaction> t = store::Transaction::Begin(*c, Kind::Write);
+                    const Result<Done, LogError> done = [&]() -> Result<Done, LogError> {
+                        Result<store::Transaction, LogError> t = store::Transaction::Begin(*c, Kind::Write);
                         if (!t) return t.Error();
                         // Read, then write what the read found missing, as the log does.
                         store::Statement have = c->Prepare("SELECT count(*) FROM t WHERE writer = ?1 AND n = ?2");
@@ -292,34 +292,34 @@ TEST_P(StoreOnEngine, ManyWritersLoseNothing) {
 // The mark of which program's data a database holds and at which version,
 // written in a change of the tables, and none until then.
 TEST_P(StoreOnEngine, MarkAndColumns) {
-    LogResult<store::Mark> none = c_->ReadMark();
+    Result<store::Mark, LogError> none = c_->ReadMark();
     ASSERT_STORE_OK(none);
     EXPECT_EQ(none->ApplicationId, 0);
     EXPECT_EQ(none->Version, 0);
     {
-        LogResult<store::Transaction> t = store::Transaction::Begin(*c_, Kind::Schema);
+        Result<store::Transaction, LogError> t = store::Transaction::Begin(*c_, Kind::Schema);
         ASSERT_STORE_OK(t);
         ASSERT_STORE_OK(c_->WriteMark({LogApplicationId, 7}));
     }  // rolled back
-    LogResult<store::Mark> still = c_->ReadMark();
+    Result<store::Mark, LogError> still = c_->ReadMark();
     ASSERT_STORE_OK(still);
     EXPECT_EQ(still->Version, 0);
     {
-        LogResult<store::Transaction> t = store::Transaction::Begin(*c_, Kind::Schema);
+        Result<store::Transaction, LogError> t = store::Transaction::Begin(*c_, Kind::Schema);
         ASSERT_STORE_OK(t);
         Define("CREATE TABLE t (id INTEGER PRIMARY KEY, b REAL, a TEXT)");
         ASSERT_STORE_OK(c_->WriteMark({LogApplicationId, 7}));
         ASSERT_STORE_OK(t->Commit());
     }
     std::unique_ptr<store::Connection> other = db_->Open({.ReadOnly = true});
-    LogResult<store::Mark> mark = other->ReadMark();
+    Result<store::Mark, LogError> mark = other->ReadMark();
     ASSERT_STORE_OK(mark);
     EXPECT_EQ(mark->ApplicationId, LogApplicationId);
     EXPECT_EQ(mark->Version, 7);
-    LogResult<std::vector<std::string>> columns = other->ColumnsOf("t");
+    Result<std::vector<std::string>, LogError> columns = other->ColumnsOf("t");
     ASSERT_STORE_OK(columns);
     EXPECT_EQ(*columns, (std::vector<std::string>{"id", "b", "a"}));
-    LogResult<std::vector<std::string>> missing = other->ColumnsOf("no_such_table");
+    Result<std::vector<std::string>, LogError> missing = other->ColumnsOf("no_such_table");
     ASSERT_STORE_OK(missing);
     EXPECT_TRUE(missing->empty());
 }
@@ -329,7 +329,7 @@ TEST_P(StoreOnEngine, MarkAndColumns) {
 // from an observation to its groups and spots.
 TEST_P(StoreOnEngine, TheLogsTables) {
     {
-        LogResult<store::Transaction> t = store::Transaction::Begin(*c_, Kind::Schema);
+        Result<store::Transaction, LogError> t = store::Transaction::Begin(*c_, Kind::Schema);
         ASSERT_STORE_OK(t);
         for (const SchemaStep& step : LogSchemaSteps()) Define(std::string(step.Sql));
         ASSERT_STORE_OK(c_->WriteMark({LogApplicationId, SchemaVersionOf(LogSchemaSteps())}));
@@ -340,7 +340,7 @@ TEST_P(StoreOnEngine, TheLogsTables) {
         std::span<const std::string_view> Columns;
     } tables[] = {{"observation", ObservationColumns}, {"sunspot_group", GroupColumns}, {"spot", SpotColumns}};
     for (const auto& table : tables) {
-        LogResult<std::vector<std::string>> have = c_->ColumnsOf(table.Table);
+        Result<std::vector<std::string>, LogError> have = c_->ColumnsOf(table.Table);
         ASSERT_STORE_OK(have);
         ASSERT_EQ(have->size(), table.Columns.size() + 1) << table.Table;
         EXPECT_EQ((*have)[0], "id");
@@ -408,11 +408,11 @@ TEST_P(StoreOnEngine, ReadOnlyWritesNothing) {
     c_.reset();
     std::unique_ptr<store::Connection> reader = db_->Open({.ReadOnly = true});
     const LogError error = [&]() -> LogError {
-        LogResult<store::Transaction> t = store::Transaction::Begin(*reader, Kind::Write);
+        Result<store::Transaction, LogError> t = store::Transaction::Begin(*reader, Kind::Write);
         if (!t) return t.Error();
-        LogResult<LogDone> done = reader->Execute("INSERT INTO t (v) VALUES (1)");
+        Result<Done, LogError> done = reader->Execute("INSERT INTO t (v) VALUES (1)");
         if (!done) return done.Error();
-        LogResult<LogDone> committed = t->Commit();
+        Result<Done, LogError> committed = t->Commit();
         return committed ? LogError{LogErrorKind::Failed, "it was written"} : committed.Error();
     }();
     EXPECT_EQ(error.Kind, LogErrorKind::ReadOnly) << error.Message;
@@ -442,14 +442,14 @@ TEST(StoreOnServer, ARefusedLoginIsOneLineWithoutThePassword) {
     const std::string password = "Sup3r-Secret-pw";
     const std::string role = db.MakeRole("observer", password);
     {
-        LogResult<std::unique_ptr<store::Connection>> ok = store::Open(WithUser(db.Address(), role, password));
+        Result<std::unique_ptr<store::Connection>, LogError> ok = store::Open(WithUser(db.Address(), role, password));
         ASSERT_STORE_OK(ok);
         EXPECT_EQ((*ok)->Name().find(password), std::string::npos) << (*ok)->Name();
     }
     const std::string wrong = "Wr0ng-Secret-pw";
     for (const std::string& address :
          {WithUser(db.Address(), role, wrong), WithUser(db.Address(), role, "") + "&password=" + wrong}) {
-        LogResult<std::unique_ptr<store::Connection>> refused = store::Open(address);
+        Result<std::unique_ptr<store::Connection>, LogError> refused = store::Open(address);
         ASSERT_FALSE(refused);
         const LogError& e = refused.Error();
         EXPECT_EQ(e.Kind, LogErrorKind::Refused) << e.Message;
@@ -465,7 +465,7 @@ TEST(StoreOnServer, AServerThatIsDownIsOneLine) {
     // A folder with no server's socket in it.
     const TempWorkDir dir;
     const std::string address = "postgresql://someone:Secret-pw@/section?host=" + dir.Path().string() + "&port=5999";
-    LogResult<std::unique_ptr<store::Connection>> c = store::Open(address);
+    Result<std::unique_ptr<store::Connection>, LogError> c = store::Open(address);
     ASSERT_FALSE(c);
     EXPECT_EQ(c.Error().Kind, LogErrorKind::Failed) << c.Error().Message;
     EXPECT_EQ(c.Error().Message.find('\n'), std::string::npos) << c.Error().Message;
@@ -479,11 +479,11 @@ TEST(StoreOnServer, AServerThatIsDownIsOneLine) {
 TEST(StoreOnServer, AConnectionDroppedMidWriteStoresNothing) {
     SKIP_WITHOUT_SERVER(Engine::Postgres);
     ServerDatabase db;
-    LogResult<std::unique_ptr<store::Connection>> opened = store::Open(db.Address());
+    Result<std::unique_ptr<store::Connection>, LogError> opened = store::Open(db.Address());
     ASSERT_STORE_OK(opened);
     store::Connection& c = **opened;
     ASSERT_STORE_OK(c.Execute("CREATE TABLE t (id BIGINT PRIMARY KEY, v BIGINT NOT NULL)"));
-    LogResult<store::Transaction> t = store::Transaction::Begin(c, Kind::Write);
+    Result<store::Transaction, LogError> t = store::Transaction::Begin(c, Kind::Write);
     ASSERT_STORE_OK(t);
     ASSERT_STORE_OK(c.Execute("INSERT INTO t VALUES (1, 1), (2, 2)"));
     std::int64_t backend = 0;
@@ -495,14 +495,14 @@ TEST(StoreOnServer, AConnectionDroppedMidWriteStoresNothing) {
     // Another program (here the superuser) ends that session from outside.
     std::unique_ptr<store::Connection> admin = ServerAdmin();
     ASSERT_STORE_OK(admin->Execute("SELECT pg_terminate_backend(" + std::to_string(backend) + ")"));
-    LogResult<LogDone> next = c.Execute("INSERT INTO t VALUES (3, 3)");
+    Result<Done, LogError> next = c.Execute("INSERT INTO t VALUES (3, 3)");
     ASSERT_FALSE(next);
     EXPECT_EQ(next.Error().Kind, LogErrorKind::Failed);
     EXPECT_NE(next.Error().Message.find("the connection to the server was lost"), std::string::npos)
         << next.Error().Message;
     EXPECT_EQ(next.Error().Message.find('\n'), std::string::npos) << next.Error().Message;
     EXPECT_FALSE(t->Commit());
-    LogResult<std::unique_ptr<store::Connection>> fresh = store::Open(db.Address());
+    Result<std::unique_ptr<store::Connection>, LogError> fresh = store::Open(db.Address());
     ASSERT_STORE_OK(fresh);
     store::Statement count = (*fresh)->Prepare("SELECT count(*) FROM t");
     ASSERT_EQ(count.Next(), Step::Row);

@@ -61,7 +61,7 @@ std::string ServerLogAddress(const std::string& path) {
 }
 
 std::unique_ptr<store::Connection> ServerLogConnection(const std::string& path) {
-    LogResult<std::unique_ptr<store::Connection>> c = store::Open(ServerLogAddress(path));
+    Result<std::unique_ptr<store::Connection>, LogError> c = store::Open(ServerLogAddress(path));
     if (!c) throw std::runtime_error("cannot open the server's log: " + c.Error().Message);
     return std::move(*c);
 }
@@ -298,7 +298,7 @@ std::string LogAddress(const std::string& path) {
 }
 
 LogFile MustOpen(const std::string& path, const LogOpenOptions& options) {
-    LogResult<LogFile> log = LogFile::Open(LogAddress(path), options);
+    Result<LogFile, LogError> log = LogFile::Open(LogAddress(path), options);
     if (!log) throw std::runtime_error("the log did not open: " + log.Error().Message);
     return std::move(*log);
 }
@@ -335,7 +335,7 @@ void ExpectFolderUntouched(const std::map<std::string, std::string>& before, boo
 
 void RawExec(const std::string& path, const std::string& sql) {
     if (LogTestsOnServer()) {
-        LogResult<LogDone> done = ServerLogConnection(path)->Execute(sql);
+        Result<Done, LogError> done = ServerLogConnection(path)->Execute(sql);
         if (!done) throw std::runtime_error(sql + ": " + done.Error().Message);
         return;
     }

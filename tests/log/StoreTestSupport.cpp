@@ -47,7 +47,7 @@ std::string Join(const UriParts& p) {
 std::string Prefix() { return "orveltest_" + std::to_string(::getpid()); }
 
 void MustExecute(store::Connection& c, const std::string& sql) {
-    LogResult<LogDone> done = c.Execute(sql);
+    Result<Done, LogError> done = c.Execute(sql);
     if (!done) throw std::runtime_error(done.Error().Message);
 }
 
@@ -74,7 +74,7 @@ std::string WithUser(const std::string& address, const std::string& user, const 
 std::unique_ptr<store::Connection> ServerAdmin() {
     const std::optional<std::string> server = TestServer();
     if (!server) throw std::runtime_error("ORVEL_TEST_PG is not set");
-    LogResult<std::unique_ptr<store::Connection>> c = store::Open(*server);
+    Result<std::unique_ptr<store::Connection>, LogError> c = store::Open(*server);
     if (!c) throw std::runtime_error(c.Error().Message);
     return std::move(*c);
 }
@@ -141,7 +141,7 @@ EngineDatabase::EngineDatabase(store::Engine engine, const std::string& file) : 
 }
 
 std::unique_ptr<store::Connection> EngineDatabase::Open(const store::OpenOptions& options) const {
-    LogResult<std::unique_ptr<store::Connection>> c = store::Open(address_, options);
+    Result<std::unique_ptr<store::Connection>, LogError> c = store::Open(address_, options);
     if (!c) throw std::runtime_error(c.Error().Message);
     return std::move(*c);
 }

@@ -45,11 +45,11 @@ struct ReportChecks : ::testing::Test {
     }
 
     std::vector<LoggedObservation> Stored(const std::vector<Observation>& cards) {
-        LogResult<LogFile> log = LogFile::Open();
+        Result<LogFile, LogError> log = LogFile::Open();
         EXPECT_TRUE(log) << log.Error().Message;
         std::vector<LoggedObservation> out;
         for (const Observation& o : cards) {
-            LogResult<LoggedObservation> a = log->AddObservation(o, years);
+            Result<LoggedObservation, LogError> a = log->AddObservation(o, years);
             EXPECT_TRUE(a) << a.Error().Message;
             out.push_back(*log->LoadObservation(a->Record.Id));
         }

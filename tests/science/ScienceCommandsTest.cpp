@@ -47,7 +47,7 @@ struct ScienceCommands : ::testing::Test {
     }
 
     void SetUp() override {
-        LogResult<LogFile> log = LogFile::Open();
+        Result<LogFile, LogError> log = LogFile::Open();
         ASSERT_TRUE(log) << log.Error().Message;
         const SolarFigures jun10 = ComputeInstant(years, {2001, 6, 10, 10, 0, 0}, 0, 0);
         const SolarFigures jun11 = ComputeInstant(years, {2001, 6, 11, 10, 0, 0}, 0, 0);
@@ -190,7 +190,7 @@ TEST_F(ScienceCommands, MeansAndChecksOfAPeriod) {
 // log show names a class its card's measurements contradict, and leaves it.
 TEST_F(ScienceCommands, LogShowFlagsAClassTheCardContradicts) {
     {
-        LogResult<LogFile> log = LogFile::Open();
+        Result<LogFile, LogError> log = LogFile::Open();
         ASSERT_TRUE(log);
         Observation o = Card({2001, 6, 20, 9, 0, 0}, {{4, std::nullopt, 12.0, -20.0}, {5, std::nullopt, -8.0, 10.0}});
         // Group 4 as a D of two spots 12 deg apart; group 5 a J of one small spot.

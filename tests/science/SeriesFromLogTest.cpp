@@ -57,7 +57,7 @@ protected:
     // none to four groups: spots on the disk, or a group counted by hand
     // in a hemisphere with no spot measured.
     void SetUp() override {
-        LogResult<LogFile> log = LogFile::Open();
+        Result<LogFile, LogError> log = LogFile::Open();
         ASSERT_TRUE(log) << log.Error().Message;
         std::mt19937 random(1859);
         std::vector<Observation> cards;
@@ -100,37 +100,37 @@ protected:
                 }
             }
         }
-        LogResult<std::size_t> imported = log->ImportObservations(cards, years);
+        Result<std::size_t, LogError> imported = log->ImportObservations(cards, years);
         ASSERT_TRUE(imported) << imported.Error().Message;
     }
 
     static LogFile Reading() {
         LogOpenOptions read;
         read.Access = LogAccess::ReadOnly;
-        LogResult<LogFile> log = LogFile::Open(DefaultLogFileName, read);
+        Result<LogFile, LogError> log = LogFile::Open(DefaultLogFileName, read);
         if (!log) throw std::runtime_error(log.Error().Message);
         return std::move(*log);
     }
 
     // Each series of the period both ways.
-    static void ExpectBothWaysAlike(LogFile& log, const LogDate& first, const LogDate& last) {
+    static void ExpectBothWaysAlike(LogFile& log, const CalendarDate& first, const CalendarDate& last) {
         SCOPED_TRACE(std::to_string(first.Year) + "-" + std::to_string(first.Month) + "-" + std::to_string(first.Day) +
                      " to " + std::to_string(last.Year) + "-" + std::to_string(last.Month) + "-" +
                      std::to_string(last.Day));
-        LogResult<std::vector<LoggedObservation>> cards = log.LoadDays(first, last);
+        Result<std::vector<LoggedObservation>, LogError> cards = log.LoadDays(first, last);
         ASSERT_TRUE(cards) << cards.Error().Message;
-        LogResult<std::vector<PeriodMean>> monthly = MonthlyMeans(log, first, last);
-        LogResult<std::vector<PeriodMean>> yearly = YearlyMeans(log, first, last);
-        LogResult<std::vector<ButterflyPoint>> points = ButterflyData(log, first, last);
+        Result<std::vector<PeriodMean>, LogError> monthly = MonthlyMeans(log, first, last);
+        Result<std::vector<PeriodMean>, LogError> yearly = YearlyMeans(log, first, last);
+        Result<std::vector<ButterflyPoint>, LogError> points = ButterflyData(log, first, last);
         ASSERT_TRUE(monthly && yearly && points);
         ExpectSameMeans(*monthly, MonthlyMeans(*cards));
         ExpectSameMeans(*yearly, YearlyMeans(*cards));
-        LogResult<MonthlyAndYearly> both = MonthlyAndYearlyMeans(log, first, last);
+        Result<MonthlyAndYearly, LogError> both = MonthlyAndYearlyMeans(log, first, last);
         ASSERT_TRUE(both);
         ExpectSameMeans(both->Monthly, *monthly);
         ExpectSameMeans(both->Yearly, *yearly);
         ExpectSamePoints(*points, ButterflyData(*cards));
-        LogResult<LogExtent> extent = log.Extent(first, last);
+        Result<LogExtent, LogError> extent = log.Extent(first, last);
         ASSERT_TRUE(extent);
         EXPECT_EQ(extent->Observations, static_cast<std::int64_t>(cards->size()));
     }
@@ -138,14 +138,14 @@ protected:
 
 TEST_F(SeriesFromLog, TheQueriesGiveWhatTheObservationsLoadedWholeGive) {
     LogFile log = Reading();
-    for (const auto& [first, last] : {std::pair{LogDate{2000, 1, 1}, LogDate{2002, 12, 31}},
-                                      std::pair{LogDate{2001, 6, 14}, LogDate{2001, 7, 3}},
-                                      std::pair{LogDate{2001, 12, 31}, LogDate{2002, 1, 1}},
-                                      std::pair{LogDate{2001, 6, 1}, LogDate{2001, 6, 1}},
-                                      std::pair{LogDate{2003, 1, 1}, LogDate{2003, 12, 31}}})
+    for (const auto& [first, last] : {std::pair{CalendarDate{2000, 1, 1}, CalendarDate{2002, 12, 31}},
+                                      std::pair{CalendarDate{2001, 6, 14}, CalendarDate{2001, 7, 3}},
+                                      std::pair{CalendarDate{2001, 12, 31}, CalendarDate{2002, 1, 1}},
+                                      std::pair{CalendarDate{2001, 6, 1}, CalendarDate{2001, 6, 1}},
+                                      std::pair{CalendarDate{2003, 1, 1}, CalendarDate{2003, 12, 31}}})
         ExpectBothWaysAlike(log, first, last);
     // The period is the days asked for and no more.
-    LogResult<std::vector<PeriodMean>> none = MonthlyMeans(log, {2003, 1, 1}, {2003, 12, 31});
+    Result<std::vector<PeriodMean>, LogError> none = MonthlyMeans(log, {2003, 1, 1}, {2003, 12, 31});
     ASSERT_TRUE(none);
     EXPECT_TRUE(none->empty());
 }
@@ -161,7 +161,7 @@ TEST_F(SeriesFromLog, TheQueriesGiveWhatTheObservationsLoadedWholeGive) {
 //   September: 2 days, R = (21 + 0) / 2 = 10.5, RN = 10.5, RS = 0, MDF 0.5.
 TEST_F(SeriesFromLog, TheDaysCardIsTheBestSeeingThenTheEarliest) {
     {
-        LogResult<LogFile> log = LogFile::Open();
+        Result<LogFile, LogError> log = LogFile::Open();
         ASSERT_TRUE(log);
         const auto card = [](int hour, std::optional<char> seeing, int groups, int spots) {
             Observation o;
@@ -182,7 +182,7 @@ TEST_F(SeriesFromLog, TheDaysCardIsTheBestSeeingThenTheEarliest) {
             ASSERT_TRUE(log->AddObservation(o, years));
     }
     LogFile log = Reading();
-    LogResult<std::vector<PeriodMean>> m = MonthlyMeans(log, {2001, 9, 1}, {2001, 9, 30});
+    Result<std::vector<PeriodMean>, LogError> m = MonthlyMeans(log, {2001, 9, 1}, {2001, 9, 30});
     ASSERT_TRUE(m);
     ASSERT_EQ(m->size(), 1u);
     EXPECT_EQ((*m)[0].ObservingDays, 2);
@@ -197,7 +197,7 @@ TEST_F(SeriesFromLog, TheDaysCardIsTheBestSeeingThenTheEarliest) {
 // Orvel made) reads the same, and gets them when it is opened for writing.
 TEST_F(SeriesFromLog, ALogWithoutTheReadIndexesReadsTheSameAndGetsThem) {
     const auto indexes = [] {
-        LogResult<sqlite::Database> db = sqlite::Database::Open(DefaultLogFileName, SQLITE_OPEN_READWRITE, "log");
+        Result<sqlite::Database, LogError> db = sqlite::Database::Open(DefaultLogFileName, SQLITE_OPEN_READWRITE, "log");
         if (!db) throw std::runtime_error(db.Error().Message);
         sqlite::Statement st = db->Prepare(
             "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name IN ('observation_series', "
@@ -206,7 +206,7 @@ TEST_F(SeriesFromLog, ALogWithoutTheReadIndexesReadsTheSameAndGetsThem) {
     };
     EXPECT_EQ(indexes(), 2);
     {
-        LogResult<sqlite::Database> db = sqlite::Database::Open(DefaultLogFileName, SQLITE_OPEN_READWRITE, "log");
+        Result<sqlite::Database, LogError> db = sqlite::Database::Open(DefaultLogFileName, SQLITE_OPEN_READWRITE, "log");
         ASSERT_TRUE(db);
         ASSERT_TRUE(db->Execute("DROP INDEX observation_series; DROP INDEX sunspot_group_place"));
     }
@@ -216,7 +216,7 @@ TEST_F(SeriesFromLog, ALogWithoutTheReadIndexesReadsTheSameAndGetsThem) {
         ExpectBothWaysAlike(log, {2000, 1, 1}, {2002, 12, 31});
     }
     EXPECT_EQ(indexes(), 0);  // reading never writes
-    { LogResult<LogFile> log = LogFile::Open(); }
+    { Result<LogFile, LogError> log = LogFile::Open(); }
     EXPECT_EQ(indexes(), 2);
 }
 
@@ -249,7 +249,7 @@ TEST_F(SeriesFromLog, AValueTheLogWouldNotStoreIsADamagedLog) {
         SCOPED_TRACE(sql);
         orveltest::TempWorkDir own;
         {
-            LogResult<LogFile> log = LogFile::Open();
+            Result<LogFile, LogError> log = LogFile::Open();
             ASSERT_TRUE(log);
             Observation o;
             o.Instant = {2001, 6, 1, 9, 0, 0};
@@ -260,17 +260,17 @@ TEST_F(SeriesFromLog, AValueTheLogWouldNotStoreIsADamagedLog) {
             ASSERT_TRUE(log->AddObservation(o, years));
         }
         {
-            LogResult<sqlite::Database> db = sqlite::Database::Open(DefaultLogFileName, SQLITE_OPEN_READWRITE, "log");
+            Result<sqlite::Database, LogError> db = sqlite::Database::Open(DefaultLogFileName, SQLITE_OPEN_READWRITE, "log");
             ASSERT_TRUE(db);
             ASSERT_TRUE(db->Execute(sql));
         }
         LogFile log = Reading();
         const LogError error = [&] {
             if (c.Means) {
-                LogResult<std::vector<PeriodMean>> m = YearlyMeans(log, {2001, 1, 1}, {2001, 12, 31});
+                Result<std::vector<PeriodMean>, LogError> m = YearlyMeans(log, {2001, 1, 1}, {2001, 12, 31});
                 return m ? LogError{} : m.Error();
             }
-            LogResult<std::vector<ButterflyPoint>> p = ButterflyData(log, {2001, 1, 1}, {2001, 12, 31});
+            Result<std::vector<ButterflyPoint>, LogError> p = ButterflyData(log, {2001, 1, 1}, {2001, 12, 31});
             return p ? LogError{} : p.Error();
         }();
         EXPECT_EQ(error.Kind, LogErrorKind::Damaged);
@@ -282,12 +282,12 @@ TEST_F(SeriesFromLog, AValueTheLogWouldNotStoreIsADamagedLog) {
 // part of them, found by date.
 TEST_F(SeriesFromLog, ThePointsOfSomeDaysAreAPartOfTheLogs) {
     LogFile log = Reading();
-    LogResult<std::vector<ButterflyPoint>> all = ButterflyData(log, {1, 1, 1}, {9999, 12, 31});
+    Result<std::vector<ButterflyPoint>, LogError> all = ButterflyData(log, {1, 1, 1}, {9999, 12, 31});
     ASSERT_TRUE(all);
-    for (const auto& [first, last] : {std::pair{LogDate{2001, 6, 14}, LogDate{2001, 7, 3}},
-                                      std::pair{LogDate{2001, 12, 31}, LogDate{2002, 1, 1}},
-                                      std::pair{LogDate{2000, 1, 1}, LogDate{2001, 5, 19}}}) {
-        LogResult<std::vector<ButterflyPoint>> some = ButterflyData(log, first, last);
+    for (const auto& [first, last] : {std::pair{CalendarDate{2001, 6, 14}, CalendarDate{2001, 7, 3}},
+                                      std::pair{CalendarDate{2001, 12, 31}, CalendarDate{2002, 1, 1}},
+                                      std::pair{CalendarDate{2000, 1, 1}, CalendarDate{2001, 5, 19}}}) {
+        Result<std::vector<ButterflyPoint>, LogError> some = ButterflyData(log, first, last);
         ASSERT_TRUE(some);
         const std::span<const ButterflyPoint> part = PointsIn(*all, first, last);
         ExpectSamePoints(std::vector<ButterflyPoint>(part.begin(), part.end()), *some);

@@ -85,15 +85,15 @@ struct FiveDays : ::testing::Test {
     }
 
     std::vector<LoggedObservation> Store(const std::vector<Observation>& cards) {
-        LogResult<LogFile> log = LogFile::Open();
+        Result<LogFile, LogError> log = LogFile::Open();
         EXPECT_TRUE(log) << log.Error().Message;
         for (const Observation& o : cards) {
-            LogResult<LoggedObservation> added = log->AddObservation(o, years);
+            Result<LoggedObservation, LogError> added = log->AddObservation(o, years);
             EXPECT_TRUE(added) << added.Error().Message;
         }
         std::vector<LoggedObservation> all;
         for (int month : {6, 7}) {
-            LogResult<std::vector<LoggedObservation>> m = log->LoadMonth(2001, month);
+            Result<std::vector<LoggedObservation>, LogError> m = log->LoadMonth(2001, month);
             EXPECT_TRUE(m) << m.Error().Message;
             all.insert(all.end(), m->begin(), m->end());
         }
@@ -228,9 +228,9 @@ TEST_F(FiveDays, PredictsACardsGroupsAtALaterInstant) {
     EXPECT_FALSE(p[1].At.Place.OnDisk);
     EXPECT_GT(p[1].At.Place.Cmd, 90.0);
 
-    LogResult<LogFile> file = LogFile::Open();
+    Result<LogFile, LogError> file = LogFile::Open();
     ASSERT_TRUE(file);
-    LogResult<std::vector<LoggedObservation>> range = file->LoadDays({2001, 6, 11}, {2001, 6, 23});
+    Result<std::vector<LoggedObservation>, LogError> range = file->LoadDays({2001, 6, 11}, {2001, 6, 23});
     ASSERT_TRUE(range);
     ASSERT_EQ(range->size(), 3u);
     EXPECT_EQ(range->front().Record.Instant.UTDay, 11);
@@ -278,7 +278,7 @@ struct Halloween2003 : ::testing::Test {
     // from which 10508 is on every card at its place.
     std::vector<LoggedObservation> Run(int back, int last) {
         const double lon = ComputeInstant(years, {2003, 11, 4, 0, 0, 0}, 0, 0).L0 + 75.0;
-        LogResult<LogFile> log = LogFile::Open();
+        Result<LogFile, LogError> log = LogFile::Open();
         EXPECT_TRUE(log) << log.Error().Message;
         for (int day = 2; day <= last; ++day) {
             const double l0 = ComputeInstant(years, {2003, 11, day, 0, 0, 0}, 0, 0).L0;
@@ -286,10 +286,10 @@ struct Halloween2003 : ::testing::Test {
             std::optional<int> noaa;
             if (day <= 4) noaa = 10486;
             if (day >= back) noaa = 10508;
-            LogResult<LoggedObservation> added = log->AddObservation(Card(11, day, noaa, cmd), years);
+            Result<LoggedObservation, LogError> added = log->AddObservation(Card(11, day, noaa, cmd), years);
             EXPECT_TRUE(added) << added.Error().Message;
         }
-        LogResult<std::vector<LoggedObservation>> all = log->LoadDays({2003, 11, 1}, {2003, 11, 30});
+        Result<std::vector<LoggedObservation>, LogError> all = log->LoadDays({2003, 11, 1}, {2003, 11, 30});
         EXPECT_TRUE(all) << all.Error().Message;
         return *all;
     }

@@ -98,7 +98,7 @@ protected:
         for (const std::string* code : {&section_.A, &section_.B, &section_.C}) {
             LogFile own = MustOpen(*code + ".sqlite", {.Access = LogAccess::ReadOnly});
             LogFile section = MustOpen(As(*code));
-            LogResult<Submission> sent = SubmitToSection(own, section, *code, std::nullopt);
+            Result<Submission, LogError> sent = SubmitToSection(own, section, *code, std::nullopt);
             ASSERT_LOG_OK(sent);
             EXPECT_EQ(sent->Sent, code == &section_.A ? 12u : 6u);
             EXPECT_EQ(sent->Replaced, 0u);
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Engines, SectionOnEngine, testing::Values(store::Engine
 TEST_P(SectionOnEngine, FactorsAndIndexOfASmallSectionByHand) {
     ASSERT_NO_FATAL_FAILURE(Submit());
     LogFile section = MustOpen(Coordinator(), {.Access = LogAccess::ReadOnly});
-    LogResult<std::vector<ObserverDay>> counts = ReadObserverDays(section, {2014, 2, 1}, {2014, 2, 28});
+    Result<std::vector<ObserverDay>, LogError> counts = ReadObserverDays(section, {2014, 2, 1}, {2014, 2, 28});
     ASSERT_LOG_OK(counts);
     ASSERT_EQ(counts->size(), 18u);  // A's worse cards passed over
     EXPECT_EQ(CountsProblem(*counts), "");
@@ -202,7 +202,7 @@ TEST_P(SectionOnEngine, TheIndexAgainstAnObserversOwnRByMonth) {
     LogFile section = MustOpen(As(a), {.Access = LogAccess::ReadOnly});
     LogFile own = MustOpen(a + ".sqlite", {.Access = LogAccess::ReadOnly});
     for (const int minimum : {5, 30}) {
-        LogResult<std::vector<IndexAgainstOwn>> months =
+        Result<std::vector<IndexAgainstOwn>, LogError> months =
             SectionIndexAgainstOwn(section, own, a, {2014, 1}, {2014, 3}, Reference::Section, {},
                                    {.MinimumDays = minimum});
         ASSERT_LOG_OK(months);
@@ -226,7 +226,7 @@ TEST_P(SectionOnEngine, TheIndexAgainstAnObserversOwnRByMonth) {
         }
     }
     // An observer the own log does not hold: the index alone.
-    LogResult<std::vector<IndexAgainstOwn>> other =
+    Result<std::vector<IndexAgainstOwn>, LogError> other =
         SectionIndexAgainstOwn(section, own, section_.C, {2014, 2}, {2014, 2}, Reference::Section, {},
                                {.MinimumDays = 5});
     ASSERT_LOG_OK(other);
@@ -243,7 +243,7 @@ TEST_P(SectionOnEngine, SendingAMonthAgainReplacesIt) {
     ASSERT_NO_FATAL_FAILURE(Submit());
     const auto rows = [&](const std::string& code) {
         LogFile section = MustOpen(Coordinator(), {.Access = LogAccess::ReadOnly});
-        LogResult<std::vector<ObservationSummary>> listed = section.ListObservations({2014, 1, 1}, {2014, 3, 31});
+        Result<std::vector<ObservationSummary>, LogError> listed = section.ListObservations({2014, 1, 1}, {2014, 3, 31});
         EXPECT_LOG_OK(listed);
         int n = 0;
         for (const ObservationSummary& s : *listed) n += s.Observer == code ? 1 : 0;
@@ -256,7 +256,7 @@ TEST_P(SectionOnEngine, SendingAMonthAgainReplacesIt) {
         Observation march = Card(a, 3, 12, 0, 1);
         march.Instant.UTMonth = 3;
         ASSERT_LOG_OK(own.AddObservation(march, years));
-        LogResult<std::optional<LoggedObservation>> worse = own.FindObservationAt({2014, 2, 1, 9, 0, 0}, a);
+        Result<std::optional<LoggedObservation>, LogError> worse = own.FindObservationAt({2014, 2, 1, 9, 0, 0}, a);
         ASSERT_LOG_OK(worse);
         ASSERT_TRUE(*worse);
         ASSERT_LOG_OK(own.RemoveObservation((*worse)->Record.Id));
@@ -264,7 +264,7 @@ TEST_P(SectionOnEngine, SendingAMonthAgainReplacesIt) {
     for (int again = 0; again < 2; ++again) {
         LogFile own = MustOpen(a + ".sqlite", {.Access = LogAccess::ReadOnly});
         LogFile section = MustOpen(As(a));
-        LogResult<Submission> sent = SubmitToSection(own, section, a, Month{2014, 2});
+        Result<Submission, LogError> sent = SubmitToSection(own, section, a, Month{2014, 2});
         ASSERT_LOG_OK(sent);
         EXPECT_EQ(sent->Sent, 11u);
         EXPECT_EQ(sent->Replaced, again ? 11u : 12u);
@@ -274,14 +274,14 @@ TEST_P(SectionOnEngine, SendingAMonthAgainReplacesIt) {
     // The whole log: the March card too.
     LogFile own = MustOpen(a + ".sqlite", {.Access = LogAccess::ReadOnly});
     LogFile section = MustOpen(As(a));
-    LogResult<Submission> sent = SubmitToSection(own, section, a, std::nullopt);
+    Result<Submission, LogError> sent = SubmitToSection(own, section, a, std::nullopt);
     ASSERT_LOG_OK(sent);
     EXPECT_EQ(sent->Sent, 12u);
     EXPECT_EQ(sent->Replaced, 11u);
     EXPECT_EQ(rows(a), 12);
     // What went is what the observer's log holds, to the bit.
-    LogResult<std::vector<LoggedObservation>> mine = own.LoadDays({2014, 2, 1}, {2014, 2, 28});
-    LogResult<std::vector<LoggedObservation>> theirs = section.LoadDays({2014, 2, 1}, {2014, 2, 28});
+    Result<std::vector<LoggedObservation>, LogError> mine = own.LoadDays({2014, 2, 1}, {2014, 2, 28});
+    Result<std::vector<LoggedObservation>, LogError> theirs = section.LoadDays({2014, 2, 1}, {2014, 2, 28});
     ASSERT_LOG_OK(mine);
     ASSERT_LOG_OK(theirs);
     std::vector<LoggedObservation> sectionsOfA;
@@ -311,7 +311,7 @@ TEST(SectionOnBothEngines, TheSameCountsGiveTheSameBits) {
             LogFile own = MustOpen(*code + ".sqlite", {.Access = LogAccess::ReadOnly});
             ASSERT_LOG_OK(SubmitToSection(own, section, *code, Month{2014, 2}));
         }
-        LogResult<std::vector<ObserverDay>> counts = ReadObserverDays(section, {2014, 2, 1}, {2014, 2, 28});
+        Result<std::vector<ObserverDay>, LogError> counts = ReadObserverDays(section, {2014, 2, 1}, {2014, 2, 28});
         ASSERT_LOG_OK(counts);
         factors.push_back(FactorsOf(*counts, Reference::Section, {}, {.MinimumDays = 5}));
         indices.push_back(DailySectionIndex(*counts, factors.back().Factors));
@@ -343,7 +343,7 @@ TEST_P(SectionOnEngine, AnObserverChangesOnlyTheirOwnObservations) {
     const std::string &a = section_.A, &b = section_.B;
     YearTables years;
     LogFile asB = MustOpen(As(b));
-    LogResult<std::optional<LoggedObservation>> ofA = asB.FindObservationAt({2014, 2, 2, 10, 0, 0}, a);
+    Result<std::optional<LoggedObservation>, LogError> ofA = asB.FindObservationAt({2014, 2, 2, 10, 0, 0}, a);
     ASSERT_LOG_OK(ofA);
     ASSERT_TRUE(*ofA);  // read: the section lets its observers compare
     const std::int64_t id = (*ofA)->Record.Id;
@@ -354,28 +354,28 @@ TEST_P(SectionOnEngine, AnObserverChangesOnlyTheirOwnObservations) {
         EXPECT_EQ(e.Message.find('\n'), std::string::npos);
         EXPECT_EQ(e.Message.find("secret"), std::string::npos);
     };
-    LogResult<LoggedObservation> changed =
+    Result<LoggedObservation, LogError> changed =
         asB.ChangeObservation(id, [](Observation& o) { o.Notes = "changed by another"; }, years);
     ASSERT_FALSE(changed);
     refused(changed.Error());
     EXPECT_NE(changed.Error().Message.find("another observer's"), std::string::npos) << changed.Error().Message;
-    LogResult<LoggedObservation> regrouped = asB.ChangeGroup(group, [](Group& g) { g.CountedSpots = 9; }, years);
+    Result<LoggedObservation, LogError> regrouped = asB.ChangeGroup(group, [](Group& g) { g.CountedSpots = 9; }, years);
     ASSERT_FALSE(regrouped);
     refused(regrouped.Error());
-    LogResult<LogDone> removed = asB.RemoveObservation(id);
+    Result<Done, LogError> removed = asB.RemoveObservation(id);
     ASSERT_FALSE(removed);
     refused(removed.Error());
-    LogResult<LoggedObservation> forged = asB.AddObservation(Card(a, 20, 10, 1, 1), years);
+    Result<LoggedObservation, LogError> forged = asB.AddObservation(Card(a, 20, 10, 1, 1), years);
     ASSERT_FALSE(forged);
     refused(forged.Error());
     EXPECT_NE(forged.Error().Message.find("row-level security"), std::string::npos) << forged.Error().Message;
-    LogResult<std::size_t> replaced = asB.ReplaceObservations(a, {2014, 2, 1}, {2014, 2, 28}, {});
+    Result<std::size_t, LogError> replaced = asB.ReplaceObservations(a, {2014, 2, 1}, {2014, 2, 28}, {});
     ASSERT_LOG_OK(replaced);
     EXPECT_EQ(*replaced, 0u);  // the server showed B none of A's rows to remove
 
     // Behind the log's back: the server changes none of A's rows for B.
     {
-        LogResult<std::unique_ptr<store::Connection>> raw = store::Open(As(b));
+        Result<std::unique_ptr<store::Connection>, LogError> raw = store::Open(As(b));
         ASSERT_LOG_OK(raw);
         store::Statement st = (*raw)->Prepare("UPDATE observation SET notes = 'forged' WHERE observer = ?1");
         ASSERT_TRUE(st);
@@ -389,7 +389,7 @@ TEST_P(SectionOnEngine, AnObserverChangesOnlyTheirOwnObservations) {
 
     // A's observation is as A sent it; the coordinator may change it.
     LogFile asCoordinator = MustOpen(Coordinator());
-    LogResult<LoggedObservation> kept = asCoordinator.LoadObservation(id);
+    Result<LoggedObservation, LogError> kept = asCoordinator.LoadObservation(id);
     ASSERT_LOG_OK(kept);
     EXPECT_EQ(kept->Record.Notes, "");
     EXPECT_EQ(kept->Record.Groups.size(), (*ofA)->Record.Groups.size());
@@ -498,7 +498,7 @@ TEST(SectionCommands, TheCoordinatorSetsUpAnObserverWhoThenSends) {
         bool Made;
         ~DropRole() {
             if (!Made) return;
-            const LogResult<LogDone> dropped =
+            const Result<Done, LogError> dropped =
                 ServerAdmin()->Execute("DROP OWNED BY " + Name + "; DROP ROLE IF EXISTS " + Name);
             EXPECT_TRUE(dropped) << dropped.Error().Message;
         }

@@ -124,9 +124,9 @@ TEST_F(ImageWindowTest, APhotographIsMeasuredCorrectedAndRecorded) {
     QTest::mouseClick(window->findChild<QPushButton*>("RecordImage"), Qt::LeftButton);
     EXPECT_NE(window->findChild<QLabel*>("ImageStatus")->text().toStdString().find("Recorded as observation"),
               std::string::npos);
-    orvel::LogResult<orvel::LogFile> log = orvel::LogFile::Open(orvel::DefaultLogFileName, {.Access = orvel::LogAccess::ReadOnly});
+    orvel::Result<orvel::LogFile, orvel::LogError> log = orvel::LogFile::Open(orvel::DefaultLogFileName, {.Access = orvel::LogAccess::ReadOnly});
     ASSERT_TRUE(log);
-    orvel::LogResult<std::optional<orvel::LoggedObservation>> stored = log->FindObservationAt(Instant);
+    orvel::Result<std::optional<orvel::LoggedObservation>, orvel::LogError> stored = log->FindObservationAt(Instant);
     ASSERT_TRUE(stored && *stored);
     ASSERT_TRUE((*stored)->Record.Image);
     EXPECT_EQ((*stored)->Record.Image->Name, "sun.fits");

@@ -29,7 +29,7 @@ protected:
 
     void SetUp() override {
         YearTables years;
-        LogResult<LogFile> log = LogFile::Open();
+        Result<LogFile, LogError> log = LogFile::Open();
         ASSERT_TRUE(log) << log.Error().Message;
         const std::pair<int, std::vector<int>> months[] = {{3, {10, 13, 15, 15}},
                                                            {4, {10, 10, 10, 10, 15, 15, 15, 20}}};

@@ -70,7 +70,7 @@ protected:
                 cards.push_back(Card("BBB", month, day, 2 * n));
                 cards.push_back(Card("CCC", month, day, n / 2));
             }
-        LogResult<LogFile> section = LogFile::Open(address);
+        Result<LogFile, LogError> section = LogFile::Open(address);
         ASSERT_TRUE(section) << section.Error().Message;
         ASSERT_TRUE(section->ImportObservations(cards, years)) << "the section's cards";
     }
@@ -82,7 +82,7 @@ protected:
         Observation other = Card("ZZZ", 1, 1, 9);
         other.Instant.UTHour = 9;
         cards.push_back(other);
-        LogResult<LogFile> own = LogFile::Open();
+        Result<LogFile, LogError> own = LogFile::Open();
         ASSERT_TRUE(own) << own.Error().Message;
         ASSERT_TRUE(own->ImportObservations(cards, years)) << "the own log's cards";
     }

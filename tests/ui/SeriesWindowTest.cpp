@@ -90,10 +90,10 @@ protected:
         cards.push_back(Card({2002, 2, 4, 10, 0, 0}, 'G', {{35.0, 3}, {-25.0, 5}}));
         cards.push_back(Card({2002, 2, 4, 14, 0, 0}, 'P', {{5.0, 40}}));
         cards.push_back(Card({2002, 2, 11, 10, 0, 0}, 'G', {{12.0, 4}}));
-        LogResult<LogFile> log = LogFile::Open();
+        Result<LogFile, LogError> log = LogFile::Open();
         ASSERT_TRUE(log) << log.Error().Message;
         for (const Observation& o : cards) {
-            LogResult<LoggedObservation> added = log->AddObservation(o, years);
+            Result<LoggedObservation, LogError> added = log->AddObservation(o, years);
             ASSERT_TRUE(added) << added.Error().Message;
         }
     }
@@ -422,7 +422,7 @@ TEST_F(SeriesWindowTest, OpenedAgainItReadsTheLogAgain) {
     EXPECT_TRUE(shown->isWindow());
     EXPECT_EQ(shown->CardCount(), 16u);
     {
-        LogResult<LogFile> log = LogFile::Open();
+        Result<LogFile, LogError> log = LogFile::Open();
         ASSERT_TRUE(log) << log.Error().Message;
         ASSERT_TRUE(log->AddObservation(Card({2002, 3, 1, 10, 0, 0}, 'G', {{-8.0, 2}}), years));
     }

@@ -1,6 +1,6 @@
 // Why a call on the log gave no value, in words for the user. The log
-// never throws; every refusal comes back as one of these, with the file
-// left as it was.
+// never throws; every refusal comes back as one of these, in the one
+// Result (foundation/Result.h), with the file left as it was.
 #pragma once
 
 #include <string>
@@ -27,12 +27,5 @@ struct LogError {
     // a file-size limit.
     bool NoRoom = false;
 };
-
-// What a call on the log gives: its value, or the error above.
-template <typename T>
-using LogResult = Result<T, LogError>;
-
-// The value of a call that needs to give none.
-using LogDone = Done;
 
 }  // namespace orvel
