@@ -49,13 +49,14 @@ orvel::Result<orvel::CardRequest, orvel::OutputError> LoggedCard(const CardArgs&
 // profile with --verbose, an --expected that found no card).
 orvel::Result<orvel::CardRequest, orvel::OutputError> BlankCard(const CardArgs& a, std::ostream& err, std::string& note) {
     orvel::UTInstant t;
-    std::string error;
     orvel::ObserverProfile profile;
-    if (!LoadProfile(a.Card, Name, profile, note, error)) return orvel::OutputError{orvel::OutputProblem::Usage, error};
+    if (OptionsRead read = LoadProfile(a.Card, Name, profile, note); !read) return orvel::OutputError{orvel::OutputProblem::Usage, read.Error()};
     orvel::ObserverSite site = profile.Site;
     orvel::CardSetup card = profile.Card;
-    if (!ReadInstantOptions(a.Date, a.Time, t, error) || !ReadCardOptions(a.Card, site, card, error))
-        return orvel::OutputError{orvel::OutputProblem::Usage, error};
+    if (OptionsRead read = ReadInstantOptions(a.Date, a.Time, t); !read)
+        return orvel::OutputError{orvel::OutputProblem::Usage, read.Error()};
+    if (OptionsRead read = ReadCardOptions(a.Card, site, card); !read)
+        return orvel::OutputError{orvel::OutputProblem::Usage, read.Error()};
     orvel::YearTables years(orvel::AlmanacRows());
     orvel::CardRequest request = orvel::BlankCardRequest(t, site, card, a.Observer.value_or(profile.Observer), years);
     if (a.Expected) {

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "foundation/Result.h"
 #include "log/ObserverProfile.h"
 #include "reduction/CardReduction.h"
 
@@ -24,6 +25,10 @@ struct SpotOptionTexts {
     std::optional<std::string> X, Y, Squares;
 };
 
+// What reading a command's options gives: nothing, or the one-line
+// message that names the option that is wrong.
+using OptionsRead = orvel::Result<orvel::Done, std::string>;
+
 // What the numbers may look like, for the messages.
 inline constexpr const char* NumberForm = "digits with an optional leading '+' or '-' and at most one '.'";
 
@@ -33,16 +38,15 @@ inline constexpr const char* NumberForm = "digits with an optional leading '+' o
 // the line that says which it used, for the command to write on standard
 // error once its arguments have passed (a refused command line stays one
 // line). A profile that cannot be read is an error naming it.
-bool LoadProfile(const CardOptionTexts& t, const char* command, orvel::ObserverProfile& profile, std::string& note,
-                 std::string& error);
+OptionsRead LoadProfile(const CardOptionTexts& t, const char* command, orvel::ObserverProfile& profile,
+                        std::string& note);
 
 // Reads the card options into `site` and `card`, over the values they hold
-// (the profile's) where an option is not given; false with a one-line
-// `error` naming the option.
-bool ReadCardOptions(const CardOptionTexts& t, orvel::ObserverSite& site, orvel::CardSetup& card, std::string& error);
+// (the profile's) where an option is not given.
+OptionsRead ReadCardOptions(const CardOptionTexts& t, orvel::ObserverSite& site, orvel::CardSetup& card);
 // --date (required) and --time (00:00:00 when not given).
-bool ReadInstantOptions(const std::optional<std::string>& date, const std::optional<std::string>& time,
-                        orvel::UTInstant& t, std::string& error);
-bool ReadSpotOptions(const SpotOptionTexts& t, orvel::SpotMeasure& spot, std::string& error);
+OptionsRead ReadInstantOptions(const std::optional<std::string>& date, const std::optional<std::string>& time,
+                               orvel::UTInstant& t);
+OptionsRead ReadSpotOptions(const SpotOptionTexts& t, orvel::SpotMeasure& spot);
 
 }  // namespace orvelcli

@@ -76,12 +76,12 @@ int ImageCommand(const ImageArgs& a, std::ostream& err) {
     // The observer profile's site, disk, grid and code where no option is
     // given; the orientation is the image's own, never the profile's.
     orvel::ObserverProfile profile;
-    std::string error, note;
-    if (!LoadProfile(a.Sheet, Name, profile, note, error)) return UsageError(err, Name, error);
+    std::string note;
+    if (OptionsRead read = LoadProfile(a.Sheet, Name, profile, note); !read) return UsageError(err, Name, read.Error());
     orvel::ObserverSite site = profile.Site;
     orvel::CardSetup card = profile.Card;
     card.FlipSign = card.MirrorSign = 1;
-    if (!ReadCardOptions(a.Sheet, site, card, error)) return UsageError(err, Name, error);
+    if (OptionsRead read = ReadCardOptions(a.Sheet, site, card); !read) return UsageError(err, Name, read.Error());
     double northAngle = 0.0;
     if (a.NorthAngle) {
         const std::optional<double> v = ReadAngle(*a.NorthAngle);
@@ -93,7 +93,7 @@ int ImageCommand(const ImageArgs& a, std::ostream& err) {
         if (!a.Date) return UsageError(err, Name, "--time needs --date");
         if (!a.Time) return UsageError(err, Name, "--date needs --time: an image's UT, HH:MM[:SS]");
         orvel::UTInstant t;
-        if (!ReadInstantOptions(a.Date, a.Time, t, error)) return UsageError(err, Name, error);
+        if (OptionsRead read = ReadInstantOptions(a.Date, a.Time, t); !read) return UsageError(err, Name, read.Error());
         given = t;
     }
     orvel::Observation extra;

@@ -79,8 +79,8 @@ std::string Text(const orvel::CardInputs& in, const orvel::CardReduction& r, con
 
 int OneInstant(const InstantArgs& args, orvel::CardInputs& in, std::ostream& err) {
     if (!args.Date) return UsageError(err, Name, "--date is required (or '-' to read instants from standard input)");
-    if (std::string error; !ReadInstantOptions(args.Date, args.Time, in.Instant, error))
-        return UsageError(err, Name, error);
+    if (OptionsRead read = ReadInstantOptions(args.Date, args.Time, in.Instant); !read)
+        return UsageError(err, Name, read.Error());
 
     orvel::YearTables years(orvel::AlmanacRows());
     const orvel::CardReduction r = orvel::ReduceCard(in, years);
@@ -123,14 +123,14 @@ int ManyInstants(const InstantArgs& args, const orvel::CardInputs& defaults, std
 
 int InstantCommand(const InstantArgs& args, std::ostream& err) {
     orvel::CardInputs in;
-    std::string error;
     orvel::ObserverProfile profile;
     std::string note;
-    if (!LoadProfile(args.Card, Name, profile, note, error)) return UsageError(err, Name, error);
+    if (OptionsRead read = LoadProfile(args.Card, Name, profile, note); !read) return UsageError(err, Name, read.Error());
     in.Site = profile.Site;
     in.Card = profile.Card;
-    if (!ReadCardOptions(args.Card, in.Site, in.Card, error) || !ReadSpotOptions(args.Spot, in.Spot, error))
-        return UsageError(err, Name, error);
+    if (OptionsRead read = ReadCardOptions(args.Card, in.Site, in.Card); !read)
+        return UsageError(err, Name, read.Error());
+    if (OptionsRead read = ReadSpotOptions(args.Spot, in.Spot); !read) return UsageError(err, Name, read.Error());
     const int status = args.Input ? ManyInstants(args, in, err) : OneInstant(args, in, err);
     // --verbose: said once the command has done its work, so that a refusal stays one line.
     if (status == ExitOk) err << note;

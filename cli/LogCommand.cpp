@@ -106,48 +106,42 @@ void AddYearsOf(const orvel::UTInstant& t, std::set<int>& years) {
     if (t.UTMonth == 12 && t.UTDay == 31) years.insert(t.UTYear + 1);
 }
 
-// An option's text read by a field's rule; false with the message when it is
-// not of the field's form.
+// An option's text read by a field's rule into `to`; the message when it
+// is not of the field's form.
 template <typename T, typename Reader>
-bool ReadField(const std::optional<std::string>& text, const char* option, Reader read, std::optional<T>& to,
-               std::string& error) {
-    if (!text) return true;
+OptionsRead ReadField(const std::optional<std::string>& text, const char* option, Reader read, std::optional<T>& to) {
+    if (!text) return orvel::Done{};
     const orvel::TypedField<T> f = read(*text);
-    if (!f.Read()) {
-        error = "bad " + std::string(option) + " '" + *text + "': " + f.Problem;
-        return false;
-    }
+    if (!f.Read()) return "bad " + std::string(option) + " '" + *text + "': " + f.Problem;
     to = f.Value;
-    return true;
+    return orvel::Done{};
 }
 
 // The observer and the card that the options give every observation, over
 // the observer profile's.
-bool ReadObservationOptions(const Context& c, orvel::Observation& o, std::string& error) {
+OptionsRead ReadObservationOptions(const Context& c, orvel::Observation& o) {
     orvel::ObserverProfile profile;
-    if (!LoadProfile(c.Args.Card, c.Command.c_str(), profile, c.ProfileNote, error)) return false;
+    if (OptionsRead read = LoadProfile(c.Args.Card, c.Command.c_str(), profile, c.ProfileNote); !read) return read;
     o.Site = profile.Site;
     o.Card = profile.Card;
     o.PersonalFactor = profile.PersonalFactor;
-    if (!ReadCardOptions(c.Args.Card, o.Site, o.Card, error)) return false;
+    if (OptionsRead read = ReadCardOptions(c.Args.Card, o.Site, o.Card); !read) return read;
     o.Observer = c.Args.Observer.value_or(profile.Observer);
-    if (std::string problem = orvel::ObserverCodeProblem(o.Observer); !problem.empty()) {
-        error = "bad --observer: " + problem;
-        return false;
-    }
-    return ReadField<char>(c.Args.Seeing, "--seeing", orvel::SeeingFromText, o.Seeing, error);
+    if (std::string problem = orvel::ObserverCodeProblem(o.Observer); !problem.empty())
+        return "bad --observer: " + problem;
+    return ReadField<char>(c.Args.Seeing, "--seeing", orvel::SeeingFromText, o.Seeing);
 }
 
 // The group's NOAA number, classes and counted spots that the options give.
-bool ReadGroupOptions(const Context& c, orvel::Group& g, std::string& error) {
+OptionsRead ReadGroupOptions(const Context& c, orvel::Group& g) {
     std::optional<std::string> mcIntosh;
-    if (!ReadField<int>(c.Args.Noaa, "--noaa", orvel::NoaaRegionFromText, g.NoaaRegion, error) ||
-        !ReadField<char>(c.Args.Zurich, "--zurich", orvel::ZurichFromText, g.Zurich, error) ||
-        !ReadField<std::string>(c.Args.McIntosh, "--mcintosh", orvel::McIntoshFromText, mcIntosh, error) ||
-        !ReadField<int>(c.Args.Spots, "--spots", orvel::CountedSpotsFromText, g.CountedSpots, error))
-        return false;
+    for (OptionsRead read : {ReadField<int>(c.Args.Noaa, "--noaa", orvel::NoaaRegionFromText, g.NoaaRegion),
+                             ReadField<char>(c.Args.Zurich, "--zurich", orvel::ZurichFromText, g.Zurich),
+                             ReadField<std::string>(c.Args.McIntosh, "--mcintosh", orvel::McIntoshFromText, mcIntosh),
+                             ReadField<int>(c.Args.Spots, "--spots", orvel::CountedSpotsFromText, g.CountedSpots)})
+        if (!read) return read;
     g.McIntosh = mcIntosh.value_or("");
-    return true;
+    return orvel::Done{};
 }
 
 // The log, and what its opening did that the user should know of, as
@@ -162,30 +156,24 @@ orvel::Result<orvel::LogFile, orvel::LogError> OpenLog(const Context& c, orvel::
 }
 
 // "N:3,11": a hemisphere's groups and spots.
-bool ReadHemisphereCount(const std::string& text, orvel::CountedCard& counts, bool seen[2], std::string& error) {
+OptionsRead ReadHemisphereCount(const std::string& text, orvel::CountedCard& counts, bool seen[2]) {
     const std::size_t colon = text.find(':'), comma = text.find(',');
     const std::string hemisphere = text.substr(0, colon);
     const auto g = colon == std::string::npos || comma == std::string::npos || comma < colon
                        ? std::nullopt
                        : orvelcli::ReadCount(std::string_view(text).substr(colon + 1, comma - colon - 1));
     const auto f = g ? orvelcli::ReadCount(std::string_view(text).substr(comma + 1)) : std::nullopt;
-    if ((hemisphere != "N" && hemisphere != "S") || !g || !f) {
-        error = "bad --count " + text + " (N:g,f or S:g,f: the hemisphere, its groups and its spots)";
-        return false;
-    }
+    if ((hemisphere != "N" && hemisphere != "S") || !g || !f)
+        return "bad --count " + text + " (N:g,f or S:g,f: the hemisphere, its groups and its spots)";
     const int h = hemisphere == "N" ? 0 : 1;
-    if (seen[h]) {
-        error = "--count " + hemisphere + " is given twice";
-        return false;
-    }
+    if (seen[h]) return "--count " + hemisphere + " is given twice";
     seen[h] = true;
     (h == 0 ? counts.North : counts.South) = {*g, *f};
-    return true;
+    return orvel::Done{};
 }
 
 // A spotless day or a counted card: a whole observation of no groups.
 int AddWholeCard(const Context& c, orvel::Observation card) {
-    std::string error;
     if (c.Args.Spotless && !c.Args.Counts.empty()) return c.Usage("a spotless day has no --count");
     if (c.Args.Group || c.Args.Spot.X || c.Args.Spot.Y || c.Args.Spot.Squares)
         return c.Usage(std::string(c.Args.Spotless ? "--spotless" : "--count") +
@@ -194,7 +182,7 @@ int AddWholeCard(const Context& c, orvel::Observation card) {
         orvel::CountedCard counts;
         bool seen[2] = {false, false};
         for (const std::string& text : c.Args.Counts)
-            if (!ReadHemisphereCount(text, counts, seen, error)) return c.Usage(error);
+            if (OptionsRead read = ReadHemisphereCount(text, counts, seen); !read) return c.Usage(read.Error());
         card.Counted = counts;
     }
     std::set<int> years;
@@ -215,18 +203,17 @@ int AddWholeCard(const Context& c, orvel::Observation card) {
 
 int Add(const Context& c) {
     orvel::Observation card;
-    std::string error;
-    if (!ReadObservationOptions(c, card, error)) return c.Usage(error);
-    if (!ReadInstantOptions(c.Args.Date, c.Args.Time, card.Instant, error)) return c.Usage(error);
+    if (OptionsRead read = ReadObservationOptions(c, card); !read) return c.Usage(read.Error());
+    if (OptionsRead read = ReadInstantOptions(c.Args.Date, c.Args.Time, card.Instant); !read) return c.Usage(read.Error());
     if (c.Args.Spotless || !c.Args.Counts.empty()) return AddWholeCard(c, std::move(card));
     orvel::SpotMeasure spot;
-    if (!ReadSpotOptions(c.Args.Spot, spot, error)) return c.Usage(error);
+    if (OptionsRead read = ReadSpotOptions(c.Args.Spot, spot); !read) return c.Usage(read.Error());
     if (!c.Args.Group) return c.Usage("--group is required: the observer's number of the spot's group");
     const auto number = ReadCount(*c.Args.Group);
     if (!number) return c.Usage("bad --group " + *c.Args.Group + " (a whole number of 0 or more)");
     orvel::Group group;
     group.Number = *number;
-    if (!ReadGroupOptions(c, group, error)) return c.Usage(error);
+    if (OptionsRead read = ReadGroupOptions(c, group); !read) return c.Usage(read.Error());
 
     std::set<int> years;
     AddYearsOf(card.Instant, years);
@@ -262,8 +249,7 @@ int Add(const Context& c) {
 
 int Import(const Context& c) {
     orvel::Observation blank;
-    std::string error;
-    if (!ReadObservationOptions(c, blank, error)) return c.Usage(error);
+    if (OptionsRead read = ReadObservationOptions(c, blank); !read) return c.Usage(read.Error());
     CsvInput input(c.Args.Input);
     if (const auto problem = input.OpenProblem()) return c.Usage(*problem);
 
@@ -294,14 +280,11 @@ int Import(const Context& c) {
     return c.Done();
 }
 
-std::optional<orvel::CalendarDate> ReadLogDate(const std::optional<std::string>& text, const char* option,
-                                          const orvel::CalendarDate& otherwise, std::string& error) {
+orvel::Result<orvel::CalendarDate, std::string> ReadLogDate(const std::optional<std::string>& text, const char* option,
+                                                          const orvel::CalendarDate& otherwise) {
     if (!text) return otherwise;
     orvel::UTInstant t;
-    if (!ReadDate(*text, t)) {
-        error = std::string("bad ") + option + " " + *text + " (" + std::string(DateForm) + ")";
-        return std::nullopt;
-    }
+    if (!ReadDate(*text, t)) return std::string("bad ") + option + " " + *text + " (" + std::string(DateForm) + ")";
     return orvel::CalendarDate{t.UTYear, t.UTMonth, t.UTDay};
 }
 
@@ -367,10 +350,9 @@ std::string MatchText(const orvel::NoaaMatch& m) {
 }
 
 int Noaa(const Context& c) {
-    std::string error;
     if (!c.Args.Date) return c.Usage("--date is required");
-    const auto day = ReadLogDate(c.Args.Date, "--date", {}, error);
-    if (!day) return c.Usage(error);
+    const auto day = ReadLogDate(c.Args.Date, "--date", {});
+    if (!day) return c.Usage(day.Error());
     if (c.Args.Apply && c.NoLogFile()) return c.Usage("there is no log " + c.LogName());
     auto log = OpenLog(c, c.Args.Apply ? orvel::LogAccess::ReadWrite : orvel::LogAccess::ReadOnly);
     if (!log) return c.Failure(log.Error());
@@ -486,10 +468,9 @@ int Noaa(const Context& c) {
 }
 
 int Show(const Context& c) {
-    std::string error;
     if (!c.Args.Date) return c.Usage("--date is required");
-    const auto day = ReadLogDate(c.Args.Date, "--date", {}, error);
-    if (!day) return c.Usage(error);
+    const auto day = ReadLogDate(c.Args.Date, "--date", {});
+    if (!day) return c.Usage(day.Error());
     auto log = OpenLog(c, orvel::LogAccess::ReadOnly);
     if (!log) return c.Failure(log.Error());
     auto loaded = LoadPeriod(*log, *day, *day);
@@ -540,11 +521,10 @@ std::string GroupPlaces(const orvel::LoggedObservation& o) {
 }
 
 int List(const Context& c) {
-    std::string error;
-    const auto first = ReadLogDate(c.Args.From, "--from", {FirstYear, 1, 1}, error);
-    if (!first) return c.Usage(error);
-    const auto last = ReadLogDate(c.Args.To, "--to", {LastYear, 12, 31}, error);
-    if (!last) return c.Usage(error);
+    const auto first = ReadLogDate(c.Args.From, "--from", {FirstYear, 1, 1});
+    if (!first) return c.Usage(first.Error());
+    const auto last = ReadLogDate(c.Args.To, "--to", {LastYear, 12, 31});
+    if (!last) return c.Usage(last.Error());
     auto log = OpenLog(c, orvel::LogAccess::ReadOnly);
     if (!log) return c.Failure(log.Error());
     auto loaded = LoadPeriod(*log, *first, *last);
@@ -643,16 +623,15 @@ int Set(const Context& c) {
     if (!group && !observation)
         return c.Usage("nothing to set: give a group's --noaa, --zurich, --mcintosh or --spots, or an observation's "
                        "--observer, --seeing or --notes");
-    std::string error;
     std::optional<int> noaa, spots;
     std::optional<char> zurich, seeing;
     std::optional<std::string> mcIntosh;
-    if (!ReadField<int>(c.Args.Noaa, "--noaa", orvel::NoaaRegionFromText, noaa, error) ||
-        !ReadField<char>(c.Args.Zurich, "--zurich", orvel::ZurichFromText, zurich, error) ||
-        !ReadField<std::string>(c.Args.McIntosh, "--mcintosh", orvel::McIntoshFromText, mcIntosh, error) ||
-        !ReadField<int>(c.Args.Spots, "--spots", orvel::CountedSpotsFromText, spots, error) ||
-        !ReadField<char>(c.Args.Seeing, "--seeing", orvel::SeeingFromText, seeing, error))
-        return c.Usage(error);
+    for (OptionsRead read : {ReadField<int>(c.Args.Noaa, "--noaa", orvel::NoaaRegionFromText, noaa),
+                             ReadField<char>(c.Args.Zurich, "--zurich", orvel::ZurichFromText, zurich),
+                             ReadField<std::string>(c.Args.McIntosh, "--mcintosh", orvel::McIntoshFromText, mcIntosh),
+                             ReadField<int>(c.Args.Spots, "--spots", orvel::CountedSpotsFromText, spots),
+                             ReadField<char>(c.Args.Seeing, "--seeing", orvel::SeeingFromText, seeing)})
+        if (!read) return c.Usage(read.Error());
     if (c.NoLogFile()) return c.Usage("there is no log " + c.LogName());
     auto log = OpenLog(c, orvel::LogAccess::ReadWrite);
     if (!log) return c.Failure(log.Error());

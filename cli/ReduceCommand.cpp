@@ -10,13 +10,12 @@ namespace orvelcli {
 
 int ReduceCommand(const ReduceArgs& args, std::ostream& err) {
     const char* name = "reduce";
-    std::string error;
     orvel::ObserverProfile profile;
     std::string note;
-    if (!LoadProfile(args.Card, name, profile, note, error)) return UsageError(err, name, error);
+    if (OptionsRead read = LoadProfile(args.Card, name, profile, note); !read) return UsageError(err, name, read.Error());
     orvel::ObserverSite site = profile.Site;
     orvel::CardSetup card = profile.Card;
-    if (!ReadCardOptions(args.Card, site, card, error)) return UsageError(err, name, error);
+    if (OptionsRead read = ReadCardOptions(args.Card, site, card); !read) return UsageError(err, name, read.Error());
 
     CsvInput input(args.Input);
     if (const auto problem = input.OpenProblem()) return UsageError(err, name, *problem);

@@ -51,7 +51,7 @@ int ReportCommand(const ReportArgs& args, std::ostream& err) {
     if (!stored) return UsageError(err, Name, stored.Error().Message);
     orvel::ObserverProfile profile;
     std::string problem, note;
-    if (!LoadProfile(args.Profile, Name, profile, note, problem)) return UsageError(err, Name, problem);
+    if (OptionsRead read = LoadProfile(args.Profile, Name, profile, note); !read) return UsageError(err, Name, read.Error());
     orvel::ReportOptions reportOptions;
     reportOptions.Observer = args.Observer.value_or(profile.Observer);
     if (const std::string problem = orvel::ObserverCodeProblem(reportOptions.Observer); !problem.empty())

@@ -232,7 +232,7 @@ int PredictCommand(const PredictArgs& args, std::ostream& err) {
     // The card the groups are placed on: the day's own, unless the options say another.
     orvel::ObserverSite site = card.Record.Site;
     orvel::CardSetup onCard = card.Record.Card;
-    if (!ReadCardOptions(args.Card, site, onCard, problem)) return UsageError(err, Name, problem);
+    if (OptionsRead read = ReadCardOptions(args.Card, site, onCard); !read) return UsageError(err, Name, read.Error());
 
     orvel::YearTables years(orvel::AlmanacRows());
     const std::vector<orvel::GroupPrediction> predictions = orvel::PredictGroups(card, to, *rate, years);

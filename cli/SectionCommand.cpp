@@ -58,17 +58,13 @@ std::optional<orvel::CalendarDate> ReadDay(const std::string& text) {
 
 std::string MonthText(const orvel::section::Month& m) { return Iso({m.Year, m.Month, 1}).substr(0, 7); }
 
-bool ReadObserver(const Context& c, std::string& code, std::string& error) {
-    if (!c.Args.Observer || c.Args.Observer->empty()) {
-        error = "--observer CODE is required: the observer whose observations are sent";
-        return false;
-    }
+OptionsRead ReadObserver(const Context& c, std::string& code) {
+    if (!c.Args.Observer || c.Args.Observer->empty())
+        return std::string("--observer CODE is required: the observer whose observations are sent");
     code = *c.Args.Observer;
-    if (const std::string problem = orvel::ObserverCodeProblem(code); !problem.empty()) {
-        error = "bad --observer: " + problem;
-        return false;
-    }
-    return true;
+    if (const std::string problem = orvel::ObserverCodeProblem(code); !problem.empty())
+        return "bad --observer: " + problem;
+    return orvel::Done{};
 }
 
 orvel::Result<orvel::LogFile, orvel::LogError> OpenSection(const Context& c, orvel::LogAccess access) {
@@ -81,18 +77,16 @@ orvel::Result<orvel::LogFile, orvel::LogError> OpenSection(const Context& c, orv
 }
 
 // --from and --to, both required together.
-bool ReadPeriod(const Context& c, orvel::CalendarDate& first, orvel::CalendarDate& last, std::string& error) {
+OptionsRead ReadPeriod(const Context& c, orvel::CalendarDate& first, orvel::CalendarDate& last) {
     const std::optional<orvel::CalendarDate> from = c.Args.From ? ReadDay(*c.Args.From) : std::nullopt;
     const std::optional<orvel::CalendarDate> to = c.Args.To ? ReadDay(*c.Args.To) : std::nullopt;
-    if (c.Args.From && !from) error = "bad --from " + *c.Args.From + " (" + DateForm + ")";
-    else if (c.Args.To && !to) error = "bad --to " + *c.Args.To + " (" + DateForm + ")";
-    else if (!from || !to) error = "--from and --to give the days of the factors";
-    else if (std::tie(from->Year, from->Month, from->Day) > std::tie(to->Year, to->Month, to->Day))
-        error = "--from " + Iso(*from) + " is after --to " + Iso(*to);
-    if (!error.empty()) return false;
+    if (c.Args.From && !from) return "bad --from " + *c.Args.From + " (" + DateForm + ")";
+    if (c.Args.To && !to) return "bad --to " + *c.Args.To + " (" + DateForm + ")";
+    if (!from || !to) return std::string("--from and --to give the days of the factors");
+    if (*from > *to) return "--from " + Iso(*from) + " is after --to " + Iso(*to);
     first = *from;
     last = *to;
-    return true;
+    return orvel::Done{};
 }
 
 // The reference and the options of the factors; SILSO's days read from --silso.
@@ -106,25 +100,19 @@ struct FactorSetup {
     }
 };
 
-bool ReadFactorSetup(const Context& c, FactorSetup& s, std::string& error) {
+OptionsRead ReadFactorSetup(const Context& c, FactorSetup& s) {
     if (c.Args.MinimumDays) {
         const std::optional<int> n = ReadCount(*c.Args.MinimumDays);
-        if (!n || *n < 2) {
-            error = "bad --min-days " + *c.Args.MinimumDays + " (a whole number of 2 or more)";
-            return false;
-        }
+        if (!n || *n < 2) return "bad --min-days " + *c.Args.MinimumDays + " (a whole number of 2 or more)";
         s.Options.MinimumDays = *n;
     }
     if (c.Args.Silso) {
-        orvel::section::SilsoReading read = orvel::section::ReadSilsoDailyFile(*c.Args.Silso);
-        if (!read.Problem.empty()) {
-            error = read.Problem;
-            return false;
-        }
+        orvel::section::SilsoReading silso = orvel::section::ReadSilsoDailyFile(*c.Args.Silso);
+        if (!silso.Problem.empty()) return silso.Problem;
         s.Reference = orvel::section::Reference::Silso;
-        s.Silso = std::move(read.Days);
+        s.Silso = std::move(silso.Days);
     }
-    return true;
+    return orvel::Done{};
 }
 
 // The counts of the days, checked as the arithmetic takes them.
@@ -143,8 +131,8 @@ std::string Decimals(const std::optional<double>& v, int places) {
 }
 
 int Submit(const Context& c) {
-    std::string observer, error;
-    if (!ReadObserver(c, observer, error)) return c.Usage(error);
+    std::string observer;
+    if (OptionsRead read = ReadObserver(c, observer); !read) return c.Usage(read.Error());
     std::optional<orvel::section::Month> month;
     if (c.Args.Month) {
         month = ReadMonth(*c.Args.Month);
@@ -174,10 +162,9 @@ int Submit(const Context& c) {
 
 int Factors(const Context& c) {
     orvel::CalendarDate first, last;
-    std::string error;
-    if (!ReadPeriod(c, first, last, error)) return c.Usage(error);
+    if (OptionsRead read = ReadPeriod(c, first, last); !read) return c.Usage(read.Error());
     FactorSetup setup;
-    if (!ReadFactorSetup(c, setup, error)) return c.Usage(error);
+    if (OptionsRead read = ReadFactorSetup(c, setup); !read) return c.Usage(read.Error());
     auto section = OpenSection(c, orvel::LogAccess::ReadOnly);
     if (!section) return c.Failure(section.Error());
     auto counts = CountsOf(*section, first, last);
@@ -230,15 +217,14 @@ int Index(const Context& c) {
     if (!c.Args.Month) return c.Usage("--month YYYY-MM gives the month of the index");
     const std::optional<orvel::section::Month> month = ReadMonth(*c.Args.Month);
     if (!month) return c.Usage("bad --month " + *c.Args.Month + " (YYYY-MM)");
-    std::string error;
     orvel::CalendarDate first, last;
     if (c.Args.From || c.Args.To) {
-        if (!ReadPeriod(c, first, last, error)) return c.Usage(error);
+        if (OptionsRead read = ReadPeriod(c, first, last); !read) return c.Usage(read.Error());
     } else {
         orvel::section::FactorPeriodFor(*month, first, last);
     }
     FactorSetup setup;
-    if (!ReadFactorSetup(c, setup, error)) return c.Usage(error);
+    if (OptionsRead read = ReadFactorSetup(c, setup); !read) return c.Usage(read.Error());
     std::optional<orvel::FileFormat> plot;
     double dpi = orvel::kDefaultPngDpi;
     if (c.Args.Plot) {
