@@ -167,8 +167,7 @@ void TOrvelForm::ObserverProfileClick() {
         dialog.ProblemLabel->setText(QStringLiteral("The profile on disk could not be read (%1); OK replaces it.")
                                          .arg(QString::fromStdString(ProfileProblem)));
     if (dialog.exec() != QDialog::Accepted) return;
-    QString why;
-    const std::optional<orvel::ObserverProfile> edited = dialog.Edited(why);
+    const auto edited = dialog.Edited();
     if (!edited) return;
     if (ProfilePath.empty()) return;
     const auto written = orvel::WriteObserverProfile(ProfilePath, *edited);

@@ -86,18 +86,17 @@ TProfileDialog::TProfileDialog(const orvel::ObserverProfile& profile, const orve
     setMinimumWidth(420);
 }
 
-std::optional<orvel::ObserverProfile> TProfileDialog::Edited(QString& why) const {
+orvel::Result<orvel::ObserverProfile, QString> TProfileDialog::Edited() const {
     orvel::ObserverProfile p = base_;
     p.Observer = ObserverBox->text().trimmed().toStdString();
     if (const std::string problem = orvel::ObserverCodeProblem(p.Observer); !problem.empty()) {
-        why = QString::fromStdString(problem);
+        QString why = QString::fromStdString(problem);
         why[0] = why[0].toUpper();
-        return std::nullopt;
+        return why;
     }
     const QString station = StationBox->text().trimmed();
     if (!station.isEmpty() && !orvel::IsUsspsStation(station.toStdString())) {
-        why = QStringLiteral("The USSPS station indicator is five figures, such as 31405, or empty.");
-        return std::nullopt;
+        return QStringLiteral("The USSPS station indicator is five figures, such as 31405, or empty.");
     }
     p.UsspsStation = station.toStdString();
     const std::string k = FactorBox->text().trimmed().toStdString();
@@ -105,23 +104,20 @@ std::optional<orvel::ObserverProfile> TProfileDialog::Edited(QString& why) const
     if (!k.empty()) {
         const std::optional<double> v = orvel::IsNumericText(k) ? orvel::ReadNumericText(k) : std::nullopt;
         if (!v || !(*v > 0.0) || !std::isfinite(*v)) {
-            why = QStringLiteral("The personal factor k is a number above 0, or empty.");
-            return std::nullopt;
+            return QStringLiteral("The personal factor k is a number above 0, or empty.");
         }
         p.PersonalFactor = *v;
     }
     p.Section = SectionBox->text().trimmed().toStdString();
     if (const std::string problem = orvel::SectionAddressProblem(p.Section); !problem.empty()) {
-        why = QStringLiteral("The section log is %1.").arg(QString::fromStdString(problem));
-        return std::nullopt;
+        return QStringLiteral("The section log is %1.").arg(QString::fromStdString(problem));
     }
     return p;
 }
 
 void TProfileDialog::accept() {
-    QString why;
-    if (!Edited(why)) {
-        ProblemLabel->setText(why);
+    if (const auto edited = Edited(); !edited) {
+        ProblemLabel->setText(edited.Error());
         return;
     }
     QDialog::accept();

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include "foundation/Result.h"
 #include "log/ObserverProfile.h"
 
 class QLabel;
@@ -18,9 +19,9 @@ public:
     TProfileDialog(const orvel::ObserverProfile& profile, const orvel::ObserverSite& site,
                    const orvel::CardSetup& card, const QString& path, QWidget* parent = nullptr);
 
-    // The profile as the boxes give it; empty with `why` set when a box
-    // holds what the profile does not keep.
-    std::optional<orvel::ObserverProfile> Edited(QString& why) const;
+    // The profile as the boxes give it, or why a box holds what the profile
+    // does not keep.
+    orvel::Result<orvel::ObserverProfile, QString> Edited() const;
 
     QLineEdit *ObserverBox = nullptr, *StationBox = nullptr, *FactorBox = nullptr, *SectionBox = nullptr;
     QLabel *CardLabel = nullptr, *PathLabel = nullptr, *ProblemLabel = nullptr;
