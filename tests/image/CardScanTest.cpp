@@ -7,11 +7,11 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <numbers>
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "foundation/Angles.h"
 #include "cards/CardFile.h"
 #include "cards/CardLayout.h"
 #include "image/CardScan.h"
@@ -23,7 +23,7 @@ using namespace orveltest;
 
 namespace {
 
-constexpr double Deg = std::numbers::pi / 180.0;
+constexpr double Deg = orvel::Pi / 180.0;
 
 bool HaveTool(const char* name) { return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0; }
 

@@ -6,9 +6,9 @@
 
 #include <cmath>
 #include <map>
-#include <numbers>
 #include <set>
 
+#include "foundation/Angles.h"
 #include "image/ImageFile.h"
 #include "image/ImageMeasurement.h"
 #include "image/SyntheticSun.h"
@@ -19,7 +19,7 @@ using namespace orveltest;
 
 namespace {
 
-constexpr double Deg = std::numbers::pi / 180.0;
+constexpr double Deg = orvel::Pi / 180.0;
 const UTInstant Instant{2024, 3, 15, 10, 30, 0};
 
 // Four groups in both hemispheres, one of three spots, one of two; a spot

@@ -3,7 +3,6 @@
 #include <fitsio.h>
 
 #include <cmath>
-#include <numbers>
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <random>
@@ -18,7 +17,7 @@ namespace orveltest {
 
 namespace {
 
-constexpr double Deg = std::numbers::pi / 180.0;
+constexpr double Deg = orvel::Pi / 180.0;
 
 // A unit vector of heliographic latitude and CMD.
 struct Vec {

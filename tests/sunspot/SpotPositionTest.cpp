@@ -6,13 +6,14 @@
 #include <optional>
 #include <string>
 
+#include "foundation/Angles.h"
 #include "sunspot/SpotPosition.h"
 
 using namespace orvel;
 
 namespace {
 
-constexpr double Deg = 3.141592653589793 / 180.0;
+constexpr double Deg = orvel::Pi / 180.0;
 
 SpotInput Spot(double x, double y, double disk = 100.0, int flip = 1, int mirror = 1) {
     return SpotInput{x, y, flip, mirror, disk};
