@@ -26,6 +26,10 @@ namespace orvelcli {
 
 namespace {
 
+// A value the options give, or the message of a usage error.
+template <typename T>
+using Checked = orvel::Result<T, std::string>;
+
 std::vector<std::string> RateNames() {
     std::vector<std::string> names;
     for (orvel::RotationRate r : orvel::RotationRates) names.push_back(orvel::RotationRateName(r));
@@ -33,61 +37,43 @@ std::vector<std::string> RateNames() {
 }
 
 // The rate named, or a usage error's message.
-std::optional<orvel::RotationRate> RateOf(const std::optional<std::string>& name, std::string& problem) {
+Checked<orvel::RotationRate> RateOf(const std::optional<std::string>& name) {
     if (!name) return orvel::DefaultRotationRate;
-    if (const auto rate = orvel::RotationRateNamed(*name)) return rate;
+    if (const auto rate = orvel::RotationRateNamed(*name)) return *rate;
     std::string list;
     for (const std::string& n : RateNames()) list += (list.empty() ? "" : ", ") + n;
-    problem = "unknown --rate '" + *name + "'; one of " + list + DidYouMean(*name, RateNames());
-    return std::nullopt;
+    return "unknown --rate '" + *name + "'; one of " + list + DidYouMean(*name, RateNames());
 }
 
-std::optional<orvel::CalendarDate> DateOf(const std::optional<std::string>& text, const char* option, std::string& problem) {
-    if (!text) {
-        problem = std::string(option) + " YYYY-MM-DD is required";
-        return std::nullopt;
-    }
+Checked<orvel::CalendarDate> DateOf(const std::optional<std::string>& text, const char* option) {
+    if (!text) return std::string(option) + " YYYY-MM-DD is required";
     orvel::UTInstant t;
-    if (!ReadDate(*text, t)) {
-        problem = "bad " + std::string(option) + " '" + *text + "' (YYYY-MM-DD)";
-        return std::nullopt;
-    }
+    if (!ReadDate(*text, t)) return "bad " + std::string(option) + " '" + *text + "' (YYYY-MM-DD)";
     return orvel::CalendarDate{t.UTYear, t.UTMonth, t.UTDay};
 }
 
 std::string Iso(const orvel::CalendarDate& d) { return orvel::DateText(d); }
-
-bool After(const orvel::CalendarDate& a, const orvel::CalendarDate& b) {
-    return std::tie(a.Year, a.Month, a.Day) > std::tie(b.Year, b.Month, b.Day);
-}
 
 struct Days {
     orvel::CalendarDate First, Last;
 };
 
 // --from and --to, read and in order.
-std::optional<Days> DaysOf(const std::optional<std::string>& from, const std::optional<std::string>& to,
-                           std::string& problem) {
-    const auto first = DateOf(from, "--from", problem);
-    if (!first) return std::nullopt;
-    const auto last = DateOf(to, "--to", problem);
-    if (!last) return std::nullopt;
-    if (After(*first, *last)) {
-        problem = "--from " + Iso(*first) + " is after --to " + Iso(*last);
-        return std::nullopt;
-    }
+Checked<Days> DaysOf(const std::optional<std::string>& from, const std::optional<std::string>& to) {
+    const auto first = DateOf(from, "--from");
+    if (!first) return first.Error();
+    const auto last = DateOf(to, "--to");
+    if (!last) return last.Error();
+    if (*first > *last) return "--from " + Iso(*first) + " is after --to " + Iso(*last);
     return Days{*first, *last};
 }
 
 // The log, read only; a refusal is a usage error.
-std::optional<orvel::LogFile> LogOf(const std::optional<std::string>& logName, std::string& problem) {
+Checked<orvel::LogFile> LogOf(const std::optional<std::string>& logName) {
     orvel::LogOpenOptions options;
     options.Access = orvel::LogAccess::ReadOnly;
     auto log = orvel::LogFile::Open(logName.value_or(orvel::DefaultLogFileName), options);
-    if (!log) {
-        problem = log.Error().Message;
-        return std::nullopt;
-    }
+    if (!log) return log.Error().Message;
     return std::move(*log);
 }
 
@@ -100,20 +86,13 @@ std::string NoObservation(const orvel::CalendarDate& first, const orvel::Calenda
 
 // The cards from `first` to `last` of the log, read only; a refusal or an
 // empty range is a usage error.
-std::optional<std::vector<orvel::LoggedObservation>> CardsOf(const std::optional<std::string>& logName,
-                                                             const orvel::CalendarDate& first, const orvel::CalendarDate& last,
-                                                             std::string& problem) {
-    auto log = LogOf(logName, problem);
-    if (!log) return std::nullopt;
+Checked<std::vector<orvel::LoggedObservation>> CardsOf(const std::optional<std::string>& logName,
+                                                       const orvel::CalendarDate& first, const orvel::CalendarDate& last) {
+    auto log = LogOf(logName);
+    if (!log) return log.Error();
     auto cards = log->LoadDays(first, last);
-    if (!cards) {
-        problem = cards.Error().Message;
-        return std::nullopt;
-    }
-    if (cards->empty()) {
-        problem = NoObservation(first, last, *log);
-        return std::nullopt;
-    }
+    if (!cards) return cards.Error().Message;
+    if (cards->empty()) return NoObservation(first, last, *log);
     return std::move(*cards);
 }
 
@@ -139,16 +118,15 @@ const orvel::FieldValue& Field(const orvel::FieldList& f, std::string_view name)
 
 int TrackCommand(const TrackArgs& args, std::ostream& err) {
     constexpr const char* Name = "track";
-    std::string problem;
-    const auto days = DaysOf(args.From, args.To, problem);
-    if (!days) return UsageError(err, Name, problem);
+    const auto days = DaysOf(args.From, args.To);
+    if (!days) return UsageError(err, Name, days.Error());
     const orvel::CalendarDate first = days->First, last = days->Last;
     orvel::TrackOptions options;
-    const auto rate = RateOf(args.Rate, problem);
-    if (!rate) return UsageError(err, Name, problem);
+    const auto rate = RateOf(args.Rate);
+    if (!rate) return UsageError(err, Name, rate.Error());
     options.Rate = *rate;
-    const auto cards = CardsOf(args.Log, first, last, problem);
-    if (!cards) return UsageError(err, Name, problem);
+    const auto cards = CardsOf(args.Log, first, last);
+    if (!cards) return UsageError(err, Name, cards.Error());
 
     const std::vector<orvel::Track> tracks = orvel::TrackGroups(*cards, options);
     std::string text;
@@ -211,15 +189,14 @@ int TrackCommand(const TrackArgs& args, std::ostream& err) {
 
 int PredictCommand(const PredictArgs& args, std::ostream& err) {
     constexpr const char* Name = "predict";
-    std::string problem;
-    const auto day = DateOf(args.Date, "--date", problem);
-    if (!day) return UsageError(err, Name, problem);
-    const auto target = DateOf(args.To, "--to", problem);
-    if (!target) return UsageError(err, Name, problem);
-    const auto rate = RateOf(args.Rate, problem);
-    if (!rate) return UsageError(err, Name, problem);
-    const auto cards = CardsOf(args.Log, *day, *day, problem);
-    if (!cards) return UsageError(err, Name, problem);
+    const auto day = DateOf(args.Date, "--date");
+    if (!day) return UsageError(err, Name, day.Error());
+    const auto target = DateOf(args.To, "--to");
+    if (!target) return UsageError(err, Name, target.Error());
+    const auto rate = RateOf(args.Rate);
+    if (!rate) return UsageError(err, Name, rate.Error());
+    const auto cards = CardsOf(args.Log, *day, *day);
+    if (!cards) return UsageError(err, Name, cards.Error());
     const orvel::LoggedObservation& card = *orvel::CardOfTheDay(*cards);
 
     // At the card's time of day unless --time says another.
@@ -279,39 +256,33 @@ int PredictCommand(const PredictArgs& args, std::ostream& err) {
 namespace {
 
 // --from and --to (or --month), checked, and the cards between them.
-std::optional<std::vector<orvel::LoggedObservation>> RangeOf(const SeriesArgs& args, std::string& problem,
-                                                             orvel::CalendarDate& first, orvel::CalendarDate& last) {
+Checked<std::vector<orvel::LoggedObservation>> RangeOf(const SeriesArgs& args, orvel::CalendarDate& first,
+                                                       orvel::CalendarDate& last) {
     if (args.Month) {
-        if (args.From || args.To) {
-            problem = "--month or --from and --to, not both";
-            return std::nullopt;
-        }
+        if (args.From || args.To) return std::string("--month or --from and --to, not both");
         orvel::UTInstant t;
-        if (args.Month->size() != 7 || !ReadDate(*args.Month + "-01", t)) {
-            problem = "bad --month " + *args.Month + " (YYYY-MM)";
-            return std::nullopt;
-        }
+        if (args.Month->size() != 7 || !ReadDate(*args.Month + "-01", t))
+            return "bad --month " + *args.Month + " (YYYY-MM)";
         first = orvel::CalendarDate{t.UTYear, t.UTMonth, 1};
         last = orvel::CalendarDate{t.UTYear, t.UTMonth, orvel::MonthLength(t.UTYear, t.UTMonth)};
-        return CardsOf(args.Log, first, last, problem);
+        return CardsOf(args.Log, first, last);
     }
-    const auto days = DaysOf(args.From, args.To, problem);
-    if (!days) return std::nullopt;
+    const auto days = DaysOf(args.From, args.To);
+    if (!days) return days.Error();
     first = days->First;
     last = days->Last;
-    return CardsOf(args.Log, first, last, problem);
+    return CardsOf(args.Log, first, last);
 }
 
 }  // namespace
 
 int MeansCommand(const SeriesArgs& args, std::ostream& err) {
     constexpr const char* Name = "means";
-    std::string problem;
-    const auto days = DaysOf(args.From, args.To, problem);
-    if (!days) return UsageError(err, Name, problem);
+    const auto days = DaysOf(args.From, args.To);
+    if (!days) return UsageError(err, Name, days.Error());
     const orvel::CalendarDate first = days->First, last = days->Last;
-    auto log = LogOf(args.Log, problem);
-    if (!log) return UsageError(err, Name, problem);
+    auto log = LogOf(args.Log);
+    if (!log) return UsageError(err, Name, log.Error());
     // Summed where the data is: only the months' sums are read.
     auto read = args.Yearly ? orvel::YearlyMeans(*log, first, last) : orvel::MonthlyMeans(*log, first, last);
     if (!read) return UsageError(err, Name, read.Error().Message);
@@ -360,10 +331,9 @@ int MeansCommand(const SeriesArgs& args, std::ostream& err) {
 
 int CheckCommand(const SeriesArgs& args, std::ostream& err) {
     constexpr const char* Name = "check";
-    std::string problem;
     orvel::CalendarDate first, last;
-    const auto cards = RangeOf(args, problem, first, last);
-    if (!cards) return UsageError(err, Name, problem);
+    const auto cards = RangeOf(args, first, last);
+    if (!cards) return UsageError(err, Name, cards.Error());
     std::string text;
     for (const orvel::ReportCheck& c : orvel::CheckBeforeReport(*cards)) text += c.Message + "\n";
     if (text.empty()) {
@@ -375,9 +345,8 @@ int CheckCommand(const SeriesArgs& args, std::ostream& err) {
 
 int ButterflyCommand(const ButterflyArgs& args, std::ostream& err) {
     constexpr const char* Name = "butterfly";
-    std::string problem;
-    const auto days = DaysOf(args.From, args.To, problem);
-    if (!days) return UsageError(err, Name, problem);
+    const auto days = DaysOf(args.From, args.To);
+    if (!days) return UsageError(err, Name, days.Error());
     const orvel::CalendarDate first = days->First, last = days->Last;
     if (!args.File || args.File->empty() || *args.File == "-") {
         return UsageError(err, Name, "-o FILE.svg, FILE.pdf or FILE.png is required");
@@ -399,8 +368,8 @@ int ButterflyCommand(const ButterflyArgs& args, std::ostream& err) {
         }
         dpi = *n;
     }
-    auto log = LogOf(args.Log, problem);
-    if (!log) return UsageError(err, Name, problem);
+    auto log = LogOf(args.Log);
+    if (!log) return UsageError(err, Name, log.Error());
     // The groups' places streamed from the log, without the observations.
     const auto extent = log->Extent(first, last);
     if (!extent) return UsageError(err, Name, extent.Error().Message);
