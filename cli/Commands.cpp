@@ -20,6 +20,16 @@ int UsageError(std::ostream& err, const char* command, const std::string& messag
     return ExitUsage;
 }
 
+int LogFailure(std::ostream& err, const std::string& command, const orvel::LogError& e) {
+    Say(err, command, e.Message);
+    switch (e.Kind) {
+        case orvel::LogErrorKind::Busy:
+        case orvel::LogErrorKind::ReadOnly:
+        case orvel::LogErrorKind::Failed: return ExitWriteFailed;
+        default: return ExitUsage;
+    }
+}
+
 int Finish(Output& out, std::ostream& err, const char* command) {
     if (out.Commit()) return ExitOk;
     Say(err, command, out.Failure());

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cli/CardOptions.h"
+#include "log/LogError.h"
 
 namespace orvelcli {
 
@@ -172,6 +173,11 @@ int WriteAlmanacDataFile(int year, const std::string& fileName, const char* comm
 void Say(std::ostream& err, const std::string& command, const std::string& message);
 // Says the message; returns ExitUsage.
 int UsageError(std::ostream& err, const char* command, const std::string& message);
+// Says the log's message; returns ExitWriteFailed when the log could not be
+// written (busy, read only, the system failed) and ExitUsage when the
+// request was refused (not a log, newer, a record it does not keep, a
+// login or a right, no such id).
+int LogFailure(std::ostream& err, const std::string& command, const orvel::LogError& e);
 
 class Output;
 class CsvInput;

@@ -39,17 +39,7 @@ struct Context {
     std::string Command;  // "log add", for the messages
 
     int Usage(const std::string& message) const { return UsageError(Err, Command.c_str(), message); }
-    // A refusal of the request (not a log, newer, a record it does not keep,
-    // no such id) is a usage error; a failure to write is a failed write.
-    int Failure(const orvel::LogError& e) const {
-        Say(Err, Command, e.Message);
-        switch (e.Kind) {
-            case orvel::LogErrorKind::Busy:
-            case orvel::LogErrorKind::ReadOnly:
-            case orvel::LogErrorKind::Failed: return ExitWriteFailed;
-            default: return ExitUsage;
-        }
-    }
+    int Failure(const orvel::LogError& e) const { return LogFailure(Err, Command, e); }
     std::string LogPath() const { return Args.File.value_or(orvel::DefaultLogFileName); }
     // As messages show it: a server's address without its password.
     std::string LogName() const { return orvel::LogName(LogPath()); }

@@ -29,17 +29,7 @@ struct Context {
     std::string Command;  // "section k"
 
     int Usage(const std::string& message) const { return UsageError(Err, Command.c_str(), message); }
-    // A refusal (a login, a right, a record, a log that is no log) is a
-    // usage error; a failure to write, a failed write.
-    int Failure(const orvel::LogError& e) const {
-        Say(Err, Command, e.Message);
-        switch (e.Kind) {
-            case orvel::LogErrorKind::Busy:
-            case orvel::LogErrorKind::ReadOnly:
-            case orvel::LogErrorKind::Failed: return ExitWriteFailed;
-            default: return ExitUsage;
-        }
-    }
+    int Failure(const orvel::LogError& e) const { return LogFailure(Err, Command, e); }
 };
 
 std::string Iso(const orvel::CalendarDate& d) { return orvel::DateText(d); }
