@@ -165,28 +165,7 @@ void TMeansPlot::paintEvent(QPaintEvent*) {
     const QColor ink = palette().text().color();
     const QColor grid = palette().mid().color();
 
-    // R up the side.
-    const int mostR = std::max(2, static_cast<int>(a.height() / (3.0 * fm.height())));
-    const double rStep = orvelplot::TickStep(rTop_, mostR);
-    for (double r : orvelplot::TickValues(0.0, rTop_, rStep)) {
-        const double y = ScreenPoint(t0_, r).y();
-        p.setPen(QPen(grid, 0.0, Qt::DotLine));
-        p.drawLine(QPointF(a.left(), y), QPointF(a.right(), y));
-        p.setPen(ink);
-        p.drawText(QRectF(0, y - fm.height() / 2, a.left() - 6.0, fm.height()), Qt::AlignRight | Qt::AlignVCenter,
-                   orvelplot::TickLabel(r, rStep));
-    }
-    // Years along the bottom.
-    const int mostT = std::max(2, static_cast<int>(a.width() / (2.0 * fm.horizontalAdvance(QStringLiteral("0000.0")))));
-    const double tStep = orvelplot::TickStep(t1_ - t0_, mostT);
-    for (double t : orvelplot::TickValues(t0_, t1_, tStep)) {
-        const double x = ScreenPoint(t, 0).x();
-        p.setPen(ink);
-        p.drawLine(QPointF(x, a.bottom()), QPointF(x, a.bottom() + 4.0));
-        const QString label = orvelplot::TickLabel(t, tStep);
-        const double w = fm.horizontalAdvance(label);
-        p.drawText(QRectF(x - w, a.bottom() + 5.0, 2.0 * w, fm.height()), Qt::AlignHCenter | Qt::AlignTop, label);
-    }
+    orvelplot::DrawTimeValueAxes(p, a, fm, ink, grid, t0_, t1_, rTop_, QStringLiteral("0000.0"));
 
     p.save();
     p.setClipRect(a.adjusted(-1, -1, 1, 1));
