@@ -293,6 +293,8 @@ Result<Done, LogError> MigrateLog(store::Connection& db, std::span<const SchemaS
     Result<std::string, LogError> missing = MissingSchema(db, version);
     if (!missing) return missing.Error();
     if (!missing->empty()) return db.Damaged(*missing);
+    Result<Done, LogError> reads = db.ReadSchemaAgain();
+    if (!reads) return reads.Error();
     return t->Commit();
 }
 

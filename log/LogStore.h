@@ -149,6 +149,10 @@ public:
     virtual Result<Mark, LogError> ReadMark() = 0;
     // Within a Schema transaction.
     virtual Result<Done, LogError> WriteMark(const Mark& mark) = 0;
+    // Within a Schema transaction: reads the tables' definitions again from
+    // what it has written, as the next program to open the log will, so
+    // that a log whose definitions would no longer read is never committed.
+    virtual Result<Done, LogError> ReadSchemaAgain() = 0;
 
 protected:
     friend class Transaction;

@@ -291,6 +291,9 @@ public:
         return Done{};
     }
 
+    // The server checks each definition as it is made.
+    Result<Done, LogError> ReadSchemaAgain() override { return Done{}; }
+
     // Runs `f` in the open transaction, or in a statement of its own; false
     // (with the reason kept) when it throws.
     template <typename F>

@@ -94,6 +94,18 @@ public:
         return db_.Execute("PRAGMA user_version = " + std::to_string(mark.Version));
     }
 
+    // SQLite changes the definitions it holds in memory one by one, and so
+    // takes, say, a dropped index for gone while its row, its name stored as
+    // no text, is left in the file beside the new one; RESET parses them all
+    // again from the file's rows, uncommitted ones included.
+    Result<Done, LogError> ReadSchemaAgain() override {
+        Result<Done, LogError> reset = db_.Execute("PRAGMA writable_schema = RESET");
+        if (!reset) return reset;
+        sqlite::Statement st = db_.Prepare("SELECT count(*) FROM sqlite_master");
+        if (!st || st.Step() != SQLITE_ROW) return db_.Failed();
+        return Done{};
+    }
+
 protected:
     Result<Done, LogError> Begin(TransactionKind kind) override {
         // Writers take the file's write lock at once, changes of the tables too.

@@ -150,6 +150,32 @@ TEST(LogSchema, AnOlderLogRefusedIsLeftAtItsVersion) {
     ExpectFolderUntouched(before, true);
 }
 
+// A log of version 1 whose index has its name stored as no text (a
+// fuzzer's finding): the step to version 4 drops the index that SQLite
+// read from it, but its row stays, beside the new index of that name, so
+// that the log would no longer open. Bringing it up is refused as damage
+// before anything is committed, by a writer and by a reader alike.
+TEST(LogSchema, AnOlderLogWhoseStepWouldLeaveItUnreadableIsLeftAsItWas) {
+    SQLITE_FILE_ONLY();
+    const TempWorkDir dir;
+    { LogFile log = MustOpen(DefaultLogFileName, {.Schema = std::span(VersionOneStep(), 1)}); }
+    RawExec(DefaultLogFileName, "PRAGMA journal_mode = DELETE; PRAGMA writable_schema = ON; "
+                                "UPDATE sqlite_master SET name = CAST(name AS BLOB) WHERE name = 'observation_instant'");
+    ASSERT_EQ(RawText(DefaultLogFileName, "SELECT typeof(name) FROM sqlite_master WHERE tbl_name = 'observation' "
+                                          "AND type = 'index'"),
+              "blob");
+    const std::map<std::string, std::string> before = FolderBytes();
+    for (const LogAccess access : {LogAccess::ReadWrite, LogAccess::ReadOnly}) {
+        Result<LogFile, LogError> log = LogFile::Open(DefaultLogFileName, {.Access = access});
+        ASSERT_FALSE(log);
+        EXPECT_EQ(log.Error().Kind, LogErrorKind::Damaged);
+        EXPECT_EQ(log.Error().Message.rfind("orvellog.sqlite is damaged: malformed database schema", 0), 0u)
+            << log.Error().Message;
+        EXPECT_EQ(FolderBytes(), before);
+    }
+    EXPECT_EQ(Version(), 1);
+}
+
 // Rows as the first version of the program wrote them, in its own SQL, open
 // and load in this one: what every later step must keep true.
 TEST(LogSchema, RowsWrittenByVersionOneLoad) {
