@@ -333,7 +333,7 @@ void TLogWindow::ListChanged(qint64 id) {
     }
     const orvel::LoggedObservation& o = *changed;
     reloading_ = true;
-    ListModel->Put({o.Record.Id, o.Record.Instant, o.Record.Observer, o.Figures.Numbers});
+    ListModel->Put({o.Record.Id, o.Record.Instant, o.Record.Observer, o.Figures.Numbers, orvel::CardKindOf(o.Record)});
     const int row = ListModel->RowOf(id);
     ObservationList->selectRow(row);
     ObservationList->setCurrentIndex(ListModel->index(row, 0));

@@ -7,11 +7,14 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QSpinBox>
+#include <QTableView>
 #include <nlohmann/json.hpp>
 
 #include "log/LogFile.h"
 #include "log/ObserverProfile.h"
 #include "ui/FormFixture.h"
+#include "ui/LogModels.h"
+#include "ui/LogWindow.h"
 #include "ui/ModalAnswer.h"
 #include "ui/ProfileDialog.h"
 #include "ui/WholeCardDialog.h"
@@ -118,6 +121,63 @@ TEST_F(WholeCardsWindowTest, ASpotlessDayAndACountedCardFromTheirDialogs) {
     Control<QAction>(*form, "RecordSpotless")->trigger();
     ASSERT_NE(Notice(), nullptr);
     EXPECT_EQ(Notice()->text().toStdString(), "The spotless day was not recorded.");
+}
+
+// With the log window open, each card's row says at once how it was
+// taken, as a reading of the whole list would; a card whose last group is
+// deleted becomes a spotless one.
+TEST_F(WholeCardsWindowTest, TheOpenLogWindowListsEachCardAsItWasTaken) {
+    Choose(Control<QAction>(*form, "ObservationLog"));
+    TLogWindow* w = form->LogWindow;
+    ASSERT_TRUE(w && w->isVisible());
+    const auto cardOfShown = [&] {
+        const int row = w->ListModel->RowOf(w->SelectedId());
+        return w->ListModel->index(row, TObservationListModel::Card).data().toString().toStdString();
+    };
+    ModalAnswerer answer([](QWidget* modal) {
+        // A counted card of one northern group of two spots; then, as for
+        // a spotless day, Enter records.
+        if (modal->objectName() == "CountedCardDialog")
+            for (const char* keys : {"1", "2"}) {
+                auto* box = qobject_cast<QSpinBox*>(modal->focusWidget());
+                ASSERT_NE(box, nullptr);
+                box->selectAll();
+                QTest::keyClicks(box, keys);
+                QTest::keyClick(box, Qt::Key_Tab);
+            }
+        QTest::keyClick(modal->focusWidget(), Qt::Key_Return);
+    });
+    QApplication::setActiveWindow(form.get());
+    Control<QAction>(*form, "RecordSpotless")->trigger();
+    ASSERT_EQ(w->ListModel->rowCount(), 1);
+    EXPECT_EQ(cardOfShown(), "spotless");
+
+    StartAt(QDate(2003, 10, 29), QTime(9, 30, 0));
+    QApplication::setActiveWindow(form.get());
+    Control<QAction>(*form, "RecordCounted")->trigger();
+    ASSERT_EQ(w->ListModel->rowCount(), 2);
+    EXPECT_EQ(cardOfShown(), "counted");
+
+    StartAt(QDate(2003, 10, 30), QTime(9, 30, 0));
+    RecordSpotByKeys("20", "10", "4");
+    ASSERT_EQ(w->ListModel->rowCount(), 3);
+    EXPECT_EQ(cardOfShown(), "");
+    QApplication::setActiveWindow(w);
+    w->GroupsTable->setFocus();
+    w->GroupsTable->selectRow(0);
+    w->DeleteRows->trigger();
+    EXPECT_EQ(w->SelectedId(), Stored().front().Id);
+    EXPECT_EQ(cardOfShown(), "spotless");
+
+    // As the window reads the list afresh.
+    std::vector<std::string> listed;
+    for (int r = 0; r < w->ListModel->rowCount(); ++r)
+        listed.push_back(w->ListModel->index(r, TObservationListModel::Card).data().toString().toStdString());
+    w->Reload();
+    for (int r = 0; r < w->ListModel->rowCount(); ++r)
+        EXPECT_EQ(w->ListModel->index(r, TObservationListModel::Card).data().toString().toStdString(), listed[r]) << r;
+    EXPECT_EQ(Notice(), nullptr);
+    w->close();
 }
 
 TEST_F(WholeCardsWindowTest, TheCountedCardsDialogSaysWhatNoCardHolds) {
