@@ -82,12 +82,7 @@ QString HemisphereText(const std::optional<orvel::Hemisphere>& h) {
 
 // How a card was taken, where it is not measured: "counted", "spotless".
 QString CardKindText(orvel::CardKind kind) {
-    switch (kind) {
-        case orvel::CardKind::Counted: return QStringLiteral("counted");
-        case orvel::CardKind::Spotless: return QStringLiteral("spotless");
-        case orvel::CardKind::Measured: break;
-    }
-    return {};
+    return kind == orvel::CardKind::Measured ? QString() : QString::fromLatin1(orvel::CardKindName(kind));
 }
 
 QString DiameterText(const orvel::CardSetup& card) {
@@ -621,7 +616,7 @@ bool TSpotsModel::SetEntryData(int column, const std::string& text) {
                 emit EditRefused(QStringLiteral("A group number is a whole number from 1."));
                 return false;
             }
-            emit EntryGroupChosen(*n);
+            SetEntryGroup(*n);  // the next spots go there
             return true;
         }
         case X:

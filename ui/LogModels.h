@@ -167,8 +167,6 @@ public:
 signals:
     // The entry row complete: a spot to record, in the entry's group.
     void SpotEntered(const orvel::SpotMeasure& spot);
-    // A group number typed in the entry row: the next spots go there.
-    void EntryGroupChosen(int group);
 
 private:
     void Rebuild() override;

@@ -273,7 +273,6 @@ void TLogWindow::CreateTables() {
     connect(SpotsModel, &TSpotsModel::SpotEntered, this, [this](const orvel::SpotMeasure& spot) {
         QMetaObject::invokeMethod(this, [this, spot] { SpotEntered(spot); }, Qt::QueuedConnection);
     });
-    connect(SpotsModel, &TSpotsModel::EntryGroupChosen, this, [this](int group) { SpotsModel->SetEntryGroup(group); });
 }
 
 void TLogWindow::ObservationChosen(const QModelIndex& current) {

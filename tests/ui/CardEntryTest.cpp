@@ -178,6 +178,24 @@ TEST_F(CardEntryTest, ATypedCellRefusedSaysSoAndRecordsNothing) {
 
 // The groups table keeps the widths of its columns while a cell is edited,
 // and Tab carries the next typed text into the next column.
+// Shift+Tab from x to the entry row's group, a number typed there: the
+// spots after it go into that group, far from any expected one.
+TEST_F(CardEntryTest, AGroupNumberTypedInTheEntryRowTakesTheSpotsAfterIt) {
+    TLogWindow* w = OpenLog();
+    Key(Qt::Key_N, Qt::ControlModifier);
+    Key(Qt::Key_Backtab);
+    ASSERT_EQ(w->SpotsTable->currentIndex().column(), TSpotsModel::Group);
+    Keys("9");
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(w->SpotsModel->EntryGroup(), 9);
+    Spot("-50", "-5", "3");
+    Spot("-48", "-5", "1");
+    const orvel::LoggedObservation today = Today();
+    ASSERT_EQ(today.Record.Groups.size(), 1u);
+    EXPECT_EQ(today.Record.Groups[0].Number, 9);
+    EXPECT_EQ(today.Record.Groups[0].Spots.size(), 2u);
+}
+
 TEST_F(CardEntryTest, ColumnsKeepTheirWidthsAndEditsTheirColumns) {
     TLogWindow* w = OpenLog();
     w->Select(w->ListModel->At(0).Id);
