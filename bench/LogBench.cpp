@@ -1,7 +1,8 @@
 // What the observing log costs the user: recording a spot (one transaction,
-// forced to the disk), and opening a log of 50 years of daily cards and
-// showing one month of it. The log is made by the benchmark in a folder of
-// its own under the system's temporary folder, and removed at the end.
+// forced to the disk), opening a log of 50 years of daily cards and
+// showing one month of it, and finding the card before a day's. The log is
+// made by the benchmark in a folder of its own under the system's temporary
+// folder, and removed at the end.
 // Times are wall-clock: the wait for the disk is the user's wait too.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -14,6 +15,7 @@
 
 #include "foundation/Calendar.h"
 #include "log/LogFile.h"
+#include "science/ExpectedGroups.h"
 
 namespace {
 
@@ -178,6 +180,28 @@ void ListWholeLogAndLoadTheNewest(benchmark::State& state) {
     state.counters["listed"] = static_cast<double>(listed);
 }
 BENCHMARK(ListWholeLogAndLoadTheNewest)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The card before a day's card, as the log window finds it at every spot
+// entered and a printed card at each print: the days of the last year
+// take turns, the first days of a month reaching back into the one before.
+void CardBeforeADaysCard(benchmark::State& state) {
+    const BigLog& big = FiftyYears();
+    orvel::Result<orvel::LogFile, orvel::LogError> log = orvel::LogFile::Open(big.Path);
+    orvel::Result<std::vector<orvel::ObservationSummary>, orvel::LogError> days =
+        log->ListObservations({FirstYear + Years - 1, 1, 1}, {FirstYear + Years - 1, 12, 31});
+    if (!days || days->empty()) {
+        state.SkipWithError("no observations in the last year");
+        return;
+    }
+    std::size_t day = 0, found = 0;
+    for (auto _ : state) {
+        const std::optional<orvel::LoggedObservation> before = orvel::CardBefore(*log, (*days)[day++ % days->size()].Instant);
+        found += before.has_value();
+        benchmark::DoNotOptimize(before);
+    }
+    state.counters["found"] = benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(CardBeforeADaysCard)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A spot recorded into the day's card of the big log: the observation
 // found, the spot reduced and added to its group, the group's figures and

@@ -24,13 +24,20 @@ CalendarDate DateDaysBefore(const UTInstant& t, int days) {
 
 }  // namespace
 
+// The days' list, newest first, and the one card chosen loaded: the log
+// window asks at every spot entered, and a month of cards loaded whole
+// would cost it milliseconds each time.
 std::optional<LoggedObservation> CardBefore(LogFile& log, const UTInstant& t, double withinDays) {
     const int days = static_cast<int>(std::ceil(withinDays));
-    Result<std::vector<LoggedObservation>, LogError> cards = log.LoadDays(DateDaysBefore(t, days), {t.UTYear, t.UTMonth, t.UTDay});
+    Result<std::vector<ObservationSummary>, LogError> cards =
+        log.ListObservations(DateDaysBefore(t, days), {t.UTYear, t.UTMonth, t.UTDay});
     if (!cards) return std::nullopt;
-    for (auto it = cards->rbegin(); it != cards->rend(); ++it) {
-        const double apart = DaysBetween(it->Record.Instant, t);
-        if (apart > 0 && apart <= withinDays) return std::move(*it);
+    for (const ObservationSummary& card : *cards) {
+        const double apart = DaysBetween(card.Instant, t);
+        if (apart <= 0 || apart > withinDays) continue;
+        Result<LoggedObservation, LogError> loaded = log.LoadObservation(card.Id);
+        if (!loaded) return std::nullopt;
+        return std::move(*loaded);
     }
     return std::nullopt;
 }

@@ -533,22 +533,12 @@ void TLogWindow::ShowNumbers() {
                                 : QStringLiteral("Card"));
 }
 
-// The list is newest first, so the card before the selected one is the
-// next row.
 void TLogWindow::FindPrevious() {
     previous_.reset();
     if (!selected_) return;
-    // The first listed before it (a new card is not listed yet).
-    int row = 0;
-    while (row < ListModel->rowCount() &&
-           orvel::DaysBetween(ListModel->At(row).Instant, selected_->Record.Instant) <= 0)
-        ++row;
-    if (row >= ListModel->rowCount()) return;
-    const orvel::ObservationSummary& before = ListModel->At(row);
-    const double days = orvel::DaysBetween(before.Instant, selected_->Record.Instant);
-    if (days <= 0 || days > PreviousCardDays) return;
-    auto loaded = log_.Load(before.Id);
-    if (loaded) previous_ = std::move(*loaded);
+    // The log's own choice, as a card printed or drawn from the command line
+    // has it (a new card is not stored yet, and is not its own).
+    if (auto file = log_.File()) previous_ = orvel::CardBefore(**file, selected_->Record.Instant, PreviousCardDays);
 }
 
 // NOAA's summary of the selected card's day, from the folder beside the

@@ -59,7 +59,7 @@ public:
     // The card whose groups the disk shows moved to the selected card's
     // instant: the latest before it, when within PreviousCardDays.
     const std::optional<orvel::LoggedObservation>& Previous() const { return previous_; }
-    static constexpr double PreviousCardDays = 3.0;
+    static constexpr double PreviousCardDays = orvel::CarriedCardDays;
 
     QTableView *ObservationList = nullptr, *HeaderTable = nullptr, *GroupsTable = nullptr, *SpotsTable = nullptr;
     TObservationListModel* ListModel = nullptr;
