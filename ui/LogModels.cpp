@@ -320,8 +320,10 @@ int TGroupsModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() || !shown_ ? 0 : GroupRows() + static_cast<int>(shownExpected_.size());
 }
 
-void TGroupsModel::SetExpected(std::vector<orvel::ExpectedGroup> expected) {
+void TGroupsModel::SetObservation(const std::optional<orvel::LoggedObservation>& o,
+                                  std::vector<orvel::ExpectedGroup> expected) {
     beginResetModel();
+    shown_ = o;
     expected_ = std::move(expected);
     Rebuild();
     endResetModel();
@@ -581,10 +583,12 @@ int TSpotsModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(places_.size()) + (entryOpen_ ? 1 : 0);
 }
 
-void TSpotsModel::SetEntry(bool open, int group) {
+void TSpotsModel::SetObservation(const std::optional<orvel::LoggedObservation>& o, bool entryOpen, int entryGroup) {
     beginResetModel();
-    entryOpen_ = open;
-    entryGroup_ = group;
+    shown_ = o;
+    entryOpen_ = entryOpen;
+    entryGroup_ = entryGroup;
+    Rebuild();
     endResetModel();
 }
 

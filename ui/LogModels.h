@@ -111,10 +111,11 @@ public:
     };
     const ClassNotes& NotesOf(int row) const { return notes_[static_cast<std::size_t>(row)]; }
 
-    // The groups of the card before, carried to this one's instant, that it
-    // does not hold yet: shown after its own, greyed, for what they are.
-    void SetExpected(std::vector<orvel::ExpectedGroup> expected);
-    const std::vector<orvel::ExpectedGroup>& Expected() const { return expected_; }
+    using TObservationPartModel::SetObservation;
+    // Shows `o` with the groups of the card before, carried to its instant,
+    // that it does not hold yet: after its own, greyed, for what they are.
+    // One reset for both.
+    void SetObservation(const std::optional<orvel::LoggedObservation>& o, std::vector<orvel::ExpectedGroup> expected);
     // The rows of the card's own groups; those after are expected ones.
     int GroupRows() const;
     // NOAA's region a row's group matches, offered in the NOAA cell of a
@@ -148,9 +149,11 @@ public:
     Place PlaceOf(int row) const { return places_[static_cast<std::size_t>(row)]; }
     int SpotRows() const { return static_cast<int>(places_.size()); }
 
-    // The entry row after the spots: x, Tab, y, Tab, squares, Enter enters
-    // a spot into group `group`; its texts wait there until then.
-    void SetEntry(bool open, int group);
+    using TObservationPartModel::SetObservation;
+    // Shows `o` with the entry row after its spots, when `entryOpen`: x,
+    // Tab, y, Tab, squares, Enter enters a spot into group `entryGroup`;
+    // its texts wait there until then. One reset for both.
+    void SetObservation(const std::optional<orvel::LoggedObservation>& o, bool entryOpen, int entryGroup);
     bool EntryOpen() const { return entryOpen_; }
     int EntryRow() const { return entryOpen_ ? SpotRows() : -1; }
     int EntryGroup() const { return entryGroup_; }

@@ -371,12 +371,10 @@ void TLogWindow::ShowParts() {
                              focus && (focus == view || view->isAncestorOf(focus))};
     }
     HeaderModel->SetObservation(selected_);
-    GroupsModel->SetObservation(selected_);
-    SpotsModel->SetObservation(selected_);
     FindPrevious();
+    ShowEntry();
     FindNoaa();
     ShowDisk();
-    ShowEntry();
     // The columns fit their contents once; after that they keep the widths
     // the user gave them, so that an edit moves no column under the next.
     for (QTableView* view : {ObservationList, HeaderTable, GroupsTable, SpotsTable}) {
@@ -400,14 +398,15 @@ void TLogWindow::ShowParts() {
     Undo->setEnabled(!deletions_.empty());
 }
 
-// The entry row for a card of spots (not one counted), into the group the
-// user is on; and the groups expected from the card before.
+// The groups and spots tables, with the entry row for a card of spots (not
+// one counted) into the group the user is on; and the groups carried from
+// the card before, offered on a card of spots and drawn on any.
 void TLogWindow::ShowEntry() {
-    expected_.clear();
+    carried_.clear();
+    if (selected_ && previous_ && ShowPredicted->isChecked())
+        carried_ = orvel::ExpectedGroups(*previous_, selected_->Record.Instant, selected_->Record.Card, log_.Years());
     const bool spots = selected_ && selected_->Record.Counted == std::nullopt;
-    if (spots && previous_ && ShowPredicted->isChecked())
-        expected_ = orvel::ExpectedGroups(*previous_, selected_->Record.Instant, selected_->Record.Card, log_.Years());
-    GroupsModel->SetExpected(expected_);
+    expected_ = spots ? carried_ : std::vector<orvel::ExpectedGroup>();
     int group = SpotsModel->EntryGroup();
     if (!entering_ || !spots) {
         // A card's own last group, else a new number after those expected.
@@ -415,7 +414,8 @@ void TLogWindow::ShowEntry() {
         if (spots && !selected_->Record.Groups.empty()) group = selected_->Record.Groups.back().Number;
         else if (spots) group = NextGroupNumber();
     }
-    SpotsModel->SetEntry(spots, group);
+    GroupsModel->SetObservation(selected_, expected_);
+    SpotsModel->SetObservation(selected_, spots, group);
 }
 
 int TLogWindow::NextGroupNumber() const {
@@ -610,15 +610,7 @@ void TLogWindow::ShowDisk() {
         ShowPredicted->setToolTip(QStringLiteral("The groups of %1 where the %2 rate carries them by this card's time")
                                       .arg(InstantCaption(previous_->Record.Instant),
                                            QString::fromLatin1(orvel::RotationRateName(rate))));
-        if (ShowPredicted->isChecked()) {
-            const orvel::CardSetup& card = selected_->Record.Card;
-            for (const orvel::GroupPrediction& p :
-                 orvel::PredictGroups(*previous_, selected_->Record.Instant, rate, log_.Years())) {
-                if (!p.At.Place.OnDisk) continue;
-                const orvel::CardPoint at = orvel::CardPointOf(p.At.Place, card.DiskDiameter, card.FlipSign, card.MirrorSign);
-                marks.push_back({p.GroupNumber, at.X, at.Y});
-            }
-        }
+        for (const orvel::ExpectedGroup& e : carried_) marks.push_back({e.Number, e.OnCard.X, e.OnCard.Y});
     } else {
         ShowPredicted->setToolTip(QStringLiteral("No card in the %1 days before this one").arg(PreviousCardDays));
     }

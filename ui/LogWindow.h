@@ -118,7 +118,8 @@ private:
     void FindNoaa();      // the summary kept beside the log for selected_, and its matches
     void ShowDisk();
     QTableView* MakeTable(const char* name, QAbstractItemModel* model);
-    // The entry row and the expected groups of the card shown.
+    // The groups and spots tables with the entry row, and the groups
+    // carried from the card before.
     void ShowEntry();
     int NextGroupNumber() const;
     void OpenEntry();
@@ -146,7 +147,8 @@ private:
     bool reloading_ = false;
     bool newCard_ = false;       // selected_ is a card not stored yet
     bool entering_ = false;      // the entry row is to reopen once the card is shown again
-    std::vector<orvel::ExpectedGroup> expected_;
+    std::vector<orvel::ExpectedGroup> carried_;   // the card before's groups on this one's disk, while shown
+    std::vector<orvel::ExpectedGroup> expected_;  // those offered: carried_ on a card of spots
     std::map<QTableView*, bool> sized_;  // a table's columns fitted once, then left as the user sets them
     bool sizeRestored_ = false;
 };
