@@ -1,6 +1,7 @@
 #include "log/Observation.h"
 
 #include <cstdint>
+#include <limits>
 #include <set>
 
 #include "foundation/Calendar.h"
@@ -25,6 +26,8 @@ const char* CardKindName(CardKind kind) {
     }
     return "measured";
 }
+
+int GroupNumberAfter(int n) { return n < std::numeric_limits<int>::max() ? n + 1 : n; }
 
 bool CountsWithoutSpots(const Group& g) { return g.CountedSpots.value_or(0) >= 1 && g.HandHemisphere.has_value(); }
 

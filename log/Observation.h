@@ -96,6 +96,10 @@ CardKind CardKindOf(const Observation& o);
 // "measured", "counted", "spotless".
 const char* CardKindName(CardKind kind);
 
+// The number a new group after group `n` takes. The largest number has
+// none after it: a card numbered up to it goes on adding to that group.
+int GroupNumberAfter(int n);
+
 // Whether the group still counts once it has no spot measured: it was
 // given a count of spots and a hemisphere by hand.
 bool CountsWithoutSpots(const Group& g);

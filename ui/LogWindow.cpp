@@ -424,7 +424,7 @@ int TLogWindow::NextGroupNumber() const {
         for (const orvel::Group& g : selected_->Record.Groups) highest = std::max(highest, g.Number);
     for (const orvel::ExpectedGroup& e : expected_) highest = std::max(highest, e.Number);
     if (entering_) highest = std::max(highest, SpotsModel->EntryGroup());
-    return highest + 1;
+    return orvel::GroupNumberAfter(highest);
 }
 
 void TLogWindow::OpenEntry() {

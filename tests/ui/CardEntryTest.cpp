@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <array>
 #include <iostream>
+#include <limits>
 
 #include "log/LogFile.h"
 #include "ui/CardPreview.h"
@@ -193,6 +194,35 @@ TEST_F(CardEntryTest, AGroupNumberTypedInTheEntryRowTakesTheSpotsAfterIt) {
     const orvel::LoggedObservation today = Today();
     ASSERT_EQ(today.Record.Groups.size(), 1u);
     EXPECT_EQ(today.Record.Groups[0].Number, 9);
+    EXPECT_EQ(today.Record.Groups[0].Spots.size(), 2u);
+}
+
+// A card numbered up to the largest group number: Ctrl+G has no number
+// after it, and the next spot goes on into that group.
+TEST_F(CardEntryTest, NewGroupAfterTheLargestNumberKeepsIt) {
+    constexpr int largest = std::numeric_limits<int>::max();
+    {
+        orvel::YearTables years;
+        auto log = orvel::LogFile::Open();
+        ASSERT_TRUE(log) << log.Error().Message;
+        orvel::Observation o;
+        o.Instant = {2003, 10, 28, 10, 0, 0};
+        orvel::Group g;
+        g.Number = largest;
+        g.Spots = {{0, {-50.0, -5.0, 3}}};
+        o.Groups = {g};
+        ASSERT_TRUE(log->AddObservation(o, years));
+    }
+    TLogWindow* w = OpenLog();
+    ASSERT_EQ(w->ListModel->rowCount(), 2);
+    Key(Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(w->SpotsModel->EntryGroup(), largest);
+    Key(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(w->SpotsModel->EntryGroup(), largest);
+    Spot("-48", "-5", "1");
+    const orvel::LoggedObservation today = Today();
+    ASSERT_EQ(today.Record.Groups.size(), 1u);
+    EXPECT_EQ(today.Record.Groups[0].Number, largest);
     EXPECT_EQ(today.Record.Groups[0].Spots.size(), 2u);
 }
 

@@ -1,7 +1,6 @@
 #include "ui/state/CardSession.h"
 
 #include <algorithm>
-#include <limits>
 #include <utility>
 
 #include "almanac/AlmanacDataFile.h"
@@ -112,7 +111,7 @@ int CardSession::GroupToRecord(const std::function<int()>& lastStored) {
 // its number.
 int CardSession::StartNewGroup(int lastStored) {
     currentGroupInstant_ = in_.Instant;
-    currentGroup_ = lastStored < std::numeric_limits<int>::max() ? lastStored + 1 : lastStored;
+    currentGroup_ = GroupNumberAfter(lastStored);
     return currentGroup_;
 }
 
