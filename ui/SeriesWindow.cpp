@@ -58,7 +58,7 @@ QDateEdit* MakeDateEdit(const char* name, QWidget* parent) {
 }  // namespace
 
 TSeriesWindow::TSeriesWindow(QWidget* parent, const std::string& section, const std::string& observer)
-    : QWidget(parent, Qt::Window) {
+    : QWidget(parent, Qt::Window), years_(AlmanacRows()) {
     setObjectName(QStringLiteral("SeriesWindow"));
     setWindowTitle(tr("Long Series"));
 
@@ -288,6 +288,7 @@ void TSeriesWindow::ShowSection() {
 
 void TSeriesWindow::Reload() {
     Plot->SetPoints({});  // it shows the points kept here, which go now
+    years_ = YearTables(AlmanacRows());  // a data file written since is read
     cardCount_ = 0;
     points_.clear();
     monthly_.clear();
@@ -370,9 +371,8 @@ void TSeriesWindow::ShowButterfly() {
     if (FromDate->date() <= ToDate->date()) {
         const CalendarDate first = LogDateOf(FromDate->date()), last = LogDateOf(ToDate->date());
         // The axis spans the dates chosen.
-        YearTables years(AlmanacRows());
-        Plot->SetPoints(PointsIn(points_, first, last), ButterflyPeriod(first, last, TimeAxis::Years, years),
-                        ButterflyPeriod(first, last, TimeAxis::Rotations, years));
+        Plot->SetPoints(PointsIn(points_, first, last), ButterflyPeriod(first, last, TimeAxis::Years, years_),
+                        ButterflyPeriod(first, last, TimeAxis::Rotations, years_));
     } else {
         Plot->SetPoints(std::span<const ButterflyPoint>());
     }

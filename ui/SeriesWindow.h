@@ -89,6 +89,7 @@ private:
     std::vector<orvel::ButterflyPoint> points_;
     std::vector<orvel::PeriodMean> monthly_, yearly_;
     std::string observer_;  // the profile's code
+    orvel::YearTables years_;  // the butterfly's time axis, from one picker step to the next
     QFileDialog* exportDialog_ = nullptr;
     QString exportFilter_;
 };
