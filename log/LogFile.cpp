@@ -27,12 +27,7 @@ LogError RecordRefused(const Observation& o, const std::string& problem) {
     return Refused("the observation of " + InstantText(o.Instant) + " is refused: " + problem);
 }
 
-bool SameCard(const Observation& a, const Observation& b) {
-    const CardSetup &x = a.Card, &y = b.Card;
-    return a.Site.Latitude == b.Site.Latitude && a.Site.Longitude == b.Site.Longitude &&
-           x.DiskDiameter == y.DiskDiameter && x.Unit == y.Unit && x.FlipSign == y.FlipSign &&
-           x.MirrorSign == y.MirrorSign && x.Grid == y.Grid;
-}
+bool SameCard(const Observation& a, const Observation& b) { return a.Site == b.Site && a.Card == b.Card; }
 
 // Spot i of group g lies off the disk of `card`, in words.
 std::string OffDiskWords(const Group& g, std::size_t i, const CardSetup& card) {

@@ -59,13 +59,6 @@ std::optional<std::string> Variable(const char* name) {
 
 }  // namespace
 
-bool operator==(const ObserverProfile& a, const ObserverProfile& b) {
-    return a.Observer == b.Observer && a.UsspsStation == b.UsspsStation && a.Section == b.Section && a.Site.Latitude == b.Site.Latitude &&
-           a.Site.Longitude == b.Site.Longitude && a.Card.DiskDiameter == b.Card.DiskDiameter &&
-           a.Card.Unit == b.Card.Unit && a.Card.FlipSign == b.Card.FlipSign && a.Card.MirrorSign == b.Card.MirrorSign &&
-           a.Card.Grid == b.Card.Grid && a.PersonalFactor == b.PersonalFactor;
-}
-
 ConfigEnvironment ThisConfigEnvironment() { return {Variable("XDG_CONFIG_HOME"), Variable("HOME")}; }
 
 std::string ObserverProfilePath(const ConfigEnvironment& environment) {

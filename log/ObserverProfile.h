@@ -29,11 +29,11 @@ struct ObserverProfile {
     // only: a file or a postgresql:// address without a password (libpq
     // reads that from ~/.pgpass); empty for none.
     std::string Section;
+    bool operator==(const ObserverProfile&) const = default;
 };
 
 // Why `address` cannot be a profile's section log; empty when it can.
 std::string SectionAddressProblem(const std::string& address);
-bool operator==(const ObserverProfile& a, const ObserverProfile& b);
 
 // The variables the profile's place is found from, unset as nullopt.
 struct ConfigEnvironment {

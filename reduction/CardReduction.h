@@ -18,6 +18,7 @@ namespace orvel {
 struct ObserverSite {
     double Latitude = 51.5;   // degrees, north positive
     double Longitude = 0.5;   // degrees, east positive, -180..180
+    bool operator==(const ObserverSite&) const = default;
 };
 
 // The card: the disk drawn on it, its orientation and the counting grid.
@@ -27,6 +28,7 @@ struct CardSetup {
     int FlipSign = 1;                               // +1: north at the top; -1: south
     int MirrorSign = 1;                             // +1: east on the right; -1: on the left
     GridSize Grid = GridSize::Millimetre;
+    bool operator==(const CardSetup&) const = default;
 };
 
 // A place on the card: mm from the disk centre, x to the right, y up.

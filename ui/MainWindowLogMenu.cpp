@@ -146,12 +146,8 @@ void TOrvelForm::ReadProfile() {
 void TOrvelForm::WriteProfileAtClose() {
     const orvel::ObserverSite site = Session_.Site();
     const orvel::CardSetup card = Session_.Card();
-    const auto same = [](const orvel::CardSetup& a, const orvel::CardSetup& b) {
-        return a.DiskDiameter == b.DiskDiameter && a.Unit == b.Unit && a.FlipSign == b.FlipSign &&
-               a.MirrorSign == b.MirrorSign && a.Grid == b.Grid;
-    };
     if (ProfilePath.empty() || !ProfileProblem.empty()) return;
-    if (site.Latitude == StartSite.Latitude && site.Longitude == StartSite.Longitude && same(card, StartCard)) return;
+    if (site == StartSite && card == StartCard) return;
     orvel::ObserverProfile p = Profile;
     p.Site = site;
     p.Card = card;
