@@ -43,7 +43,6 @@ public:
     explicit CardSession(YearTables years) : years_(std::move(years)) {}
 
     // ---- What the observer gave ------------------------------------------
-    const CardInputs& Inputs() const { return in_; }
     const UTInstant& Instant() const { return in_.Instant; }
     const ObserverSite& Site() const { return in_.Site; }
     const CardSetup& Card() const { return in_.Card; }
@@ -94,7 +93,6 @@ public:
     // A new group at the instant, numbered after the last stored there; a
     // card numbered up to the largest number keeps adding to that group.
     int StartNewGroup(int lastStored);
-    int CurrentGroup() const { return currentGroup_; }
     const UTInstant& CurrentGroupInstant() const { return currentGroupInstant_; }
     // True, once a session for each year, when the year has no table and
     // the almanac can write its data file: the window then offers it.
@@ -105,7 +103,6 @@ public:
     void SetStyle(DateStyle style) { style_ = style; }
     // The layout of the style in force, and both.
     DateLayout& Layout() { return style_ == DateStyle::Long ? longLayout_ : shortLayout_; }
-    const DateLayout& Layout() const { return style_ == DateStyle::Long ? longLayout_ : shortLayout_; }
     DateLayout& ShortLayout() { return shortLayout_; }
     DateLayout& LongLayout() { return longLayout_; }
     LayoutMenuState& LayoutMenus() { return layoutMenus_; }
