@@ -410,12 +410,14 @@ Result<LoggedObservation, LogError> LogFile::ChangeGroup(std::int64_t groupId, c
         if (!*owner) return LogError{LogErrorKind::NotFound, "there is no group " + std::to_string(groupId) + " in " + name_};
         Result<LoggedObservation, LogError> loaded = LoadInTransaction(**owner);
         if (!loaded) return loaded.Error();
-        Observation o = std::move(loaded->Record);
+        // A copy: the record as stored is what tells an old spot off the
+        // disk, left as it was, from one moved there.
+        Observation o = loaded->Record;
         for (Group& g : o.Groups)
             if (g.Id == groupId) change(g);
         const std::string problem = LogRecordProblem(o);
         if (!problem.empty()) return RecordRefused(o, problem);
-        return Store(**owner, o, years);
+        return Store(**owner, o, years, &*loaded);
     });
 }
 
@@ -424,12 +426,12 @@ Result<LoggedObservation, LogError> LogFile::ChangeObservation(std::int64_t id, 
     return Write<LoggedObservation>([&]() -> Result<LoggedObservation, LogError> {
         Result<LoggedObservation, LogError> loaded = LoadInTransaction(id);
         if (!loaded) return loaded.Error();
-        Observation o = std::move(loaded->Record);
+        Observation o = loaded->Record;  // a copy, as in ChangeGroup
         change(o);
         o.Id = id;
         const std::string problem = LogRecordProblem(o);
         if (!problem.empty()) return RecordRefused(o, problem);
-        return Store(id, o, years);
+        return Store(id, o, years, &*loaded);
     });
 }
 
