@@ -86,15 +86,6 @@ std::string SumsSql(const store::Connection& db) {
            " GROUP BY o.ut_year, o.ut_month ORDER BY o.ut_year, o.ut_month";
 }
 
-// Why an instant is not one the log stores (ObservationProblem's rule).
-std::string InstantProblem(const UTInstant& t) {
-    if (t.UTMonth < 1 || t.UTMonth > 12 || t.UTDay < 1 || t.UTDay > MonthLength(t.UTYear, t.UTMonth))
-        return "the date is not a date of the calendar";
-    if (t.UTHour < 0 || t.UTHour > 23 || t.UTMinute < 0 || t.UTMinute > 59 || t.UTSecond < 0 || t.UTSecond > 59)
-        return "the time is not a time of day";
-    return {};
-}
-
 std::string Month(int year, int month) {
     char text[32];
     std::snprintf(text, sizeof text, month ? "%04d-%02d" : "%04d", year, month);
