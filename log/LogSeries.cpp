@@ -95,15 +95,16 @@ std::string Month(int year, int month) {
 // Damage found in what a series reads is told as a whole load of those
 // observations tells it, naming the observation and the value; `own` where
 // the load finds none.
-LogError DamageOf(store::Connection& db, const logrows::Selection& which, const std::string& own) {
-    Result<std::vector<LoggedObservation>, LogError> whole = logrows::LoadObservations(db, which);
+LogError DamageOf(store::Connection& db, const logrows::LogTables& tables, const logrows::Selection& which,
+                  const std::string& own) {
+    Result<std::vector<LoggedObservation>, LogError> whole = logrows::LoadObservations(db, tables, which);
     return whole ? db.Damaged(own) : whole.Error();
 }
 
 }  // namespace
 
-Result<std::vector<ObservingDaySums>, LogError> SumObservingDays(store::Connection& db, const CalendarDate& first,
-                                                          const CalendarDate& last, SumsBy by) {
+Result<std::vector<ObservingDaySums>, LogError> SumObservingDays(store::Connection& db, const logrows::LogTables& tables,
+                                                          const CalendarDate& first, const CalendarDate& last, SumsBy by) {
     store::Statement st = db.Prepare(SumsSql(db));
     if (!st) return db.Failed();
     BindPeriod(st, first, last);
@@ -133,9 +134,9 @@ Result<std::vector<ObservingDaySums>, LogError> SumObservingDays(store::Connecti
         const std::int64_t unlike = integer();
         const std::string month = Month(s.Year, s.Month);
         const logrows::Selection ofMonth{logrows::Selection::By::Month, 0, UTInstant{s.Year, s.Month}};
-        if (!whole) return DamageOf(db, ofMonth, "the sunspot numbers of " + month + " are not whole numbers");
+        if (!whole) return DamageOf(db, tables, ofMonth, "the sunspot numbers of " + month + " are not whole numbers");
         if (unlike > 0 || s.Month < 1 || s.Month > 12 || lastDay > MonthLength(s.Year, s.Month))
-            return DamageOf(db, ofMonth, "an observation of " + month + " holds a value the log does not store");
+            return DamageOf(db, tables, ofMonth, "an observation of " + month + " holds a value the log does not store");
         if (by == SumsBy::Year && !out.empty() && out.back().Year == s.Year) {
             // A year's sums are its months'.
             ObservingDaySums& y = out.back();
@@ -159,8 +160,8 @@ std::string PlacedGroups(const store::Connection& db) {
            " AND g.latitude IS NOT NULL";
 }
 
-Result<Done, LogError> ForEachGroupPlace(store::Connection& db, const CalendarDate& first, const CalendarDate& last,
-                                     const std::function<void(const GroupPlace&)>& take) {
+Result<Done, LogError> ForEachGroupPlace(store::Connection& db, const logrows::LogTables& tables, const CalendarDate& first,
+                                     const CalendarDate& last, const std::function<void(const GroupPlace&)>& take) {
     store::Statement st = db.Prepare(
         "SELECT o.id, o.ut_year, o.ut_month, o.ut_day, o.ut_hour, o.ut_minute, o.ut_second, o.cr_number, o.l0,"
         " g.number, g.latitude, g.area" + PlacedGroups(db) + " ORDER BY " + std::string(InstantOrder) +
@@ -198,7 +199,7 @@ Result<Done, LogError> ForEachGroupPlace(store::Connection& db, const CalendarDa
         if (problem.empty() && !LatitudeRange.Holds(p.Latitude)) problem = "a group's latitude is out of range";
         if (problem.empty() && !AreaRange.Holds(p.Area)) problem = "a group's area is out of range";
         if (!problem.empty()) {
-            return DamageOf(db, {logrows::Selection::By::Id, p.ObservationId, {}},
+            return DamageOf(db, tables, {logrows::Selection::By::Id, p.ObservationId, {}},
                             "observation " + std::to_string(p.ObservationId) + ": " + problem);
         }
         take(p);
@@ -248,7 +249,8 @@ Result<LogExtent, LogError> Extent(store::Connection& db, const CalendarDate& fi
     return e;
 }
 
-Result<std::vector<ObserverCount>, LogError> Counts(store::Connection& db, const CalendarDate& first, const CalendarDate& last) {
+Result<std::vector<ObserverCount>, LogError> Counts(store::Connection& db, const logrows::LogTables& tables,
+                                             const CalendarDate& first, const CalendarDate& last) {
     store::Statement st = db.Prepare(
         "SELECT o.id, o.observer, o.ut_year, o.ut_month, o.ut_day, o.ut_hour, o.ut_minute, o.ut_second, o.seeing,"
         " o.r, o.r_north, o.r_south FROM observation o WHERE " + InPeriodOn(db));
@@ -288,8 +290,8 @@ Result<std::vector<ObserverCount>, LogError> Counts(store::Connection& db, const
             for (const int v : {c.R, c.RN, c.RS})
                 if (v < 0 || v > MostR) problem = "its sunspot numbers are out of range";
         if (!problem.empty())
-            return DamageOf(db, {logrows::Selection::By::Id, c.Id, {}}, "observation " + std::to_string(c.Id) + ": " +
-                                                                            problem);
+            return DamageOf(db, tables, {logrows::Selection::By::Id, c.Id, {}},
+                            "observation " + std::to_string(c.Id) + ": " + problem);
     }
     if (rc != store::Step::Done) return db.Failed();
     return out;
