@@ -10,6 +10,7 @@
 
 #include "foundation/PrintableText.h"
 #include "log/GroupClass.h"
+#include "log/LogPeriod.h"
 #include "log/LogRecordRules.h"
 #include "log/LogSchema.h"
 #include "log/RecordFields.h"
@@ -904,21 +905,12 @@ Result<std::vector<ObservationSummary>, LogError> ListObservations(store::Connec
     // The last, a counted card's mark, is NULL in a log without it.
     store::Statement st = db.Prepare(
         "SELECT " + ColumnList("o", std::span(SummaryColumns).first(std::size(SummaryColumns) - 1)) +
-        (tables.CountedColumns ? ", o.counted_north_groups" : ", NULL") +
-        // The year's bounds for a server's planner, as in LogSeries.cpp.
-        " FROM observation o WHERE " +
-        std::string(db.Kind() == store::Engine::Postgres ? "o.ut_year >= ?1 AND o.ut_year <= ?4 AND " : "") +
-        "(o.ut_year, o.ut_month, o.ut_day) >= (?1, ?2, ?3)"
-        " AND (o.ut_year, o.ut_month, o.ut_day) <= (?4, ?5, ?6)"
+        (tables.CountedColumns ? ", o.counted_north_groups" : ", NULL") + " FROM observation o WHERE " +
+        InPeriodOn(db) +
         " ORDER BY o.ut_year DESC, o.ut_month DESC, o.ut_day DESC, o.ut_hour DESC, o.ut_minute DESC,"
         " o.ut_second DESC, o.id DESC");
     if (!st) return db.Failed();
-    int param = 1;
-    for (const CalendarDate* d : {&first, &last}) {
-        st.BindInteger(param++, d->Year);
-        st.BindInteger(param++, d->Month);
-        st.BindInteger(param++, d->Day);
-    }
+    BindPeriod(st, first, last);
     std::vector<ObservationSummary> out;
     store::Step rc;
     while ((rc = st.Next()) == store::Step::Row) {
@@ -1096,12 +1088,7 @@ Result<std::size_t, LogError> DeleteObserversDays(store::Connection& db, const s
         " AND (ut_year, ut_month, ut_day) <= (?5, ?6, ?7)");
     if (!st) return db.Failed();
     st.BindText(1, observer);
-    int param = 2;
-    for (const CalendarDate* d : {&first, &last}) {
-        st.BindInteger(param++, d->Year);
-        st.BindInteger(param++, d->Month);
-        st.BindInteger(param++, d->Day);
-    }
+    BindPeriod(st, first, last, 2);
     if (st.Next() != store::Step::Done) return db.Failed();
     return static_cast<std::size_t>(st.Changes());
 }

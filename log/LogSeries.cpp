@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/Calendar.h"
+#include "log/LogPeriod.h"
 #include "log/LogRecordRules.h"
 #include "log/LogRows.h"
 
@@ -11,27 +12,10 @@ namespace orvel::logseries {
 
 namespace {
 
-// The days from ?1-?2-?3 to ?4-?5-?6 of the observations `o`.
-constexpr std::string_view InPeriod =
-    "(o.ut_year, o.ut_month, o.ut_day) >= (?1, ?2, ?3) AND (o.ut_year, o.ut_month, o.ut_day) <= (?4, ?5, ?6)";
-// The same, with the bounds on the year alone said again for a server's
-// planner, which cannot tell from a row comparison how few rows it keeps:
-// without them it read a 5-million-row section whole for a year of it.
-// SQLite's plans stay as they were.
-std::string InPeriodOn(const store::Connection& db) {
-    return (db.Kind() == store::Engine::Postgres ? "o.ut_year >= ?1 AND o.ut_year <= ?4 AND " : "") +
-           std::string(InPeriod);
-}
-constexpr std::string_view InstantOrder = "o.ut_year, o.ut_month, o.ut_day, o.ut_hour, o.ut_minute, o.ut_second";
+using logrows::BindPeriod;
+using logrows::InPeriodOn;
 
-void BindPeriod(store::Statement& st, const CalendarDate& first, const CalendarDate& last) {
-    int param = 1;
-    for (const CalendarDate* d : {&first, &last}) {
-        st.BindInteger(param++, d->Year);
-        st.BindInteger(param++, d->Month);
-        st.BindInteger(param++, d->Day);
-    }
-}
+constexpr std::string_view InstantOrder = "o.ut_year, o.ut_month, o.ut_day, o.ut_hour, o.ut_minute, o.ut_second";
 
 // SeeingRank of the observation `table`, as SQL: the program's own table of
 // ranks written out, no outside value.
