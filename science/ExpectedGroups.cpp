@@ -2,35 +2,17 @@
 
 #include <cmath>
 
-#include "foundation/Calendar.h"
+#include "foundation/Instant.h"
 #include "science/Rotation.h"
 
 namespace orvel {
-
-namespace {
-
-CalendarDate DateDaysBefore(const UTInstant& t, int days) {
-    CalendarDate d{t.UTYear, t.UTMonth, t.UTDay};
-    for (int i = 0; i < days; ++i) {
-        if (--d.Day >= 1) continue;
-        if (--d.Month < 1) {
-            d.Month = 12;
-            --d.Year;
-        }
-        d.Day = MonthLength(d.Year, d.Month);
-    }
-    return d;
-}
-
-}  // namespace
 
 // The days' list, newest first, and the one card chosen loaded: the log
 // window asks at every spot entered, and a month of cards loaded whole
 // would cost it milliseconds each time.
 std::optional<LoggedObservation> CardBefore(LogFile& log, const UTInstant& t, double withinDays) {
     const int days = static_cast<int>(std::ceil(withinDays));
-    Result<std::vector<ObservationSummary>, LogError> cards =
-        log.ListObservations(DateDaysBefore(t, days), {t.UTYear, t.UTMonth, t.UTDay});
+    Result<std::vector<ObservationSummary>, LogError> cards = log.ListObservations(DaysAfter(t.Date(), -days), t.Date());
     if (!cards) return std::nullopt;
     for (const ObservationSummary& card : *cards) {
         const double apart = DaysBetween(card.Instant, t);
