@@ -145,6 +145,26 @@ orvel::Result<orvel::LogFile, orvel::LogError> OpenLog(const Context& c, orvel::
     return log;
 }
 
+// What observations are recorded with: the log, open for writing, and the
+// year tables of their figures, in which the almanac's rows serve the day
+// after a data file's last, as wherever else figures are stored.
+struct Recorder {
+    orvel::LogFile Log;
+    orvel::YearTables Tables{orvel::AlmanacRows()};
+};
+
+// With --almanac, the data files of `years` written first; then the log
+// opened. None, with the exit status in `status`, when either fails.
+std::optional<Recorder> OpenRecorder(const Context& c, const std::set<int>& years, int& status) {
+    if (!WriteAlmanacYears(c, years, status)) return std::nullopt;
+    auto log = OpenLog(c, orvel::LogAccess::ReadWrite);
+    if (!log) {
+        status = c.Failure(log.Error());
+        return std::nullopt;
+    }
+    return Recorder{std::move(*log)};
+}
+
 // "N:3,11": a hemisphere's groups and spots.
 OptionsRead ReadHemisphereCount(const std::string& text, orvel::CountedCard& counts, bool seen[2]) {
     const std::size_t colon = text.find(':'), comma = text.find(',');
@@ -178,12 +198,10 @@ int AddWholeCard(const Context& c, orvel::Observation card) {
     std::set<int> years;
     AddYearsOf(card.Instant, years);
     int status = ExitOk;
-    if (!WriteAlmanacYears(c, years, status)) return status;
-    auto log = OpenLog(c, orvel::LogAccess::ReadWrite);
-    if (!log) return c.Failure(log.Error());
-    orvel::YearTables tables;
-    const auto added = log->AddObservation(card, tables);
-    DataFileWarnings(c.Err).NoteHeld(tables);
+    std::optional<Recorder> recorder = OpenRecorder(c, years, status);
+    if (!recorder) return status;
+    const auto added = recorder->Log.AddObservation(card, recorder->Tables);
+    DataFileWarnings(c.Err).NoteHeld(recorder->Tables);
     if (!added) return c.Failure(added.Error());
     c.Out << "Recorded " << (c.Args.Spotless ? "a spotless day" : "a card counted, not measured") << ", observation "
           << added->Record.Id << ", " << InstantText(added->Record.Instant) << ": " << NumbersText(added->Figures.Numbers)
@@ -208,12 +226,10 @@ int Add(const Context& c) {
     std::set<int> years;
     AddYearsOf(card.Instant, years);
     int status = ExitOk;
-    if (!WriteAlmanacYears(c, years, status)) return status;
-
-    auto log = OpenLog(c, orvel::LogAccess::ReadWrite);
-    if (!log) return c.Failure(log.Error());
+    std::optional<Recorder> recorder = OpenRecorder(c, years, status);
+    if (!recorder) return status;
     // A stored group keeps its own fields: those given must be what it has.
-    auto stored = log->FindObservationAt(card.Instant, card.Observer);
+    auto stored = recorder->Log.FindObservationAt(card.Instant, card.Observer);
     if (!stored) return c.Failure(stored.Error());
     if (*stored) {
         for (const orvel::Group& g : (*stored)->Record.Groups) {
@@ -224,9 +240,8 @@ int Add(const Context& c) {
                                "; change a stored group with log set or in the log window");
         }
     }
-    orvel::YearTables tables(orvel::AlmanacRows());
-    const auto recorded = log->RecordSpot(card, group, spot, tables);
-    DataFileWarnings(c.Err).NoteHeld(tables);
+    const auto recorded = recorder->Log.RecordSpot(card, group, spot, recorder->Tables);
+    DataFileWarnings(c.Err).NoteHeld(recorder->Tables);
     if (!recorded) return c.Failure(recorded.Error());
 
     const orvel::SpotReduction& r = recorded->Spot.Reduced;
@@ -258,12 +273,10 @@ int Import(const Context& c) {
     if (r.What == RowsOutcome::Kind::ReadFailed) return c.Usage(input.Failure().Text());
 
     int status = ExitOk;
-    if (!WriteAlmanacYears(c, years, status)) return status;
-    auto log = OpenLog(c, orvel::LogAccess::ReadWrite);
-    if (!log) return c.Failure(log.Error());
-    orvel::YearTables tables(orvel::AlmanacRows());
-    const auto imported = log->ImportObservations(records, tables);
-    DataFileWarnings(c.Err).NoteHeld(tables);
+    std::optional<Recorder> recorder = OpenRecorder(c, years, status);
+    if (!recorder) return status;
+    const auto imported = recorder->Log.ImportObservations(records, recorder->Tables);
+    DataFileWarnings(c.Err).NoteHeld(recorder->Tables);
     if (!imported) return c.Failure(imported.Error());
     c.Out << "Imported " << *imported << (*imported == 1 ? " observation" : " observations") << " with " << spots
           << (spots == 1 ? " spot" : " spots") << " into " << c.LogName() << "\n";
