@@ -288,7 +288,7 @@ orvel::Result<orvel::CalendarDate, std::string> ReadLogDate(const std::optional<
     if (!text) return otherwise;
     orvel::UTInstant t;
     if (!ReadDate(*text, t)) return std::string("bad ") + option + " " + *text + " (" + std::string(DateForm) + ")";
-    return orvel::CalendarDate{t.UTYear, t.UTMonth, t.UTDay};
+    return t.Date();
 }
 
 Format FormatOf(const OutputTexts& o) { return o.Json ? Format::Json : o.Csv ? Format::Csv : Format::Text; }
