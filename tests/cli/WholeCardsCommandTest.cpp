@@ -190,6 +190,12 @@ TEST(WholeCards, TheCsvTakesCountsAndSpotlessDays) {
         {"two spotless rows", "2003-11-01,09:00,,,,,,,,,,,yes\n2003-11-01,09:00,,,,,,,,,,,yes\n",
          "line 3: the observation of 2003-11-01 09:00:00 is spotless on line 2; a spotless row cannot join it"},
         {"a bad mark", "2003-11-01,09:00,,,,,,,,,,,no\n", "line 2, column spotless: bad spotless 'no' (yes, or empty)"},
+        {"a spotless row on a card of a counted group", "2003-11-01,09:00,3,,,,2,S,,,,,\n2003-11-01,09:00,,,,,,,,,,,yes\n",
+         "line 3: the observation of 2003-11-01 09:00:00 is measured on line 2; a spotless row cannot join it"},
+        {"an observation that comes back",
+         "2003-11-01,09:00,1,10,10,2,,,,,,,\n2003-11-02,09:00,1,10,10,2,,,,,,,\n2003-11-01,09:00,1,10,10,2,,,,,,,\n",
+         "line 4: the observation of 2003-11-01 09:00:00 comes back after another began; the rows of an observation "
+         "must follow one another"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
