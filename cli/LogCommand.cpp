@@ -705,23 +705,7 @@ int Remove(const Context& c) {
     return ExitOk;
 }
 
-}  // namespace
-
-int LogCommand(const LogArgs& args, std::ostream& out, std::ostream& err) {
-    const Context c{args, out, err, "log " + args.Action, {}};
-    if (args.File && args.File->empty()) return c.Usage("empty file name after --log");
-    if (args.Action == "add") return Add(c);
-    if (args.Action == "import") return Import(c);
-    if (args.Action == "show") return Show(c);
-    if (args.Action == "list") return List(c);
-    if (args.Action == "set") return Set(c);
-    if (args.Action == "noaa") return Noaa(c);
-    return Remove(c);
-}
-
 // ---- On the command line ----------------------------------------------------
-
-namespace {
 
 void AddGroupOptions(CLI::App* command, LogArgs& log) {
     AddText(command, "--noaa", log.Noaa, "N", "the group's NOAA region number, such as 13615");
@@ -906,12 +890,14 @@ void DeclareLog(CommandShelf& shelf) {
         ->disable_flag_override();
     AddOutputOptions(logNoaa, log.Out, true, "one JSON object per group and line",
                      "a header, then a row per group");
-    for (CLI::App* action : {logAdd, logImport, logShow, logList, logRemove, logSet, logNoaa})
-        shelf.Runs(action, [args, action = action->get_name()](const std::string& name, std::ostream& out,
-                                                               std::ostream& err) {
+    using Action = int (*)(const Context&);
+    for (const auto& [action, run] : {std::pair<CLI::App*, Action>{logAdd, Add}, {logImport, Import}, {logShow, Show},
+                                      {logList, List}, {logRemove, Remove}, {logSet, Set}, {logNoaa, Noaa}})
+        shelf.Runs(action, [args, run](const std::string& name, std::ostream& out, std::ostream& err) {
             if (const auto refused = RefuseEmptyOutput(args->Out.File, name, err)) return *refused;
-            args->Action = action;
-            return LogCommand(*args, out, err);
+            const Context c{*args, out, err, name, {}};
+            if (args->File && args->File->empty()) return c.Usage("empty file name after --log");
+            return run(c);
         });
 }
 

@@ -334,22 +334,7 @@ int Observer(const Context& c) {
     return ExitOk;
 }
 
-}  // namespace
-
-int SectionCommand(const SectionArgs& args, std::ostream& out, std::ostream& err) {
-    const Context c{args, out, err, "section " + args.Action};
-    if (!args.Section || args.Section->empty())
-        return c.Usage("--section DB is required: the section's log, a file or a postgresql:// address");
-    if (args.Action == "submit") return Submit(c);
-    if (args.Action == "k") return Factors(c);
-    if (args.Action == "index") return Index(c);
-    if (args.Action == "observer") return Observer(c);
-    return c.Usage("unknown action " + args.Action);
-}
-
 // ---- On the command line ----------------------------------------------------
-
-namespace {
 
 constexpr const char* SectionUsage = "usage: orvel-cli section submit|k|index|observer [options] --section DB";
 constexpr const char* SectionHelp =
@@ -451,12 +436,15 @@ void DeclareSection(CommandShelf& shelf) {
     CLI::App* sectionObserver = sectionAction("observer", "make an observer's role on the section's server",
                                               SectionObserverPage);
     sectionObserver->add_option("CODE", section.Code, "the observer's code")->required()->type_name("");
-    for (CLI::App* action : {sectionSubmit, sectionK, sectionIndex, sectionObserver})
-        shelf.Runs(action, [args, action = action->get_name()](const std::string& name, std::ostream& out,
-                                                               std::ostream& err) {
+    using Action = int (*)(const Context&);
+    for (const auto& [action, run] : {std::pair<CLI::App*, Action>{sectionSubmit, Submit}, {sectionK, Factors},
+                                      {sectionIndex, Index}, {sectionObserver, Observer}})
+        shelf.Runs(action, [args, run](const std::string& name, std::ostream& out, std::ostream& err) {
             if (const auto refused = RefuseEmptyOutput(args->Out.File, name, err)) return *refused;
-            args->Action = action;
-            return SectionCommand(*args, out, err);
+            const Context c{*args, out, err, name};
+            if (!args->Section || args->Section->empty())
+                return c.Usage("--section DB is required: the section's log, a file or a postgresql:// address");
+            return run(c);
         });
 }
 
