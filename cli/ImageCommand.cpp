@@ -77,11 +77,11 @@ int ImageCommand(const ImageArgs& a, std::ostream& err) {
     // given; the orientation is the image's own, never the profile's.
     orvel::ObserverProfile profile;
     std::string note;
-    if (OptionsRead read = LoadProfile(a.Sheet, Name, profile, note); !read) return UsageError(err, Name, read.Error());
-    orvel::ObserverSite site = profile.Site;
-    orvel::CardSetup card = profile.Card;
-    card.FlipSign = card.MirrorSign = 1;
-    if (OptionsRead read = ReadCardOptions(a.Sheet, site, card); !read) return UsageError(err, Name, read.Error());
+    orvel::ObserverSite site;
+    orvel::CardSetup card;
+    if (OptionsRead read = ReadProfileCard(a.Sheet, Name, profile, note, site, card); !read)
+        return UsageError(err, Name, read.Error());
+    card.FlipSign = card.MirrorSign = 1;  // image takes no --flip or --mirror
     double northAngle = 0.0;
     if (a.NorthAngle) {
         const std::optional<double> v = ReadAngle(*a.NorthAngle);

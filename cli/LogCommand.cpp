@@ -111,11 +111,9 @@ OptionsRead ReadField(const std::optional<std::string>& text, const char* option
 // the observer profile's.
 OptionsRead ReadObservationOptions(const Context& c, orvel::Observation& o) {
     orvel::ObserverProfile profile;
-    if (OptionsRead read = LoadProfile(c.Args.Card, c.Command.c_str(), profile, c.ProfileNote); !read) return read;
-    o.Site = profile.Site;
-    o.Card = profile.Card;
+    const OptionsRead read = ReadProfileCard(c.Args.Card, c.Command.c_str(), profile, c.ProfileNote, o.Site, o.Card);
+    if (!read) return read;
     o.PersonalFactor = profile.PersonalFactor;
-    if (OptionsRead read = ReadCardOptions(c.Args.Card, o.Site, o.Card); !read) return read;
     o.Observer = c.Args.Observer.value_or(profile.Observer);
     if (std::string problem = orvel::ObserverCodeProblem(o.Observer); !problem.empty())
         return "bad --observer: " + problem;
