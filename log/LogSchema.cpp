@@ -134,18 +134,7 @@ CREATE TABLE observation_image (
 );
 )sql";
 
-// Version 3. A card counted but not measured keeps its counts by hemisphere
-// (all four or none), and has no groups; its g, f and R columns hold the
-// numbers made of them. A card with neither groups nor counts is a spotless
-// day, R = 0, as every card of earlier versions without groups already was.
-constexpr std::string_view SchemaVersionCounts = R"sql(
-ALTER TABLE observation ADD COLUMN counted_north_groups INTEGER CHECK (counted_north_groups >= 0);
-ALTER TABLE observation ADD COLUMN counted_north_spots INTEGER CHECK (counted_north_spots >= 0);
-ALTER TABLE observation ADD COLUMN counted_south_groups INTEGER CHECK (counted_south_groups >= 0);
-ALTER TABLE observation ADD COLUMN counted_south_spots INTEGER CHECK (counted_south_spots >= 0);
-)sql";
-
-// Version 4. A section's log holds the observations of many observers, two
+// Version 3. A section's log holds the observations of many observers, two
 // of whom may observe at the same instant: the log keeps one observation
 // per observer and instant. The instant comes first in the index, which
 // stays the order of every listing.
@@ -210,11 +199,22 @@ CREATE POLICY orvel_removes ON observation_image FOR DELETE USING (EXISTS (SELEC
     WHERE o.id = observation_id AND lower(o.observer) = current_user));
 )sql";
 
+// Version 4. A card counted but not measured keeps its counts by hemisphere
+// (all four or none), and has no groups; its g, f and R columns hold the
+// numbers made of them. A card with neither groups nor counts is a spotless
+// day, R = 0, as every card of earlier versions without groups already was.
+constexpr std::string_view SchemaVersionCounts = R"sql(
+ALTER TABLE observation ADD COLUMN counted_north_groups INTEGER CHECK (counted_north_groups >= 0);
+ALTER TABLE observation ADD COLUMN counted_north_spots INTEGER CHECK (counted_north_spots >= 0);
+ALTER TABLE observation ADD COLUMN counted_south_groups INTEGER CHECK (counted_south_groups >= 0);
+ALTER TABLE observation ADD COLUMN counted_south_spots INTEGER CHECK (counted_south_spots >= 0);
+)sql";
+
 constexpr SchemaStep ProgramSteps[] = {
     {1, SchemaVersion1},
     {2, SchemaVersionImages},
-    {3, SchemaVersionCounts},
-    {4, SchemaVersionObservers, SchemaVersionObserversOnServer},
+    {3, SchemaVersionObservers, SchemaVersionObserversOnServer},
+    {4, SchemaVersionCounts},
 };
 
 // The step's SQL in the engine's own words.
@@ -281,7 +281,12 @@ Result<Done, LogError> MigrateLog(store::Connection& db, std::span<const SchemaS
             return db.Damaged("its log version " + std::to_string(version) + " has no step to version " +
                               std::to_string(step.Version));
         Result<Done, LogError> done = db.Execute(StepSql(db, step));
-        if (!done) return done.Error();
+        if (!done) {
+            // A step that fails because the definitions, with the steps
+            // before it, no longer read is refused for the file's damage.
+            Result<Done, LogError> reads = db.ReadSchemaAgain();
+            return reads ? done.Error() : reads.Error();
+        }
         version = step.Version;
         ran = true;
     }

@@ -86,10 +86,10 @@ struct LaterColumn {
     std::string_view Table, Column;
 };
 inline constexpr std::array<LaterColumn, 4> LaterColumns{{
-    {3, "observation", "counted_north_groups"},
-    {3, "observation", "counted_north_spots"},
-    {3, "observation", "counted_south_groups"},
-    {3, "observation", "counted_south_spots"},
+    {4, "observation", "counted_north_groups"},
+    {4, "observation", "counted_north_spots"},
+    {4, "observation", "counted_south_groups"},
+    {4, "observation", "counted_south_spots"},
 }};
 
 // What is missing from the tables the program reads and writes, as the

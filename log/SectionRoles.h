@@ -1,6 +1,6 @@
 // The roles of a section's observers on its server: each observer logs in
 // as a role of their own, named by their observer code in lower case, and
-// the log's row-level security (log/LogSchema.cpp, version 4) lets that
+// the log's row-level security (log/LogSchema.cpp, version 3) lets that
 // role add and change only the observations of its code.
 #pragma once
 

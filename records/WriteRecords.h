@@ -16,34 +16,6 @@
 
 namespace orvel {
 
-// Records written as they come, a kind at a time: CSV rows under one
-// header of all the kinds' fields, or JSON lines. A record may carry a
-// second list, the readouts' texts: in CSV its fields follow the record's,
-// in JSON they are an object under "labels".
-class RecordWriter {
-public:
-    explicit RecordWriter(RecordFormat format, CsvStyle csv = CommandLineCsv) : format_(format), table_(csv) {}
-
-    RecordFormat Format() const { return format_; }
-    // A kind of record, by the fields of one of its records; its number
-    // for Append.
-    int AddKind(const FieldList& fields, const FieldList* labels = nullptr) {
-        return format_ == RecordFormat::Csv ? table_.AddKind(fields, labels) : 0;
-    }
-    // CSV's header, once the kinds are known; nothing for JSON.
-    void AppendHeader(std::string& out) const {
-        if (format_ == RecordFormat::Csv) table_.AppendHeader(out);
-    }
-    void Append(std::string& out, int kind, const FieldList& fields, const FieldList* labels = nullptr) const {
-        if (format_ == RecordFormat::Csv) table_.AppendRow(out, kind, fields, labels);
-        else AppendJsonLine(out, fields, labels);
-    }
-
-private:
-    RecordFormat format_;
-    CsvTable table_;
-};
-
 // A field as a cell for people: a text as it is, a whole number in
 // digits, a number with `decimals` decimals, a truth as "yes" or "no", a
 // null as nothing.

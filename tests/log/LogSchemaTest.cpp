@@ -3,6 +3,9 @@
 // step whole or not at all.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "LogTestSupport.h"
 #include "log/LogSchema.h"
 #include "support/TempDir.h"
@@ -151,7 +154,7 @@ TEST(LogSchema, AnOlderLogRefusedIsLeftAtItsVersion) {
 }
 
 // A log of version 1 whose index has its name stored as no text (a
-// fuzzer's finding): the step to version 4 drops the index that SQLite
+// fuzzer's finding): the step to version 3 drops the index that SQLite
 // read from it, but its row stays, beside the new index of that name, so
 // that the log would no longer open. Bringing it up is refused as damage
 // before anything is committed, by a writer and by a reader alike.
@@ -174,6 +177,57 @@ TEST(LogSchema, AnOlderLogWhoseStepWouldLeaveItUnreadableIsLeftAsItWas) {
         EXPECT_EQ(FolderBytes(), before);
     }
     EXPECT_EQ(Version(), 1);
+}
+
+// A log of version 3 as the Orvel of that version wrote it (two observers
+// at one instant): brought up to the counted cards' version, it keeps
+// every observation, and then takes a counted card.
+TEST(LogSchema, ALogWrittenByTheOrvelOfVersionThreeIsBroughtUp) {
+    SQLITE_FILE_ONLY();
+    const TempWorkDir dir;
+    std::filesystem::copy_file(std::string(ORVEL_SOURCE_DIR) + "/tests/data/logs/version3.sqlite", DefaultLogFileName);
+    ASSERT_EQ(Version(), 3);
+    {
+        Result<LogFile, LogError> reader = LogFile::Open(DefaultLogFileName, {.Access = LogAccess::ReadOnly});
+        ASSERT_LOG_OK(reader);
+        ASSERT_FALSE(reader->Notices().empty());
+        EXPECT_EQ(reader->Notices().back(),
+                  "orvellog.sqlite was brought up from log version 3 to " + std::to_string(SchemaVersionOf(LogSchemaSteps())));
+        Result<std::vector<LoggedObservation>, LogError> march = reader->LoadMonth(2024, 3);
+        ASSERT_LOG_OK(march);
+        ASSERT_EQ(march->size(), 3u);
+        struct Seen {
+            std::string Observer;
+            int Day, g, f, R;
+            std::size_t Spots;
+        };
+        const Seen expected[] = {{"ABC", 5, 2, 3, 23, 3}, {"XYZ", 5, 1, 1, 11, 1}, {"ABC", 6, 1, 1, 11, 1}};
+        for (std::size_t i = 0; i < 3; ++i) {
+            const LoggedObservation& lo = (*march)[i];
+            SCOPED_TRACE(i);
+            EXPECT_EQ(lo.Record.Observer, expected[i].Observer);
+            EXPECT_EQ(lo.Record.Instant.UTDay, expected[i].Day);
+            EXPECT_EQ(lo.Figures.Numbers.g, expected[i].g);
+            EXPECT_EQ(lo.Figures.Numbers.f, expected[i].f);
+            EXPECT_EQ(lo.Figures.Numbers.R, expected[i].R);
+            std::size_t spots = 0;
+            for (const Group& g : lo.Record.Groups) spots += g.Spots.size();
+            EXPECT_EQ(spots, expected[i].Spots);
+            EXPECT_EQ(CardKindOf(lo.Record), CardKind::Measured);
+        }
+        EXPECT_EQ((*march)[0].Record.Groups[0].NoaaRegion, 13599);
+    }
+    EXPECT_EQ(Version(), SchemaVersionOf(LogSchemaSteps()));
+    YearTables years;
+    Observation counted = SmallObservation({2024, 3, 7, 8, 0, 0}, 0);
+    counted.Groups.clear();
+    counted.Observer = "ABC";
+    counted.Counted = CountedCard{{2, 5}, {1, 1}};
+    LogFile log = MustOpen();
+    Result<LoggedObservation, LogError> added = log.AddObservation(counted, years);
+    ASSERT_LOG_OK(added);
+    EXPECT_EQ(CardKindOf(added->Record), CardKind::Counted);
+    EXPECT_EQ(added->Figures.Numbers.R, 36);
 }
 
 // Rows as the first version of the program wrote them, in its own SQL, open
