@@ -889,9 +889,10 @@ void DeclareLog(CommandShelf& shelf) {
     AddOutputOptions(logNoaa, log.Out, true, "one JSON object per group and line",
                      "a header, then a row per group");
     using Action = int (*)(const Context&);
-    for (const auto& [action, run] : {std::pair<CLI::App*, Action>{logAdd, Add}, {logImport, Import}, {logShow, Show},
-                                      {logList, List}, {logRemove, Remove}, {logSet, Set}, {logNoaa, Noaa}})
-        shelf.Runs(action, [args, run](const std::string& name, std::ostream& out, std::ostream& err) {
+    for (const auto& [action, function] : {std::pair<CLI::App*, Action>{logAdd, Add}, {logImport, Import},
+                                           {logShow, Show}, {logList, List}, {logRemove, Remove}, {logSet, Set},
+                                           {logNoaa, Noaa}})
+        shelf.Runs(action, [args, run = function](const std::string& name, std::ostream& out, std::ostream& err) {
             if (const auto refused = RefuseEmptyOutput(args->Out.File, name, err)) return *refused;
             const Context c{*args, out, err, name, {}};
             if (args->File && args->File->empty()) return c.Usage("empty file name after --log");

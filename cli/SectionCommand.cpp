@@ -437,9 +437,9 @@ void DeclareSection(CommandShelf& shelf) {
                                               SectionObserverPage);
     sectionObserver->add_option("CODE", section.Code, "the observer's code")->required()->type_name("");
     using Action = int (*)(const Context&);
-    for (const auto& [action, run] : {std::pair<CLI::App*, Action>{sectionSubmit, Submit}, {sectionK, Factors},
-                                      {sectionIndex, Index}, {sectionObserver, Observer}})
-        shelf.Runs(action, [args, run](const std::string& name, std::ostream& out, std::ostream& err) {
+    for (const auto& [action, function] : {std::pair<CLI::App*, Action>{sectionSubmit, Submit}, {sectionK, Factors},
+                                           {sectionIndex, Index}, {sectionObserver, Observer}})
+        shelf.Runs(action, [args, run = function](const std::string& name, std::ostream& out, std::ostream& err) {
             if (const auto refused = RefuseEmptyOutput(args->Out.File, name, err)) return *refused;
             const Context c{*args, out, err, name};
             if (!args->Section || args->Section->empty())
