@@ -282,7 +282,7 @@ public:
         std::map<int, PagePoint> highest;  // by group number
         for (const CardSpot& spot : request_.Spots) {
             const PagePoint at = OnPage(spot.X, spot.Y);
-            if (!(at.X >= 0.0 && at.X <= page_.WidthMm && at.Y >= 0.0 && at.Y <= page_.HeightMm)) continue;
+            if (!OnThePage(at)) continue;
             page_.Shapes.push_back(Dot{at, kCardSpotRadiusMm, {}});
             const auto [place, first] = highest.try_emplace(spot.Group, at);
             if (!first && at.Y < place->second.Y) place->second = at;
@@ -296,7 +296,7 @@ public:
     void Expected() {
         for (const CardSpot& e : request_.Expected) {
             const PagePoint at = OnPage(e.X, e.Y);
-            if (!(at.X >= 0.0 && at.X <= page_.WidthMm && at.Y >= 0.0 && at.Y <= page_.HeightMm)) continue;
+            if (!OnThePage(at)) continue;
             page_.Shapes.push_back(Circle{at, kExpectedRadiusMm, kFieldStrokeMm, kExpectedInk});
             page_.Shapes.push_back(Text{{at.X + kExpectedRadiusMm + 0.6, at.Y + kExpectedRadiusMm + 0.6},
                                         std::to_string(e.Group), kSpotLabelSizeMm, AcrossAnchor::Start,
@@ -311,7 +311,7 @@ public:
         const Ink green{0.0, 0.45, 0.2};
         for (const CardRegion& region : request_.Regions) {
             const PagePoint at = OnPage(region.X, region.Y);
-            if (!(at.X >= 0.0 && at.X <= page_.WidthMm && at.Y >= 0.0 && at.Y <= page_.HeightMm)) continue;
+            if (!OnThePage(at)) continue;
             const double h = kCardRegionHalfSideMm;
             page_.Shapes.push_back(Polyline{{{at.X - h, at.Y - h}, {at.X + h, at.Y - h}, {at.X + h, at.Y + h}, {at.X - h, at.Y + h}},
                                             kCardHeavyGridStrokeMm, true, green});
@@ -345,6 +345,10 @@ public:
 
 private:
     PagePoint OnPage(double xMm, double yMm) const { return {disk_.Centre.X + xMm, disk_.Centre.Y - yMm}; }
+    // Within the page's edges; a point of a NaN is not.
+    bool OnThePage(PagePoint at) const {
+        return at.X >= 0.0 && at.X <= page_.WidthMm && at.Y >= 0.0 && at.Y <= page_.HeightMm;
+    }
 
     void Label(PagePoint at, std::string text, UpDownAnchor upDown = UpDownAnchor::Baseline) {
         page_.Shapes.push_back(

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/Calendar.h"
+#include "foundation/Instant.h"
 #include "readouts/Readouts.h"
 
 namespace orvel {
@@ -31,7 +32,7 @@ CardHeader CardHeaderFor(const UTInstant& instant, const std::string& observer, 
     CardHeader header;
     header.Date = std::to_string(instant.UTDay) + " " + std::string(MonthAbbreviation(instant.UTMonth)) + " " +
                   std::to_string(instant.UTYear);
-    header.Time = TwoDigits(instant.UTHour) + ":" + TwoDigits(instant.UTMinute) + ":" + TwoDigits(instant.UTSecond);
+    header.Time = ClockSecondsText(instant);
     header.Observer = observer;
     header.B0 = Trimmed(B0Text(sun.B0, tabulated));
     header.L0 = Trimmed(L0Text(sun.L0, tabulated));
@@ -43,7 +44,7 @@ CardHeader CardHeaderFor(const UTInstant& instant, const std::string& observer, 
 std::string CardFileStem(const CardRequest& request) {
     const UTInstant& t = request.Instant;
     return "card-" + std::to_string(t.UTYear) + "-" + TwoDigits(t.UTMonth) + "-" + TwoDigits(t.UTDay) + "-" +
-           TwoDigits(t.UTHour) + TwoDigits(t.UTMinute);
+           HhmmText(t);
 }
 
 std::vector<CardSpot> CardSpotsOf(const Observation& observation) {

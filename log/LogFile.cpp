@@ -70,11 +70,12 @@ std::string OffDiskProblem(const Observation& o, const ObservationFigures& f, co
 
 }  // namespace
 
-LogFile::LogFile(std::string path, std::unique_ptr<store::Connection> db, bool writable,
+LogFile::LogFile(std::string path, std::unique_ptr<store::Connection> db, logrows::LogTables tables, bool writable,
                  std::vector<std::string> notices, std::chrono::milliseconds busyWait)
     : path_(std::move(path)),
       name_(PrintableText(path_)),
       db_(std::move(db)),
+      tables_(tables),
       writable_(writable),
       notices_(std::move(notices)),
       busyWait_(busyWait) {}
@@ -147,7 +148,7 @@ Result<T, LogError> LogFile::Read(F&& query) {
 
 Result<LoggedObservation, LogError> LogFile::LoadInTransaction(std::int64_t id) {
     Result<std::vector<LoggedObservation>, LogError> found =
-        logrows::LoadObservations(*db_, logrows::Selection{logrows::Selection::By::Id, id, {}});
+        logrows::LoadObservations(*db_, tables_, logrows::Selection{logrows::Selection::By::Id, id, {}});
     if (!found) return found.Error();
     if (found->empty())
         return LogError{LogErrorKind::NotFound, "there is no observation " + std::to_string(id) + " in " + name_};
@@ -164,7 +165,7 @@ Result<LoggedObservation, LogError> LogFile::Store(std::int64_t id, const Observ
     if (const std::string problem = OffDiskProblem(o, figures, before); !problem.empty())
         return RecordRefused(o, problem);
     if (const std::string problem = FiguresProblem(o, figures); !problem.empty()) return RecordRefused(o, problem);
-    return logrows::WriteObservation(*db_, id, o, figures);
+    return logrows::WriteObservation(*db_, tables_, id, o, figures);
 }
 
 // Loads the observation, lets `change` alter it (false: it found nothing to
@@ -224,7 +225,7 @@ Result<RecordedSpot, LogError> LogFile::RecordSpot(const Observation& card, cons
 // `id`, reading its row, the spot's group and the other groups' counts.
 Result<RecordedSpot, LogError> LogFile::AddToStoredCard(std::int64_t id, const Observation& card, const Group& group,
                                                  const SpotMeasure& spot, YearTables& years) {
-    Result<LoggedObservation, LogError> row = logrows::LoadObservationRow(*db_, id);
+    Result<LoggedObservation, LogError> row = logrows::LoadObservationRow(*db_, tables_, id);
     if (!row) return row.Error();
     const Observation& stored = row->Record;
     if (stored.Counted)
@@ -410,12 +411,14 @@ Result<LoggedObservation, LogError> LogFile::ChangeGroup(std::int64_t groupId, c
         if (!*owner) return LogError{LogErrorKind::NotFound, "there is no group " + std::to_string(groupId) + " in " + name_};
         Result<LoggedObservation, LogError> loaded = LoadInTransaction(**owner);
         if (!loaded) return loaded.Error();
-        Observation o = std::move(loaded->Record);
+        // A copy: the record as stored is what tells an old spot off the
+        // disk, left as it was, from one moved there.
+        Observation o = loaded->Record;
         for (Group& g : o.Groups)
             if (g.Id == groupId) change(g);
         const std::string problem = LogRecordProblem(o);
         if (!problem.empty()) return RecordRefused(o, problem);
-        return Store(**owner, o, years);
+        return Store(**owner, o, years, &*loaded);
     });
 }
 
@@ -424,12 +427,12 @@ Result<LoggedObservation, LogError> LogFile::ChangeObservation(std::int64_t id, 
     return Write<LoggedObservation>([&]() -> Result<LoggedObservation, LogError> {
         Result<LoggedObservation, LogError> loaded = LoadInTransaction(id);
         if (!loaded) return loaded.Error();
-        Observation o = std::move(loaded->Record);
+        Observation o = loaded->Record;  // a copy, as in ChangeGroup
         change(o);
         o.Id = id;
         const std::string problem = LogRecordProblem(o);
         if (!problem.empty()) return RecordRefused(o, problem);
-        return Store(id, o, years);
+        return Store(id, o, years, &*loaded);
     });
 }
 
@@ -495,14 +498,14 @@ Result<std::size_t, LogError> LogFile::ReplaceObservations(const std::string& ob
     return Write<std::size_t>([&]() -> Result<std::size_t, LogError> {
         Result<std::size_t, LogError> removed = logrows::DeleteObserversDays(*db_, observer, first, last);
         if (!removed) return removed.Error();
-        Result<std::size_t, LogError> added = logrows::InsertStoredObservations(*db_, records);
+        Result<std::size_t, LogError> added = logrows::InsertStoredObservations(*db_, tables_, records);
         if (!added) return added.Error();
         return *removed;
     });
 }
 
 Result<std::vector<ObservationSummary>, LogError> LogFile::ListObservations(const CalendarDate& first, const CalendarDate& last) {
-    return Read<std::vector<ObservationSummary>>([&] { return logrows::ListObservations(*db_, first, last); });
+    return Read<std::vector<ObservationSummary>>([&] { return logrows::ListObservations(*db_, tables_, first, last); });
 }
 
 Result<LoggedObservation, LogError> LogFile::LoadObservation(std::int64_t id) {
@@ -519,7 +522,7 @@ Result<std::optional<LoggedObservation>, LogError> LogFile::FindObservationAt(co
             if (!*id) return std::optional<LoggedObservation>();
             which = logrows::Selection{logrows::Selection::By::Id, **id, {}};
         }
-        Result<std::vector<LoggedObservation>, LogError> found = logrows::LoadObservations(*db_, which);
+        Result<std::vector<LoggedObservation>, LogError> found = logrows::LoadObservations(*db_, tables_, which);
         if (!found) return found.Error();
         if (found->empty()) return std::optional<LoggedObservation>();
         return std::optional<LoggedObservation>(std::move(found->front()));
@@ -528,7 +531,7 @@ Result<std::optional<LoggedObservation>, LogError> LogFile::FindObservationAt(co
 
 Result<std::vector<LoggedObservation>, LogError> LogFile::LoadMonth(int year, int month) {
     return Read<std::vector<LoggedObservation>>([&] {
-        return logrows::LoadObservations(*db_,
+        return logrows::LoadObservations(*db_, tables_,
                                          logrows::Selection{logrows::Selection::By::Month, 0, UTInstant{year, month}});
     });
 }
@@ -558,12 +561,12 @@ namespace orvel {
 
 Result<std::vector<ObservingDaySums>, LogError> LogFile::SumObservingDays(const CalendarDate& first, const CalendarDate& last,
                                                                    SumsBy by) {
-    return Read<std::vector<ObservingDaySums>>([&] { return logseries::SumObservingDays(*db_, first, last, by); });
+    return Read<std::vector<ObservingDaySums>>([&] { return logseries::SumObservingDays(*db_, tables_, first, last, by); });
 }
 
 Result<Done, LogError> LogFile::ForEachGroupPlace(const CalendarDate& first, const CalendarDate& last,
                                               const std::function<void(const GroupPlace&)>& take) {
-    return Read<Done>([&] { return logseries::ForEachGroupPlace(*db_, first, last, take); });
+    return Read<Done>([&] { return logseries::ForEachGroupPlace(*db_, tables_, first, last, take); });
 }
 
 Result<std::int64_t, LogError> LogFile::CountGroupPlaces(const CalendarDate& first, const CalendarDate& last) {
@@ -571,7 +574,7 @@ Result<std::int64_t, LogError> LogFile::CountGroupPlaces(const CalendarDate& fir
 }
 
 Result<std::vector<ObserverCount>, LogError> LogFile::ListCounts(const CalendarDate& first, const CalendarDate& last) {
-    return Read<std::vector<ObserverCount>>([&] { return logseries::Counts(*db_, first, last); });
+    return Read<std::vector<ObserverCount>>([&] { return logseries::Counts(*db_, tables_, first, last); });
 }
 
 Result<LogExtent, LogError> LogFile::Extent(const CalendarDate& first, const CalendarDate& last) {

@@ -26,6 +26,7 @@
 
 #include "log/LogRecords.h"
 #include "log/LogError.h"
+#include "log/LogTables.h"
 #include "log/ObservationFigures.h"
 
 namespace orvel {
@@ -173,8 +174,11 @@ public:
     Result<std::vector<ObserverCount>, LogError> ListCounts(const CalendarDate& first, const CalendarDate& last);
 
 private:
-    LogFile(std::string path, std::unique_ptr<store::Connection> db, bool writable, std::vector<std::string> notices,
-            std::chrono::milliseconds busyWait);
+    LogFile(std::string path, std::unique_ptr<store::Connection> db, logrows::LogTables tables, bool writable,
+            std::vector<std::string> notices, std::chrono::milliseconds busyWait);
+    // The log as it is opened, with what its tables hold read once.
+    static Result<LogFile, LogError> Opened(std::string path, std::unique_ptr<store::Connection> db, bool writable,
+                                            std::vector<std::string> notices, std::chrono::milliseconds busyWait);
     static Result<LogFile, LogError> OpenOnServer(const std::string& address, const LogOpenOptions& options);
     template <typename T, typename F>
     Result<T, LogError> Write(F&& action);
@@ -193,6 +197,7 @@ private:
     std::string path_;
     std::string name_;  // path_ as messages show it
     std::unique_ptr<store::Connection> db_;
+    logrows::LogTables tables_;
     bool writable_ = false;
     std::vector<std::string> notices_;
     std::chrono::milliseconds busyWait_ = DefaultBusyWait;

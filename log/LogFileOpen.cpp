@@ -20,6 +20,7 @@
 #include "foundation/FileRead.h"
 #include "foundation/PrintableText.h"
 #include "log/LogFile.h"
+#include "log/LogRows.h"
 #include "log/LogSchema.h"
 #include "log/LogStore.h"
 #include "log/Sqlite.h"
@@ -338,6 +339,13 @@ std::optional<std::string> BlockedByCompanion(const std::string& path, const std
 
 }  // namespace
 
+Result<LogFile, LogError> LogFile::Opened(std::string path, std::unique_ptr<store::Connection> db, bool writable,
+                                         std::vector<std::string> notices, std::chrono::milliseconds busyWait) {
+    Result<logrows::LogTables, LogError> tables = logrows::ReadLogTables(*db);
+    if (!tables) return tables.Error();
+    return LogFile(std::move(path), std::move(db), *tables, writable, std::move(notices), busyWait);
+}
+
 Result<LogFile, LogError> LogFile::Open(const std::string& path, const LogOpenOptions& options) try {
     if (store::IsServerAddress(path)) return OpenOnServer(path, options);
     const std::span<const SchemaStep> steps = options.Schema.empty() ? LogSchemaSteps() : options.Schema;
@@ -407,7 +415,7 @@ Result<LogFile, LogError> LogFile::Open(const std::string& path, const LogOpenOp
             reader->notices_ = std::move(notices);
             return reader;
         }
-        return LogFile(path, store::AdoptSqlite(std::move(checked->Db)), false, std::move(notices), options.BusyWait);
+        return Opened(path, store::AdoptSqlite(std::move(checked->Db)), false, std::move(notices), options.BusyWait);
     }
     const int version = checked->Version;
     checked->Db.Close();
@@ -434,7 +442,7 @@ Result<LogFile, LogError> LogFile::Open(const std::string& path, const LogOpenOp
         if (!wal) return wal.Error();
     }
     MakeReadIndexes(*db);
-    return LogFile(path, store::AdoptSqlite(std::move(*db)), true, std::move(notices), options.BusyWait);
+    return Opened(path, store::AdoptSqlite(std::move(*db)), true, std::move(notices), options.BusyWait);
 } catch (const std::exception& e) {
     return LogError{LogErrorKind::Failed, PrintableText(path) + ": " + e.what()};
 }
@@ -524,7 +532,7 @@ Result<LogFile, LogError> LogFile::OpenOnServer(const std::string& address, cons
         }
     }
     if (writable) MakeReadIndexes(db);
-    return LogFile(name, std::move(*opened), writable, std::move(notices), options.BusyWait);
+    return Opened(name, std::move(*opened), writable, std::move(notices), options.BusyWait);
 }
 
 bool IsOrvelLogFile(const std::string& path) {

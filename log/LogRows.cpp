@@ -10,6 +10,7 @@
 
 #include "foundation/PrintableText.h"
 #include "log/GroupClass.h"
+#include "log/LogPeriod.h"
 #include "log/LogRecordRules.h"
 #include "log/LogSchema.h"
 #include "log/RecordFields.h"
@@ -41,12 +42,6 @@ std::string ColumnList(std::string_view prefix, std::span<const std::string_view
 // steps writes, as the tests give it), those before them.
 constexpr std::size_t CountedColumnCount = 4;
 static_assert(ObservationColumns[ObservationColumns.size() - CountedColumnCount] == "counted_north_groups");
-
-Result<bool, LogError> HasCountedColumns(store::Connection& db) {
-    Result<std::vector<std::string>, LogError> columns = db.ColumnsOf("observation");
-    if (!columns) return columns.Error();
-    return std::find(columns->begin(), columns->end(), "counted_north_groups") != columns->end();
-}
 
 std::span<const std::string_view> ObservationColumnsOf(bool counted) {
     const std::span<const std::string_view> all(ObservationColumns);
@@ -467,8 +462,6 @@ Result<std::int64_t, LogError> Insert(store::Connection& db, store::Statement& s
     return *id;
 }
 
-Result<bool, LogError> HasImageTable(store::Connection& db) { return db.Has("observation_image"); }
-
 // A change of a row that the caller found and the server left alone: on a
 // section's server an observer reads every observation but may change only
 // their own (row-level security).
@@ -522,13 +515,22 @@ std::int64_t ReadImage(RowReader& r, ImageSource& i) {
 
 }  // namespace
 
-Result<std::vector<LoggedObservation>, LogError> LoadObservations(store::Connection& db, const Selection& which) {
+Result<LogTables, LogError> ReadLogTables(store::Connection& db) {
+    Result<std::vector<std::string>, LogError> columns = db.ColumnsOf("observation");
+    if (!columns) return columns.Error();
+    Result<bool, LogError> images = db.Has("observation_image");
+    if (!images) return images.Error();
+    const std::string_view counted = ObservationColumns[ObservationColumns.size() - CountedColumnCount];
+    return LogTables{std::find(columns->begin(), columns->end(), counted) != columns->end(), *images};
+}
+
+Result<std::vector<LoggedObservation>, LogError> LoadObservations(store::Connection& db, const LogTables& tables,
+                                                           const Selection& which) {
     const std::string where = " WHERE " + std::string(WhereOf(which.Kind));
     std::vector<LoggedObservation> out;
     std::unordered_map<std::int64_t, std::size_t> observationAt;
-    Result<bool, LogError> counted = HasCountedColumns(db);
-    if (!counted) return counted.Error();
-    const std::span<const std::string_view> columns = ObservationColumnsOf(*counted);
+    const bool counted = tables.CountedColumns;
+    const std::span<const std::string_view> columns = ObservationColumnsOf(counted);
     {
         store::Statement st = db.Prepare("SELECT " + ColumnList("o", columns) + " FROM observation o" +
                                           where + " ORDER BY " + std::string(InstantOrder));
@@ -539,7 +541,7 @@ Result<std::vector<LoggedObservation>, LogError> LoadObservations(store::Connect
             LoggedObservation& lo = out.emplace_back();
             lo.Record.Id = st.Integer(0).value_or(0);
             RowReader r(st, RowName("observation", lo.Record.Id), columns);
-            ReadObservation(r, lo.Record, lo.Figures, *counted);
+            ReadObservation(r, lo.Record, lo.Figures, counted);
             if (!r.Ok()) return db.Damaged(r.Problem());
             observationAt[lo.Record.Id] = out.size() - 1;
         }
@@ -602,9 +604,7 @@ Result<std::vector<LoggedObservation>, LogError> LoadObservations(store::Connect
         }
         if (rc != store::Step::Done) return db.Failed();
     }
-    Result<bool, LogError> images = HasImageTable(db);
-    if (!images) return images.Error();
-    if (*images) {
+    if (tables.ImageTable) {
         // The id column of this table is the observation's: the reader's
         // first column is read as the row's name, then from the second on.
         std::string columns = "i.observation_id";
@@ -665,8 +665,8 @@ Result<std::optional<std::int64_t>, LogError> ObservationOfSpot(store::Connectio
                  spotId);
 }
 
-Result<LoggedObservation, LogError> WriteObservation(store::Connection& db, std::int64_t id, const Observation& o,
-                                              const ObservationFigures& figures) {
+Result<LoggedObservation, LogError> WriteObservation(store::Connection& db, const LogTables& tables, std::int64_t id,
+                                              const Observation& o, const ObservationFigures& figures) {
     std::unordered_set<std::int64_t> ownGroups, ownSpots;
     if (id != 0) {
         Result<std::unordered_set<std::int64_t>, LogError> groups =
@@ -689,15 +689,14 @@ Result<LoggedObservation, LogError> WriteObservation(store::Connection& db, std:
 
     LoggedObservation stored{o, figures};
     {
-        Result<bool, LogError> counted = HasCountedColumns(db);
-        if (!counted) return counted.Error();
-        if (o.Counted && !*counted)
+        const bool counted = tables.CountedColumns;
+        if (o.Counted && !counted)
             return LogError{LogErrorKind::Refused, "this log's version keeps no card counted but not measured"};
-        store::Statement st = db.Prepare(InsertSql("observation", ObservationColumnsOf(*counted), id != 0));
+        store::Statement st = db.Prepare(InsertSql("observation", ObservationColumnsOf(counted), id != 0));
         if (!st) return db.Failed();
         RowBinder b(st);
         b.Id(id);
-        BindObservation(b, o, figures, *counted);
+        BindObservation(b, o, figures, counted);
         Result<std::int64_t, LogError> row = Insert(db, st);
         if (!row) return row.Error();
         stored.Record.Id = *row;
@@ -748,10 +747,9 @@ Result<LoggedObservation, LogError> WriteObservation(store::Connection& db, std:
     return stored;
 }
 
-Result<LoggedObservation, LogError> LoadObservationRow(store::Connection& db, std::int64_t id) {
-    Result<bool, LogError> counted = HasCountedColumns(db);
-    if (!counted) return counted.Error();
-    const std::span<const std::string_view> columns = ObservationColumnsOf(*counted);
+Result<LoggedObservation, LogError> LoadObservationRow(store::Connection& db, const LogTables& tables, std::int64_t id) {
+    const bool counted = tables.CountedColumns;
+    const std::span<const std::string_view> columns = ObservationColumnsOf(counted);
     store::Statement st = db.Prepare("SELECT " + ColumnList("o", columns) + " FROM observation o WHERE o.id = ?1");
     if (!st) return db.Failed();
     st.BindInteger(1, id);
@@ -761,7 +759,7 @@ Result<LoggedObservation, LogError> LoadObservationRow(store::Connection& db, st
     LoggedObservation lo;
     lo.Record.Id = id;
     RowReader r(st, RowName("observation", id), columns);
-    ReadObservation(r, lo.Record, lo.Figures, *counted);
+    ReadObservation(r, lo.Record, lo.Figures, counted);
     if (!r.Ok()) return db.Damaged(r.Problem());
     std::string problem = LogRecordProblem(lo.Record);
     if (problem.empty()) problem = FiguresProblem(lo.Record, lo.Figures);
@@ -899,31 +897,20 @@ Result<bool, LogError> DeleteObservation(store::Connection& db, std::int64_t id)
     return st.Changes() > 0;
 }
 
-Result<std::vector<ObservationSummary>, LogError> ListObservations(store::Connection& db, const CalendarDate& first,
-                                                            const CalendarDate& last) {
+Result<std::vector<ObservationSummary>, LogError> ListObservations(store::Connection& db, const LogTables& tables,
+                                                            const CalendarDate& first, const CalendarDate& last) {
     static constexpr std::string_view SummaryColumns[] = {
         "ut_year", "ut_month", "ut_day", "ut_hour", "ut_minute", "ut_second", "observer", "g", "f", "r",
         "g_north", "g_south", "f_north", "f_south", "r_north", "r_south", "k_r", "counted_north_groups"};
     // The last, a counted card's mark, is NULL in a log without it.
-    Result<bool, LogError> counted = HasCountedColumns(db);
-    if (!counted) return counted.Error();
     store::Statement st = db.Prepare(
         "SELECT " + ColumnList("o", std::span(SummaryColumns).first(std::size(SummaryColumns) - 1)) +
-        (*counted ? ", o.counted_north_groups" : ", NULL") +
-        // The year's bounds for a server's planner, as in LogSeries.cpp.
-        " FROM observation o WHERE " +
-        std::string(db.Kind() == store::Engine::Postgres ? "o.ut_year >= ?1 AND o.ut_year <= ?4 AND " : "") +
-        "(o.ut_year, o.ut_month, o.ut_day) >= (?1, ?2, ?3)"
-        " AND (o.ut_year, o.ut_month, o.ut_day) <= (?4, ?5, ?6)"
+        (tables.CountedColumns ? ", o.counted_north_groups" : ", NULL") + " FROM observation o WHERE " +
+        InPeriodOn(db) +
         " ORDER BY o.ut_year DESC, o.ut_month DESC, o.ut_day DESC, o.ut_hour DESC, o.ut_minute DESC,"
         " o.ut_second DESC, o.id DESC");
     if (!st) return db.Failed();
-    int param = 1;
-    for (const CalendarDate* d : {&first, &last}) {
-        st.BindInteger(param++, d->Year);
-        st.BindInteger(param++, d->Month);
-        st.BindInteger(param++, d->Day);
-    }
+    BindPeriod(st, first, last);
     std::vector<ObservationSummary> out;
     store::Step rc;
     while ((rc = st.Next()) == store::Step::Row) {
@@ -1003,7 +990,8 @@ std::string KeyOf(const UTInstant& t, std::string_view observer) {
 
 }  // namespace
 
-Result<std::size_t, LogError> InsertStoredObservations(store::Connection& db, const std::vector<LoggedObservation>& records) {
+Result<std::size_t, LogError> InsertStoredObservations(store::Connection& db, const LogTables& tables,
+                                                 const std::vector<LoggedObservation>& records) {
     // Enough rows a statement that a month is a few round trips, few enough
     // parameters for either engine (SQLite takes 32766).
     constexpr std::size_t ObservationsAtOnce = 50, GroupsAtOnce = 200, SpotsAtOnce = 400;
@@ -1011,15 +999,14 @@ Result<std::size_t, LogError> InsertStoredObservations(store::Connection& db, co
     for (std::size_t i = 0; i < records.size(); ++i)
         recordOf.emplace(KeyOf(records[i].Record.Instant, records[i].Record.Observer), i);
     std::vector<std::int64_t> observationIds(records.size(), 0);
-    Result<bool, LogError> counted = HasCountedColumns(db);
-    if (!counted) return counted.Error();
+    const bool counted = tables.CountedColumns;
     for (const LoggedObservation& lo : records)
-        if (lo.Record.Counted && !*counted)
+        if (lo.Record.Counted && !counted)
             return LogError{LogErrorKind::Refused, "this log's version keeps no card counted but not measured"};
     Result<Done, LogError> done = InsertRows(
-        db, "observation", ObservationColumnsOf(*counted), records.size(), ObservationsAtOnce,
+        db, "observation", ObservationColumnsOf(counted), records.size(), ObservationsAtOnce,
         "id, ut_year, ut_month, ut_day, ut_hour, ut_minute, ut_second, observer",
-        [&](RowBinder& b, std::size_t i) { BindObservation(b, records[i].Record, records[i].Figures, *counted); },
+        [&](RowBinder& b, std::size_t i) { BindObservation(b, records[i].Record, records[i].Figures, counted); },
         [&](const store::Statement& st) -> Result<Done, LogError> {
             UTInstant t;
             int column = 1;
@@ -1101,12 +1088,7 @@ Result<std::size_t, LogError> DeleteObserversDays(store::Connection& db, const s
         " AND (ut_year, ut_month, ut_day) <= (?5, ?6, ?7)");
     if (!st) return db.Failed();
     st.BindText(1, observer);
-    int param = 2;
-    for (const CalendarDate* d : {&first, &last}) {
-        st.BindInteger(param++, d->Year);
-        st.BindInteger(param++, d->Month);
-        st.BindInteger(param++, d->Day);
-    }
+    BindPeriod(st, first, last, 2);
     if (st.Next() != store::Step::Done) return db.Failed();
     return static_cast<std::size_t>(st.Changes());
 }

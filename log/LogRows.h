@@ -12,6 +12,7 @@
 #include "log/LogRecords.h"
 #include "log/LogError.h"
 #include "log/LogStore.h"
+#include "log/LogTables.h"
 
 namespace orvel::logrows {
 
@@ -22,9 +23,13 @@ struct Selection {
     UTInstant Instant;  // Month: its year and month
 };
 
+// What the log's tables hold of the later steps', read when it is opened.
+Result<LogTables, LogError> ReadLogTables(store::Connection& db);
+
 // In the order of their instants, each with its groups and spots in their
 // order. The readouts texts are made again from the figures.
-Result<std::vector<LoggedObservation>, LogError> LoadObservations(store::Connection& db, const Selection& which);
+Result<std::vector<LoggedObservation>, LogError> LoadObservations(store::Connection& db, const LogTables& tables,
+                                                           const Selection& which);
 
 // The observation at the instant that a record of `observer` there is:
 // the observer's own (a log keeps one per observer and instant), or else
@@ -42,14 +47,14 @@ Result<std::optional<std::int64_t>, LogError> ObservationOfSpot(store::Connectio
 // `id` is 0. The ids its groups and spots carry are kept where they were
 // this observation's; the others get new ones. Gives the observation as
 // stored, with its ids.
-Result<LoggedObservation, LogError> WriteObservation(store::Connection& db, std::int64_t id, const Observation& o,
-                                              const ObservationFigures& figures);
+Result<LoggedObservation, LogError> WriteObservation(store::Connection& db, const LogTables& tables, std::int64_t id,
+                                              const Observation& o, const ObservationFigures& figures);
 
 // What adding one spot to a stored card reads and writes, so that it costs
 // what the spot costs, not what the card holds.
 //
 // The observation's own row, without its groups; NotFound when there is none.
-Result<LoggedObservation, LogError> LoadObservationRow(store::Connection& db, std::int64_t id);
+Result<LoggedObservation, LogError> LoadObservationRow(store::Connection& db, const LogTables& tables, std::int64_t id);
 
 // A group of a stored observation, with its spots and their figures.
 struct StoredGroup {
@@ -90,7 +95,8 @@ Result<bool, LogError> HasObservation(store::Connection& db, std::int64_t id);
 
 // Observations stored by another log, written as they are under new ids,
 // many rows a statement. Each observer's instant must be new to the log.
-Result<std::size_t, LogError> InsertStoredObservations(store::Connection& db, const std::vector<LoggedObservation>& records);
+Result<std::size_t, LogError> InsertStoredObservations(store::Connection& db, const LogTables& tables,
+                                                 const std::vector<LoggedObservation>& records);
 
 // The observer's observations of the days, with their groups and spots;
 // gives how many.
@@ -98,7 +104,7 @@ Result<std::size_t, LogError> DeleteObserversDays(store::Connection& db, const s
                                            const CalendarDate& last);
 
 // Newest first.
-Result<std::vector<ObservationSummary>, LogError> ListObservations(store::Connection& db, const CalendarDate& first,
-                                                            const CalendarDate& last);
+Result<std::vector<ObservationSummary>, LogError> ListObservations(store::Connection& db, const LogTables& tables,
+                                                            const CalendarDate& first, const CalendarDate& last);
 
 }  // namespace orvel::logrows

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/Calendar.h"
+#include "log/LogPeriod.h"
 #include "log/LogRecordRules.h"
 #include "log/LogRows.h"
 
@@ -11,27 +12,10 @@ namespace orvel::logseries {
 
 namespace {
 
-// The days from ?1-?2-?3 to ?4-?5-?6 of the observations `o`.
-constexpr std::string_view InPeriod =
-    "(o.ut_year, o.ut_month, o.ut_day) >= (?1, ?2, ?3) AND (o.ut_year, o.ut_month, o.ut_day) <= (?4, ?5, ?6)";
-// The same, with the bounds on the year alone said again for a server's
-// planner, which cannot tell from a row comparison how few rows it keeps:
-// without them it read a 5-million-row section whole for a year of it.
-// SQLite's plans stay as they were.
-std::string InPeriodOn(const store::Connection& db) {
-    return (db.Kind() == store::Engine::Postgres ? "o.ut_year >= ?1 AND o.ut_year <= ?4 AND " : "") +
-           std::string(InPeriod);
-}
-constexpr std::string_view InstantOrder = "o.ut_year, o.ut_month, o.ut_day, o.ut_hour, o.ut_minute, o.ut_second";
+using logrows::BindPeriod;
+using logrows::InPeriodOn;
 
-void BindPeriod(store::Statement& st, const CalendarDate& first, const CalendarDate& last) {
-    int param = 1;
-    for (const CalendarDate* d : {&first, &last}) {
-        st.BindInteger(param++, d->Year);
-        st.BindInteger(param++, d->Month);
-        st.BindInteger(param++, d->Day);
-    }
-}
+constexpr std::string_view InstantOrder = "o.ut_year, o.ut_month, o.ut_day, o.ut_hour, o.ut_minute, o.ut_second";
 
 // SeeingRank of the observation `table`, as SQL: the program's own table of
 // ranks written out, no outside value.
@@ -86,15 +70,6 @@ std::string SumsSql(const store::Connection& db) {
            " GROUP BY o.ut_year, o.ut_month ORDER BY o.ut_year, o.ut_month";
 }
 
-// Why an instant is not one the log stores (ObservationProblem's rule).
-std::string InstantProblem(const UTInstant& t) {
-    if (t.UTMonth < 1 || t.UTMonth > 12 || t.UTDay < 1 || t.UTDay > MonthLength(t.UTYear, t.UTMonth))
-        return "the date is not a date of the calendar";
-    if (t.UTHour < 0 || t.UTHour > 23 || t.UTMinute < 0 || t.UTMinute > 59 || t.UTSecond < 0 || t.UTSecond > 59)
-        return "the time is not a time of day";
-    return {};
-}
-
 std::string Month(int year, int month) {
     char text[32];
     std::snprintf(text, sizeof text, month ? "%04d-%02d" : "%04d", year, month);
@@ -104,15 +79,16 @@ std::string Month(int year, int month) {
 // Damage found in what a series reads is told as a whole load of those
 // observations tells it, naming the observation and the value; `own` where
 // the load finds none.
-LogError DamageOf(store::Connection& db, const logrows::Selection& which, const std::string& own) {
-    Result<std::vector<LoggedObservation>, LogError> whole = logrows::LoadObservations(db, which);
+LogError DamageOf(store::Connection& db, const logrows::LogTables& tables, const logrows::Selection& which,
+                  const std::string& own) {
+    Result<std::vector<LoggedObservation>, LogError> whole = logrows::LoadObservations(db, tables, which);
     return whole ? db.Damaged(own) : whole.Error();
 }
 
 }  // namespace
 
-Result<std::vector<ObservingDaySums>, LogError> SumObservingDays(store::Connection& db, const CalendarDate& first,
-                                                          const CalendarDate& last, SumsBy by) {
+Result<std::vector<ObservingDaySums>, LogError> SumObservingDays(store::Connection& db, const logrows::LogTables& tables,
+                                                          const CalendarDate& first, const CalendarDate& last, SumsBy by) {
     store::Statement st = db.Prepare(SumsSql(db));
     if (!st) return db.Failed();
     BindPeriod(st, first, last);
@@ -142,9 +118,9 @@ Result<std::vector<ObservingDaySums>, LogError> SumObservingDays(store::Connecti
         const std::int64_t unlike = integer();
         const std::string month = Month(s.Year, s.Month);
         const logrows::Selection ofMonth{logrows::Selection::By::Month, 0, UTInstant{s.Year, s.Month}};
-        if (!whole) return DamageOf(db, ofMonth, "the sunspot numbers of " + month + " are not whole numbers");
+        if (!whole) return DamageOf(db, tables, ofMonth, "the sunspot numbers of " + month + " are not whole numbers");
         if (unlike > 0 || s.Month < 1 || s.Month > 12 || lastDay > MonthLength(s.Year, s.Month))
-            return DamageOf(db, ofMonth, "an observation of " + month + " holds a value the log does not store");
+            return DamageOf(db, tables, ofMonth, "an observation of " + month + " holds a value the log does not store");
         if (by == SumsBy::Year && !out.empty() && out.back().Year == s.Year) {
             // A year's sums are its months'.
             ObservingDaySums& y = out.back();
@@ -168,8 +144,8 @@ std::string PlacedGroups(const store::Connection& db) {
            " AND g.latitude IS NOT NULL";
 }
 
-Result<Done, LogError> ForEachGroupPlace(store::Connection& db, const CalendarDate& first, const CalendarDate& last,
-                                     const std::function<void(const GroupPlace&)>& take) {
+Result<Done, LogError> ForEachGroupPlace(store::Connection& db, const logrows::LogTables& tables, const CalendarDate& first,
+                                     const CalendarDate& last, const std::function<void(const GroupPlace&)>& take) {
     store::Statement st = db.Prepare(
         "SELECT o.id, o.ut_year, o.ut_month, o.ut_day, o.ut_hour, o.ut_minute, o.ut_second, o.cr_number, o.l0,"
         " g.number, g.latitude, g.area" + PlacedGroups(db) + " ORDER BY " + std::string(InstantOrder) +
@@ -207,7 +183,7 @@ Result<Done, LogError> ForEachGroupPlace(store::Connection& db, const CalendarDa
         if (problem.empty() && !LatitudeRange.Holds(p.Latitude)) problem = "a group's latitude is out of range";
         if (problem.empty() && !AreaRange.Holds(p.Area)) problem = "a group's area is out of range";
         if (!problem.empty()) {
-            return DamageOf(db, {logrows::Selection::By::Id, p.ObservationId, {}},
+            return DamageOf(db, tables, {logrows::Selection::By::Id, p.ObservationId, {}},
                             "observation " + std::to_string(p.ObservationId) + ": " + problem);
         }
         take(p);
@@ -257,7 +233,8 @@ Result<LogExtent, LogError> Extent(store::Connection& db, const CalendarDate& fi
     return e;
 }
 
-Result<std::vector<ObserverCount>, LogError> Counts(store::Connection& db, const CalendarDate& first, const CalendarDate& last) {
+Result<std::vector<ObserverCount>, LogError> Counts(store::Connection& db, const logrows::LogTables& tables,
+                                             const CalendarDate& first, const CalendarDate& last) {
     store::Statement st = db.Prepare(
         "SELECT o.id, o.observer, o.ut_year, o.ut_month, o.ut_day, o.ut_hour, o.ut_minute, o.ut_second, o.seeing,"
         " o.r, o.r_north, o.r_south FROM observation o WHERE " + InPeriodOn(db));
@@ -297,8 +274,8 @@ Result<std::vector<ObserverCount>, LogError> Counts(store::Connection& db, const
             for (const int v : {c.R, c.RN, c.RS})
                 if (v < 0 || v > MostR) problem = "its sunspot numbers are out of range";
         if (!problem.empty())
-            return DamageOf(db, {logrows::Selection::By::Id, c.Id, {}}, "observation " + std::to_string(c.Id) + ": " +
-                                                                            problem);
+            return DamageOf(db, tables, {logrows::Selection::By::Id, c.Id, {}},
+                            "observation " + std::to_string(c.Id) + ": " + problem);
     }
     if (rc != store::Step::Done) return db.Failed();
     return out;

@@ -7,19 +7,23 @@
 #include "log/LogRecords.h"
 #include "log/LogError.h"
 #include "log/LogStore.h"
+#include "log/LogTables.h"
 
 namespace orvel::logseries {
 
-Result<std::vector<ObservingDaySums>, LogError> SumObservingDays(store::Connection& db, const CalendarDate& first,
-                                                          const CalendarDate& last, SumsBy by);
+// Damage a statement meets is told as a whole load of the observations
+// tells it, from the log's `tables`.
+Result<std::vector<ObservingDaySums>, LogError> SumObservingDays(store::Connection& db, const logrows::LogTables& tables,
+                                                          const CalendarDate& first, const CalendarDate& last, SumsBy by);
 
-Result<Done, LogError> ForEachGroupPlace(store::Connection& db, const CalendarDate& first, const CalendarDate& last,
-                                     const std::function<void(const GroupPlace&)>& take);
+Result<Done, LogError> ForEachGroupPlace(store::Connection& db, const logrows::LogTables& tables, const CalendarDate& first,
+                                     const CalendarDate& last, const std::function<void(const GroupPlace&)>& take);
 
 Result<std::int64_t, LogError> CountGroupPlaces(store::Connection& db, const CalendarDate& first, const CalendarDate& last);
 
 Result<LogExtent, LogError> Extent(store::Connection& db, const CalendarDate& first, const CalendarDate& last);
 
-Result<std::vector<ObserverCount>, LogError> Counts(store::Connection& db, const CalendarDate& first, const CalendarDate& last);
+Result<std::vector<ObserverCount>, LogError> Counts(store::Connection& db, const logrows::LogTables& tables,
+                                             const CalendarDate& first, const CalendarDate& last);
 
 }  // namespace orvel::logseries

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <set>
 
-#include "foundation/Calendar.h"
+#include "foundation/Instant.h"
 #include "foundation/PrintableText.h"
 #include "log/GroupClass.h"
 #include "log/LogRecordRules.h"
@@ -52,12 +52,14 @@ int SeeingRank(std::optional<char> seeing) {
     return NoSeeingRank;
 }
 
+std::string InstantProblem(const UTInstant& t) {
+    if (!IsCalendarDate(t.Date())) return "the date is not a date of the calendar";
+    if (!IsCalendarInstant(t)) return "the time is not a time of day";
+    return {};
+}
+
 std::string ObservationProblem(const Observation& o) {
-    const UTInstant& t = o.Instant;
-    if (t.UTMonth < 1 || t.UTMonth > 12 || t.UTDay < 1 || t.UTDay > MonthLength(t.UTYear, t.UTMonth))
-        return "the date is not a date of the calendar";
-    if (t.UTHour < 0 || t.UTHour > 23 || t.UTMinute < 0 || t.UTMinute > 59 || t.UTSecond < 0 || t.UTSecond > 59)
-        return "the time is not a time of day";
+    if (std::string instant = InstantProblem(o.Instant); !instant.empty()) return instant;
     if (o.Seeing && !IsSeeing(*o.Seeing))
         return "unknown seeing '" + PrintableText(std::string(1, *o.Seeing)) + "' (E, G, F, P or 1 to 5)";
     if (std::string code = ObserverCodeProblem(o.Observer); !code.empty()) return code;

@@ -100,8 +100,12 @@ const char* CardKindName(CardKind kind);
 // given a count of spots and a hemisphere by hand.
 bool CountsWithoutSpots(const Group& g);
 
+// Why an instant is not one the log stores (a date of the calendar and a
+// time of day), in words for the user; empty when it is one.
+std::string InstantProblem(const UTInstant& t);
+
 // What is wrong with an observation as a record, in words for the user;
-// empty when nothing is. Checks the date, the classes, the seeing, the
+// empty when nothing is. Checks the date (InstantProblem), the classes, the seeing, the
 // observer code, the counts (within the bounds of LogRecordRules.h) and
 // that group numbers are unique.
 std::string ObservationProblem(const Observation& o);

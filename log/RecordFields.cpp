@@ -1,16 +1,10 @@
 #include "log/RecordFields.h"
 
-#include <cstdio>
+#include "foundation/Instant.h"
 
 namespace orvel {
 
 namespace {
-
-std::string TwoDigits(int a, int b, int c, char sep, int widthA) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, widthA == 4 ? "%04d%c%02d%c%02d" : "%02d%c%02d%c%02d", a, sep, b, sep, c);
-    return buf;
-}
 
 template <typename T>
 FieldValue Optional(const std::optional<T>& v) {
@@ -39,8 +33,8 @@ void AppendObservationFields(const Observation& o, const ObservationFigures& f, 
     const UTInstant& t = o.Instant;
     const SolarFigures& s = f.Sun;
     const SunspotNumbers& n = f.Numbers;
-    out.push_back({"date", TwoDigits(t.UTYear, t.UTMonth, t.UTDay, '-', 4)});
-    out.push_back({"time", TwoDigits(t.UTHour, t.UTMinute, t.UTSecond, ':', 2)});
+    out.push_back({"date", DateText(t.Date())});
+    out.push_back({"time", ClockSecondsText(t)});
     out.push_back({"Observer", o.Observer});
     out.push_back({"Seeing", o.Seeing ? FieldValue(std::string(1, *o.Seeing)) : FieldValue(std::monostate{})});
     out.push_back({"ObserverLat", o.Site.Latitude});

@@ -1,23 +1,13 @@
 #include "reports/ReportPeriod.h"
 
-#include <cstdio>
 #include <optional>
 
 #include "foundation/Calendar.h"
+#include "foundation/Instant.h"
 
 namespace orvel {
 
 namespace {
-
-// The number written in text[at, at + count), digits only.
-std::optional<int> DigitsAt(std::string_view text, std::size_t at, std::size_t count) {
-    int v = 0;
-    for (std::size_t i = at; i < at + count; ++i) {
-        if (text[i] < '0' || text[i] > '9') return std::nullopt;
-        v = v * 10 + (text[i] - '0');
-    }
-    return v;
-}
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
@@ -40,24 +30,23 @@ std::string ReportFileStem(std::string_view kindName, const ReportPeriod& period
 }
 
 Result<ReportPeriod, std::string> ParsePeriod(std::string_view text) {
-    const bool month = text.size() == 7, day = text.size() == 10;
-    if ((!month && !day) || text[4] != '-' || (day && text[7] != '-'))
-        return Fail("a period is YYYY-MM or YYYY-MM-DD, not " + Quoted(text));
-    const auto y = DigitsAt(text, 0, 4), m = DigitsAt(text, 5, 2);
-    const auto d = day ? DigitsAt(text, 8, 2) : std::optional<int>(1);
-    if (!y || !m || !d) return Fail("a period is YYYY-MM or YYYY-MM-DD, not " + Quoted(text));
-    if (*y < FirstReportYear || *y > LastReportYear)
+    const std::optional<CalendarDate> fields = ReadDateFields(text);
+    if (!fields) return Fail("a period is YYYY-MM or YYYY-MM-DD, not " + Quoted(text));
+    // A month's period begins on its first day.
+    const bool day = text.size() == 10;
+    const int y = fields->Year, m = fields->Month, d = day ? fields->Day : 1;
+    if (y < FirstReportYear || y > LastReportYear)
         return Fail("the year of " + Quoted(text) + " is not from " +
                                               std::to_string(FirstReportYear) + " to " +
                                               std::to_string(LastReportYear));
-    if (*m < 1 || *m > 12) return Fail(Quoted(text) + " has no month " + std::to_string(*m));
-    const int length = MonthLength(*y, *m);
-    if (*d < 1 || *d > length)
+    if (m < 1 || m > 12) return Fail(Quoted(text) + " has no month " + std::to_string(m));
+    const int length = MonthLength(y, m);
+    if (d < 1 || d > length)
         return Fail(Quoted(text) + " is not a date: the month has " +
                                               std::to_string(length) + " days");
     ReportPeriod p;
-    p.First = {*y, *m, *d};
-    p.Last = {*y, *m, day ? *d : length};
+    p.First = {y, m, d};
+    p.Last = {y, m, day ? d : length};
     return p;
 }
 

@@ -2,31 +2,14 @@
 
 #include <cmath>
 
-#include "foundation/Calendar.h"
+#include "foundation/Instant.h"
 #include "science/Rotation.h"
 
 namespace orvel {
 
-namespace {
-
-CalendarDate DateDaysBefore(const UTInstant& t, int days) {
-    CalendarDate d{t.UTYear, t.UTMonth, t.UTDay};
-    for (int i = 0; i < days; ++i) {
-        if (--d.Day >= 1) continue;
-        if (--d.Month < 1) {
-            d.Month = 12;
-            --d.Year;
-        }
-        d.Day = MonthLength(d.Year, d.Month);
-    }
-    return d;
-}
-
-}  // namespace
-
 std::optional<LoggedObservation> CardBefore(LogFile& log, const UTInstant& t, double withinDays) {
     const int days = static_cast<int>(std::ceil(withinDays));
-    Result<std::vector<LoggedObservation>, LogError> cards = log.LoadDays(DateDaysBefore(t, days), {t.UTYear, t.UTMonth, t.UTDay});
+    Result<std::vector<LoggedObservation>, LogError> cards = log.LoadDays(DaysAfter(t.Date(), -days), t.Date());
     if (!cards) return std::nullopt;
     for (auto it = cards->rbegin(); it != cards->rend(); ++it) {
         const double apart = DaysBetween(it->Record.Instant, t);

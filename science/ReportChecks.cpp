@@ -73,12 +73,12 @@ std::vector<ReportCheck> CheckBeforeReport(std::span<const LoggedObservation> ca
             const int number = group.Number;
             numbers.insert(number);
             const std::string which = day + " group " + std::to_string(number) + ": ";
-            for (std::size_t k = 0; k < group.Spots.size() && i < o.Figures.Spots.size() && k < o.Figures.Spots[i].size();
-                 ++k) {
-                if (o.Figures.Spots[i][k].Reduced.Position) continue;
-                const SpotMeasure& m = group.Spots[k].Measure;
+            for (std::size_t s = 0; s < group.Spots.size() && i < o.Figures.Spots.size() && s < o.Figures.Spots[i].size();
+                 ++s) {
+                if (o.Figures.Spots[i][s].Reduced.Position) continue;
+                const SpotMeasure& m = group.Spots[s].Measure;
                 out.push_back({ReportCheckKind::OffDisk, t, number,
-                               which + "spot " + std::to_string(k + 1) + " (x " + ShortestText(m.X) + ", y " +
+                               which + "spot " + std::to_string(s + 1) + " (x " + ShortestText(m.X) + ", y " +
                                    ShortestText(m.Y) + " mm) lies off the disk of " +
                                    ShortestText(o.Record.Card.DiskDiameter) +
                                    " mm; it counts in f but has no place: move it onto the disk or delete it"});

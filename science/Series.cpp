@@ -1,7 +1,6 @@
 #include "science/Series.h"
 
 #include <algorithm>
-#include <tuple>
 
 #include "foundation/Calendar.h"
 #include "reports/ReportSelection.h"
@@ -15,9 +14,7 @@ ObservationList DaysOf(std::span<const LoggedObservation> cards) {
     all.reserve(cards.size());
     for (const LoggedObservation& o : cards) all.push_back(&o);
     std::stable_sort(all.begin(), all.end(), [](const LoggedObservation* a, const LoggedObservation* b) {
-        const UTInstant &x = a->Record.Instant, &y = b->Record.Instant;
-        return std::tie(x.UTYear, x.UTMonth, x.UTDay, x.UTHour, x.UTMinute, x.UTSecond) <
-               std::tie(y.UTYear, y.UTMonth, y.UTDay, y.UTHour, y.UTMinute, y.UTSecond);
+        return a->Record.Instant < b->Record.Instant;
     });
     return TakenOf(ChooseOnePerDay(all));
 }
@@ -56,11 +53,8 @@ Result<std::vector<PeriodMean>, LogError> MeansOf(LogFile& log, const CalendarDa
     return out;
 }
 
-long DayKey(int y, int m, int d) { return (static_cast<long>(y) * 13 + m) * 32 + d; }
-
 bool InRange(const UTInstant& t, const CalendarDate& first, const CalendarDate& last) {
-    const long k = DayKey(t.UTYear, t.UTMonth, t.UTDay);
-    return k >= DayKey(first.Year, first.Month, first.Day) && k <= DayKey(last.Year, last.Month, last.Day);
+    return t.Date() >= first && t.Date() <= last;
 }
 
 }  // namespace
@@ -199,11 +193,9 @@ Result<std::vector<ButterflyPoint>, LogError> ButterflyData(LogFile& log, const 
 
 std::span<const ButterflyPoint> PointsIn(std::span<const ButterflyPoint> points, const CalendarDate& first,
                                          const CalendarDate& last) {
-    const auto key = [](const CalendarDate& d) { return DayKey(d.Year, d.Month, d.Day); };
     const auto begin = std::partition_point(points.begin(), points.end(),
-                                            [&](const ButterflyPoint& p) { return key(p.Day) < key(first); });
-    const auto end = std::partition_point(begin, points.end(),
-                                          [&](const ButterflyPoint& p) { return key(p.Day) <= key(last); });
+                                            [&](const ButterflyPoint& p) { return p.Day < first; });
+    const auto end = std::partition_point(begin, points.end(), [&](const ButterflyPoint& p) { return p.Day <= last; });
     return {begin, end};
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "cards/PlotTicks.h"
 #include "foundation/Calendar.h"
 
 namespace orvel::section {
@@ -45,18 +46,6 @@ std::string OneDecimal(double v) {
     char b[32];
     std::snprintf(b, sizeof b, "%.1f", v);
     return b;
-}
-
-// A step of 1, 2 or 5 times a power of ten that gives at most `most` ticks up to `top`.
-double TickStep(double top, int most) {
-    double step = 1.0;
-    while (top / step > most) {
-        for (const double m : {2.0, 2.5, 2.0}) {
-            step *= m;
-            if (top / step <= most) break;
-        }
-    }
-    return step;
 }
 
 }  // namespace

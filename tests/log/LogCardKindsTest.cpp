@@ -111,6 +111,25 @@ TEST(LogOffDisk, ASpotStoredOffTheDiskBeforeLeavesItsCardEditable) {
     Result<LoggedObservation, LogError> edited = log.EditObservation(id, o, years);
     ASSERT_FALSE(edited);
     EXPECT_NE(edited.Error().Message.find("group 1, spot 2 lies off the disk"), std::string::npos);
+
+    // A change of one field (`log set`, `noaa --apply`) lets the old spot be
+    // as a whole edit does, and holds a move of it to the rule the same.
+    Result<LoggedObservation, LogError> changed =
+        log.ChangeObservation(id, [](Observation& r) { r.Notes = "seen through cloud"; }, years);
+    ASSERT_LOG_OK(changed);
+    EXPECT_EQ(changed->Record.Notes, "seen through cloud");
+    EXPECT_FALSE(changed->Figures.Spots[0][1].Reduced.Position);
+    const std::int64_t group = changed->Record.Groups[0].Id;
+    Result<LoggedObservation, LogError> regrouped = log.ChangeGroup(group, [](Group& g) { g.Zurich = 'D'; }, years);
+    ASSERT_LOG_OK(regrouped);
+    EXPECT_EQ(regrouped->Record.Groups[0].Zurich, 'D');
+    EXPECT_EQ(regrouped->Record.Groups[0].Spots[1].Measure.X, 80.0);
+    edited = log.ChangeGroup(group, [](Group& g) { g.Spots[1].Measure.X = 81.0; }, years);
+    ASSERT_FALSE(edited);
+    EXPECT_NE(edited.Error().Message.find("group 1, spot 2 lies off the disk"), std::string::npos);
+    edited = log.ChangeObservation(id, [](Observation& r) { r.Card.DiskDiameter = 140.0; }, years);
+    ASSERT_FALSE(edited);
+    EXPECT_NE(edited.Error().Message.find("lies off the disk"), std::string::npos);
 }
 
 // A group counts in R only with a spot and a hemisphere to count in: a row
