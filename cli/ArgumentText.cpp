@@ -1,6 +1,7 @@
 #include "cli/ArgumentText.h"
 
 #include <climits>
+#include <string>
 
 #include "foundation/Calendar.h"
 
@@ -29,6 +30,12 @@ bool ReadDate(std::string_view text, orvel::UTInstant& t) {
     t.UTMonth = m;
     t.UTDay = d;
     return true;
+}
+
+std::optional<MonthDays> ReadMonth(std::string_view text) {
+    orvel::UTInstant t;
+    if (text.size() != 7 || !ReadDate(std::string(text) + "-01", t)) return std::nullopt;
+    return MonthDays{t.Date(), {t.UTYear, t.UTMonth, orvel::MonthLength(t.UTYear, t.UTMonth)}};
 }
 
 bool ReadTime(std::string_view text, orvel::UTInstant& t) {

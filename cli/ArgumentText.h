@@ -19,6 +19,11 @@ inline constexpr const char* TimeForm = "HH:MM or HH:MM:SS, 00:00 to 23:59:59";
 
 // YYYY-MM-DD, a real date of the Gregorian calendar from 1601 to 9999.
 bool ReadDate(std::string_view text, orvel::UTInstant& t);
+// YYYY-MM, a month of a year from 1601 to 9999: its first and last days.
+struct MonthDays {
+    orvel::CalendarDate First, Last;
+};
+std::optional<MonthDays> ReadMonth(std::string_view text);
 // HH:MM or HH:MM:SS, 00:00:00 to 23:59:59.
 bool ReadTime(std::string_view text, orvel::UTInstant& t);
 // A year from `first` to `last`, digits only.

@@ -48,6 +48,14 @@ OptionsRead ReadCardOptions(const CardOptionTexts& t, orvel::ObserverSite& site,
     return orvel::Done{};
 }
 
+OptionsRead ReadProfileCard(const CardOptionTexts& t, const char* command, orvel::ObserverProfile& profile,
+                            std::string& note, orvel::ObserverSite& site, orvel::CardSetup& card) {
+    if (OptionsRead read = LoadProfile(t, command, profile, note); !read) return read;
+    site = profile.Site;
+    card = profile.Card;
+    return ReadCardOptions(t, site, card);
+}
+
 OptionsRead LoadProfile(const CardOptionTexts& t, const char* command, orvel::ObserverProfile& profile,
                         std::string& note) {
     profile = orvel::ObserverProfile{};

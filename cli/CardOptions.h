@@ -44,6 +44,9 @@ OptionsRead LoadProfile(const CardOptionTexts& t, const char* command, orvel::Ob
 // Reads the card options into `site` and `card`, over the values they hold
 // (the profile's) where an option is not given.
 OptionsRead ReadCardOptions(const CardOptionTexts& t, orvel::ObserverSite& site, orvel::CardSetup& card);
+// Both in turn: the profile, then its site and card under the card options.
+OptionsRead ReadProfileCard(const CardOptionTexts& t, const char* command, orvel::ObserverProfile& profile,
+                            std::string& note, orvel::ObserverSite& site, orvel::CardSetup& card);
 // --date (required) and --time (00:00:00 when not given).
 OptionsRead ReadInstantOptions(const std::optional<std::string>& date, const std::optional<std::string>& time,
                                orvel::UTInstant& t);

@@ -55,7 +55,6 @@ struct ReduceArgs {
 
 // orvel-cli log ACTION: the observing log.
 struct LogArgs {
-    std::string Action;                // add, import, show, list, remove, set or noaa
     std::optional<std::string> File;   // --log; orvellog.sqlite in the working directory
     std::optional<std::string> Date, Time;  // add's instant; show's --date
     CardOptionTexts Card;
@@ -145,19 +144,16 @@ int ImageCommand(const ImageArgs& args, std::ostream& err);
 
 // orvel-cli section ACTION: an observing section's shared log.
 struct SectionArgs {
-    std::string Action;                 // submit, k, index or observer
     std::optional<std::string> Section; // --section: a file or a postgresql:// address
     std::string Log;                    // submit: the observer's own log
     std::string Code;                   // observer: the observer's code
     std::optional<std::string> Observer, Month, From, To, Silso, MinimumDays, Plot, Dpi;
     OutputTexts Out;
 };
-int SectionCommand(const SectionArgs& args, std::ostream& out, std::ostream& err);
 
 int YearCommand(const YearArgs& args, std::ostream& err);
 int CardCommand(const CardArgs& args, std::ostream& err);
 int ReportCommand(const ReportArgs& args, std::ostream& err);
-int LogCommand(const LogArgs& args, std::ostream& out, std::ostream& err);
 int InstantCommand(const InstantArgs& args, std::ostream& err);
 int DatafileCommand(const DatafileArgs& args, std::ostream& out, std::ostream& err);
 int ReduceCommand(const ReduceArgs& args, std::ostream& err);

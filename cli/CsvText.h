@@ -5,7 +5,6 @@
 
 namespace orvelcli {
 
-using orvel::AppendCsvField;
 using orvel::CsvTable;
 
 }  // namespace orvelcli

@@ -168,34 +168,30 @@ std::optional<InputError> DrawingObservations::Add(const DrawingRow& row, const 
     }
     if (!open_) {
         const bool seen = std::binary_search(ordered_.begin(), ordered_.end(), key) || others_.count(key) > 0;
-        if (seen) {
-            char date[10], time[8];
-            orvel::PutDate(row.Instant.Date(), date);
-            orvel::PutClockSeconds(row.Instant, time);
+        if (seen)
             return InputError{row.Line, "",
-                              "the observation of " + std::string(date, sizeof date) + " " +
-                                  std::string(time, sizeof time) +
+                              "the observation of " + orvel::DateText(row.Instant.Date()) + " " +
+                                  orvel::ClockSecondsText(row.Instant) +
                                   " comes back after another began; the rows of an observation must follow "
                                   "one another"};
-        }
         Start(row, key);
     }
-    // A card is measured, counted or spotless, on every row of it.
-    const char* const kinds[] = {"measured", "counted", "spotless"};
-    const int kind = row.Counts ? 1 : row.Spotless ? 2 : 0;
-    const int held = observation_.Counted ? 1 : wholeCardLine_ != 0 ? 2 : observation_.Groups.empty() ? -1 : 0;
-    if (held >= 0 && (held != kind || kind != 0)) {
-        char date[10], time[8];
-        orvel::PutDate(row.Instant.Date(), date);
-        orvel::PutClockSeconds(row.Instant, time);
-        const std::int64_t line = held == 0 ? (spotLines_.empty() || spotLines_[0].empty() ? firstLine_ : spotLines_[0][0])
-                                            : wholeCardLine_;
+    // A card is measured, counted or spotless, on every row of it; it is
+    // none of them until a row has been taken.
+    using orvel::CardKind;
+    const CardKind kind = row.Counts ? CardKind::Counted : row.Spotless ? CardKind::Spotless : CardKind::Measured;
+    const bool begun = observation_.Counted || wholeCardLine_ != 0 || !observation_.Groups.empty();
+    const CardKind held = orvel::CardKindOf(observation_);
+    if (begun && (held != kind || kind != CardKind::Measured)) {
+        const std::int64_t line =
+            held == CardKind::Measured ? (spotLines_.empty() || spotLines_[0].empty() ? firstLine_ : spotLines_[0][0])
+                                       : wholeCardLine_;
         return InputError{row.Line, "",
-                          "the observation of " + std::string(date, sizeof date) + " " + std::string(time, sizeof time) +
-                              " is " + kinds[held] + " on line " + std::to_string(line) + "; a " + kinds[kind] +
-                              " row cannot join it"};
+                          "the observation of " + orvel::DateText(row.Instant.Date()) + " " +
+                              orvel::ClockSecondsText(row.Instant) + " is " + orvel::CardKindName(held) + " on line " +
+                              std::to_string(line) + "; a " + orvel::CardKindName(kind) + " row cannot join it"};
     }
-    if (kind != 0) {
+    if (kind != CardKind::Measured) {
         if (row.Counts) observation_.Counted = row.Counts;
         wholeCardLine_ = row.Line;
         return std::nullopt;

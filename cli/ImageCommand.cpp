@@ -77,11 +77,11 @@ int ImageCommand(const ImageArgs& a, std::ostream& err) {
     // given; the orientation is the image's own, never the profile's.
     orvel::ObserverProfile profile;
     std::string note;
-    if (OptionsRead read = LoadProfile(a.Sheet, Name, profile, note); !read) return UsageError(err, Name, read.Error());
-    orvel::ObserverSite site = profile.Site;
-    orvel::CardSetup card = profile.Card;
-    card.FlipSign = card.MirrorSign = 1;
-    if (OptionsRead read = ReadCardOptions(a.Sheet, site, card); !read) return UsageError(err, Name, read.Error());
+    orvel::ObserverSite site;
+    orvel::CardSetup card;
+    if (OptionsRead read = ReadProfileCard(a.Sheet, Name, profile, note, site, card); !read)
+        return UsageError(err, Name, read.Error());
+    card.FlipSign = card.MirrorSign = 1;  // image takes no --flip or --mirror
     double northAngle = 0.0;
     if (a.NorthAngle) {
         const std::optional<double> v = ReadAngle(*a.NorthAngle);
@@ -151,16 +151,9 @@ int ImageCommand(const ImageArgs& a, std::ostream& err) {
     if (a.Record) {
         const std::string path = a.Log.value_or(orvel::DefaultLogFileName);
         orvel::Result<orvel::LogFile, orvel::LogError> log = orvel::LogFile::Open(path);
-        const auto failed = [&](const orvel::LogError& e) {
-            Say(err, Name, e.Message);
-            return e.Kind == orvel::LogErrorKind::Busy || e.Kind == orvel::LogErrorKind::ReadOnly ||
-                           e.Kind == orvel::LogErrorKind::Failed
-                       ? ExitWriteFailed
-                       : ExitUsage;
-        };
-        if (!log) return failed(log.Error());
+        if (!log) return LogFailure(err, Name, log.Error());
         orvel::Result<orvel::LoggedObservation, orvel::LogError> added = log->AddObservation(o, years);
-        if (!added) return failed(added.Error());
+        if (!added) return LogFailure(err, Name, added.Error());
         stored = *added;
         recorded = "recorded as observation " + std::to_string(stored.Record.Id) + " in " + orvel::LogName(path) + "\n";
     }

@@ -125,10 +125,7 @@ int InstantCommand(const InstantArgs& args, std::ostream& err) {
     orvel::CardInputs in;
     orvel::ObserverProfile profile;
     std::string note;
-    if (OptionsRead read = LoadProfile(args.Card, Name, profile, note); !read) return UsageError(err, Name, read.Error());
-    in.Site = profile.Site;
-    in.Card = profile.Card;
-    if (OptionsRead read = ReadCardOptions(args.Card, in.Site, in.Card); !read)
+    if (OptionsRead read = ReadProfileCard(args.Card, Name, profile, note, in.Site, in.Card); !read)
         return UsageError(err, Name, read.Error());
     if (OptionsRead read = ReadSpotOptions(args.Spot, in.Spot); !read) return UsageError(err, Name, read.Error());
     const int status = args.Input ? ManyInstants(args, in, err) : OneInstant(args, in, err);

@@ -72,7 +72,7 @@ RowsOutcome WriteInstantRows(orvel::CsvReader& in, const orvel::CardInputs& defa
     const int dateField = header.FieldOf(DateColumn), timeField = header.FieldOf(TimeColumn);
     const int latField = header.FieldOf(LatColumn), longField = header.FieldOf(LongColumn);
 
-    TextBuffer text(out);
+    std::string csvHeader;
     InstantWriter model;
     model.Output = format;
     model.WithTexts = withTexts;
@@ -82,7 +82,7 @@ RowsOutcome WriteInstantRows(orvel::CsvReader& in, const orvel::CardInputs& defa
         InstantFields({defaults, sample.Figures, withTexts ? &sample.Texts : nullptr, sampleYear}, model.Fields,
                       model.Labels);
         model.Kind = model.Table.AddKind(model.Fields, withTexts ? &model.Labels : nullptr);
-        model.Table.AppendHeader(text.Text());
+        model.Table.AppendHeader(csvHeader);
     }
     // Each thread's own year tables, of the caller's kind.
     const orvel::PreciseRowSource& precise = years.PreciseRows();
@@ -96,7 +96,7 @@ RowsOutcome WriteInstantRows(orvel::CsvReader& in, const orvel::CardInputs& defa
         return w;
     });
     // The header first, then each batch's text as it is, without a copy.
-    if (!text.FlushAll()) return {RowsOutcome::Kind::WriteFailed, {}};
+    if (!out.Take(csvHeader)) return {RowsOutcome::Kind::WriteFailed, {}};
     const auto take = [&](InstantBatch& batch, std::string& written) {
         if (warnings)
             for (const auto& [year, report] : batch.Loads) warnings->Note(year, report);

@@ -111,11 +111,9 @@ OptionsRead ReadField(const std::optional<std::string>& text, const char* option
 // the observer profile's.
 OptionsRead ReadObservationOptions(const Context& c, orvel::Observation& o) {
     orvel::ObserverProfile profile;
-    if (OptionsRead read = LoadProfile(c.Args.Card, c.Command.c_str(), profile, c.ProfileNote); !read) return read;
-    o.Site = profile.Site;
-    o.Card = profile.Card;
+    const OptionsRead read = ReadProfileCard(c.Args.Card, c.Command.c_str(), profile, c.ProfileNote, o.Site, o.Card);
+    if (!read) return read;
     o.PersonalFactor = profile.PersonalFactor;
-    if (OptionsRead read = ReadCardOptions(c.Args.Card, o.Site, o.Card); !read) return read;
     o.Observer = c.Args.Observer.value_or(profile.Observer);
     if (std::string problem = orvel::ObserverCodeProblem(o.Observer); !problem.empty())
         return "bad --observer: " + problem;
@@ -143,6 +141,26 @@ orvel::Result<orvel::LogFile, orvel::LogError> OpenLog(const Context& c, orvel::
     if (log)
         for (const std::string& notice : log->Notices()) Say(c.Err, c.Command, "warning: " + notice);
     return log;
+}
+
+// What observations are recorded with: the log, open for writing, and the
+// year tables of their figures, in which the almanac's rows serve the day
+// after a data file's last, as wherever else figures are stored.
+struct Recorder {
+    orvel::LogFile Log;
+    orvel::YearTables Tables{orvel::AlmanacRows()};
+};
+
+// With --almanac, the data files of `years` written first; then the log
+// opened. None, with the exit status in `status`, when either fails.
+std::optional<Recorder> OpenRecorder(const Context& c, const std::set<int>& years, int& status) {
+    if (!WriteAlmanacYears(c, years, status)) return std::nullopt;
+    auto log = OpenLog(c, orvel::LogAccess::ReadWrite);
+    if (!log) {
+        status = c.Failure(log.Error());
+        return std::nullopt;
+    }
+    return Recorder{std::move(*log)};
 }
 
 // "N:3,11": a hemisphere's groups and spots.
@@ -178,12 +196,10 @@ int AddWholeCard(const Context& c, orvel::Observation card) {
     std::set<int> years;
     AddYearsOf(card.Instant, years);
     int status = ExitOk;
-    if (!WriteAlmanacYears(c, years, status)) return status;
-    auto log = OpenLog(c, orvel::LogAccess::ReadWrite);
-    if (!log) return c.Failure(log.Error());
-    orvel::YearTables tables;
-    const auto added = log->AddObservation(card, tables);
-    DataFileWarnings(c.Err).NoteHeld(tables);
+    std::optional<Recorder> recorder = OpenRecorder(c, years, status);
+    if (!recorder) return status;
+    const auto added = recorder->Log.AddObservation(card, recorder->Tables);
+    DataFileWarnings(c.Err).NoteHeld(recorder->Tables);
     if (!added) return c.Failure(added.Error());
     c.Out << "Recorded " << (c.Args.Spotless ? "a spotless day" : "a card counted, not measured") << ", observation "
           << added->Record.Id << ", " << InstantText(added->Record.Instant) << ": " << NumbersText(added->Figures.Numbers)
@@ -208,12 +224,10 @@ int Add(const Context& c) {
     std::set<int> years;
     AddYearsOf(card.Instant, years);
     int status = ExitOk;
-    if (!WriteAlmanacYears(c, years, status)) return status;
-
-    auto log = OpenLog(c, orvel::LogAccess::ReadWrite);
-    if (!log) return c.Failure(log.Error());
+    std::optional<Recorder> recorder = OpenRecorder(c, years, status);
+    if (!recorder) return status;
     // A stored group keeps its own fields: those given must be what it has.
-    auto stored = log->FindObservationAt(card.Instant, card.Observer);
+    auto stored = recorder->Log.FindObservationAt(card.Instant, card.Observer);
     if (!stored) return c.Failure(stored.Error());
     if (*stored) {
         for (const orvel::Group& g : (*stored)->Record.Groups) {
@@ -224,9 +238,8 @@ int Add(const Context& c) {
                                "; change a stored group with log set or in the log window");
         }
     }
-    orvel::YearTables tables(orvel::AlmanacRows());
-    const auto recorded = log->RecordSpot(card, group, spot, tables);
-    DataFileWarnings(c.Err).NoteHeld(tables);
+    const auto recorded = recorder->Log.RecordSpot(card, group, spot, recorder->Tables);
+    DataFileWarnings(c.Err).NoteHeld(recorder->Tables);
     if (!recorded) return c.Failure(recorded.Error());
 
     const orvel::SpotReduction& r = recorded->Spot.Reduced;
@@ -258,12 +271,10 @@ int Import(const Context& c) {
     if (r.What == RowsOutcome::Kind::ReadFailed) return c.Usage(input.Failure().Text());
 
     int status = ExitOk;
-    if (!WriteAlmanacYears(c, years, status)) return status;
-    auto log = OpenLog(c, orvel::LogAccess::ReadWrite);
-    if (!log) return c.Failure(log.Error());
-    orvel::YearTables tables(orvel::AlmanacRows());
-    const auto imported = log->ImportObservations(records, tables);
-    DataFileWarnings(c.Err).NoteHeld(tables);
+    std::optional<Recorder> recorder = OpenRecorder(c, years, status);
+    if (!recorder) return status;
+    const auto imported = recorder->Log.ImportObservations(records, recorder->Tables);
+    DataFileWarnings(c.Err).NoteHeld(recorder->Tables);
     if (!imported) return c.Failure(imported.Error());
     c.Out << "Imported " << *imported << (*imported == 1 ? " observation" : " observations") << " with " << spots
           << (spots == 1 ? " spot" : " spots") << " into " << c.LogName() << "\n";
@@ -275,7 +286,7 @@ orvel::Result<orvel::CalendarDate, std::string> ReadLogDate(const std::optional<
     if (!text) return otherwise;
     orvel::UTInstant t;
     if (!ReadDate(*text, t)) return std::string("bad ") + option + " " + *text + " (" + std::string(DateForm) + ")";
-    return orvel::CalendarDate{t.UTYear, t.UTMonth, t.UTDay};
+    return t.Date();
 }
 
 Format FormatOf(const OutputTexts& o) { return o.Json ? Format::Json : o.Csv ? Format::Csv : Format::Text; }
@@ -692,23 +703,7 @@ int Remove(const Context& c) {
     return ExitOk;
 }
 
-}  // namespace
-
-int LogCommand(const LogArgs& args, std::ostream& out, std::ostream& err) {
-    const Context c{args, out, err, "log " + args.Action, {}};
-    if (args.File && args.File->empty()) return c.Usage("empty file name after --log");
-    if (args.Action == "add") return Add(c);
-    if (args.Action == "import") return Import(c);
-    if (args.Action == "show") return Show(c);
-    if (args.Action == "list") return List(c);
-    if (args.Action == "set") return Set(c);
-    if (args.Action == "noaa") return Noaa(c);
-    return Remove(c);
-}
-
 // ---- On the command line ----------------------------------------------------
-
-namespace {
 
 void AddGroupOptions(CLI::App* command, LogArgs& log) {
     AddText(command, "--noaa", log.Noaa, "N", "the group's NOAA region number, such as 13615");
@@ -893,12 +888,15 @@ void DeclareLog(CommandShelf& shelf) {
         ->disable_flag_override();
     AddOutputOptions(logNoaa, log.Out, true, "one JSON object per group and line",
                      "a header, then a row per group");
-    for (CLI::App* action : {logAdd, logImport, logShow, logList, logRemove, logSet, logNoaa})
-        shelf.Runs(action, [args, action = action->get_name()](const std::string& name, std::ostream& out,
-                                                               std::ostream& err) {
+    using Action = int (*)(const Context&);
+    for (const auto& [action, function] : {std::pair<CLI::App*, Action>{logAdd, Add}, {logImport, Import},
+                                           {logShow, Show}, {logList, List}, {logRemove, Remove}, {logSet, Set},
+                                           {logNoaa, Noaa}})
+        shelf.Runs(action, [args, run = function](const std::string& name, std::ostream& out, std::ostream& err) {
             if (const auto refused = RefuseEmptyOutput(args->Out.File, name, err)) return *refused;
-            args->Action = action;
-            return LogCommand(*args, out, err);
+            const Context c{*args, out, err, name, {}};
+            if (args->File && args->File->empty()) return c.Usage("empty file name after --log");
+            return run(c);
         });
 }
 

@@ -23,20 +23,6 @@ public:
     virtual bool Take(std::string& text) = 0;
 };
 
-// The records of a streaming command gather here; FlushAll hands them to
-// the sink.
-class TextBuffer {
-public:
-    explicit TextBuffer(TextSink& sink) : sink_(sink) {}
-    std::string& Text() { return text_; }
-    // False once writing has failed.
-    bool FlushAll() { return sink_.Take(text_); }
-
-private:
-    TextSink& sink_;
-    std::string text_;
-};
-
 // Why a command may not replace `target` with its output, or nothing: it
 // is an Orvel log, or a file the command reads (foundation/InputFiles.h),
 // by any name or link that leads to it.

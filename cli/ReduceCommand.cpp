@@ -12,10 +12,10 @@ int ReduceCommand(const ReduceArgs& args, std::ostream& err) {
     const char* name = "reduce";
     orvel::ObserverProfile profile;
     std::string note;
-    if (OptionsRead read = LoadProfile(args.Card, name, profile, note); !read) return UsageError(err, name, read.Error());
-    orvel::ObserverSite site = profile.Site;
-    orvel::CardSetup card = profile.Card;
-    if (OptionsRead read = ReadCardOptions(args.Card, site, card); !read) return UsageError(err, name, read.Error());
+    orvel::ObserverSite site;
+    orvel::CardSetup card;
+    if (OptionsRead read = ReadProfileCard(args.Card, name, profile, note, site, card); !read)
+        return UsageError(err, name, read.Error());
 
     CsvInput input(args.Input);
     if (const auto problem = input.OpenProblem()) return UsageError(err, name, *problem);

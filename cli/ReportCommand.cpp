@@ -45,12 +45,10 @@ int ReportCommand(const ReportArgs& args, std::ostream& err) {
     options.Access = orvel::LogAccess::ReadOnly;
     auto log = orvel::LogFile::Open(args.Log.value_or(orvel::DefaultLogFileName), options);
     if (!log) return UsageError(err, Name, log.Error().Message);
-    const orvel::CalendarDate& first = period->First;
-    const orvel::CalendarDate& last = period->Last;
-    const auto stored = log->LoadDays({first.Year, first.Month, first.Day}, {last.Year, last.Month, last.Day});
+    const auto stored = log->LoadDays(period->First, period->Last);
     if (!stored) return UsageError(err, Name, stored.Error().Message);
     orvel::ObserverProfile profile;
-    std::string problem, note;
+    std::string note;
     if (OptionsRead read = LoadProfile(args.Profile, Name, profile, note); !read) return UsageError(err, Name, read.Error());
     orvel::ReportOptions reportOptions;
     reportOptions.Observer = args.Observer.value_or(profile.Observer);

@@ -15,7 +15,6 @@
 #include "cli/TextTable.h"
 #include "foundation/FixedText.h"
 #include "log/LogFile.h"
-#include "foundation/Calendar.h"
 #include "science/ButterflyChart.h"
 #include "science/ReportChecks.h"
 #include "science/ScienceRecords.h"
@@ -25,6 +24,8 @@
 namespace orvelcli {
 
 namespace {
+
+using orvel::DateText;
 
 // A value the options give, or the message of a usage error.
 template <typename T>
@@ -49,10 +50,8 @@ Checked<orvel::CalendarDate> DateOf(const std::optional<std::string>& text, cons
     if (!text) return std::string(option) + " YYYY-MM-DD is required";
     orvel::UTInstant t;
     if (!ReadDate(*text, t)) return "bad " + std::string(option) + " '" + *text + "' (YYYY-MM-DD)";
-    return orvel::CalendarDate{t.UTYear, t.UTMonth, t.UTDay};
+    return t.Date();
 }
-
-std::string Iso(const orvel::CalendarDate& d) { return orvel::DateText(d); }
 
 struct Days {
     orvel::CalendarDate First, Last;
@@ -64,7 +63,7 @@ Checked<Days> DaysOf(const std::optional<std::string>& from, const std::optional
     if (!first) return first.Error();
     const auto last = DateOf(to, "--to");
     if (!last) return last.Error();
-    if (*first > *last) return "--from " + Iso(*first) + " is after --to " + Iso(*last);
+    if (*first > *last) return "--from " + DateText(*first) + " is after --to " + DateText(*last);
     return Days{*first, *last};
 }
 
@@ -79,8 +78,8 @@ Checked<orvel::LogFile> LogOf(const std::optional<std::string>& logName) {
 
 std::string NoObservation(const orvel::CalendarDate& first, const orvel::CalendarDate& last, const orvel::LogFile& log) {
     return (first.Year == last.Year && first.Month == last.Month && first.Day == last.Day
-                ? "no observation on " + Iso(first)
-                : "no observation from " + Iso(first) + " to " + Iso(last)) +
+                ? "no observation on " + DateText(first)
+                : "no observation from " + DateText(first) + " to " + DateText(last)) +
            " in " + log.Path();
 }
 
@@ -159,7 +158,7 @@ int TrackCommand(const TrackArgs& args, std::ostream& err) {
             AppendJsonTable(text, head, "events", rows);
         }
     } else {
-        text += "Groups followed from " + Iso(first) + " to " + Iso(last) + " (" +
+        text += "Groups followed from " + DateText(first) + " to " + DateText(last) + " (" +
                 std::to_string(cards->size()) + " observations, rotation " + orvel::RotationRateName(options.Rate) +
                 "; degrees, CMD negative to the east)\n";
         for (const orvel::Track& t : tracks) {
@@ -231,8 +230,8 @@ int PredictCommand(const PredictArgs& args, std::ostream& err) {
         for (const orvel::FieldList& f : rows) AppendJsonLine(text, f);
     } else {
         const double days = orvel::DaysBetween(card.Record.Instant, to);
-        text += "The groups of " + orvel::DateText(card.Record.Instant.Date()) + " " +
-                orvel::ClockSecondsText(card.Record.Instant) + " UT at " + orvel::DateText(to.Date()) + " " +
+        text += "The groups of " + DateText(card.Record.Instant.Date()) + " " +
+                orvel::ClockSecondsText(card.Record.Instant) + " UT at " + DateText(to.Date()) + " " +
                 orvel::ClockSecondsText(to) + " UT (" + orvel::FixedDecimals(days, 2) + " days, rotation " +
                 orvel::RotationRateName(*rate) + "; degrees, CMD negative to the east; x and y on a card of " +
                 orvel::ShortestText(onCard.DiskDiameter) + " mm, " + (onCard.FlipSign == -1 ? "south" : "north") +
@@ -260,11 +259,10 @@ Checked<std::vector<orvel::LoggedObservation>> RangeOf(const SeriesArgs& args, o
                                                        orvel::CalendarDate& last) {
     if (args.Month) {
         if (args.From || args.To) return std::string("--month or --from and --to, not both");
-        orvel::UTInstant t;
-        if (args.Month->size() != 7 || !ReadDate(*args.Month + "-01", t))
-            return "bad --month " + *args.Month + " (YYYY-MM)";
-        first = orvel::CalendarDate{t.UTYear, t.UTMonth, 1};
-        last = orvel::CalendarDate{t.UTYear, t.UTMonth, orvel::MonthLength(t.UTYear, t.UTMonth)};
+        const std::optional<MonthDays> month = ReadMonth(*args.Month);
+        if (!month) return "bad --month " + *args.Month + " (YYYY-MM)";
+        first = month->First;
+        last = month->Last;
         return CardsOf(args.Log, first, last);
     }
     const auto days = DaysOf(args.From, args.To);
@@ -305,8 +303,8 @@ int MeansCommand(const SeriesArgs& args, std::ostream& err) {
     } else if (args.Out.Json) {
         for (const orvel::FieldList& f : rows) AppendJsonLine(text, f);
     } else {
-        text += std::string(args.Yearly ? "Yearly" : "Monthly") + " means from " + Iso(first) + " to " + Iso(last) +
-                ", over the observing days (MDF: the mean daily number of groups)\n";
+        text += std::string(args.Yearly ? "Yearly" : "Monthly") + " means from " + DateText(first) + " to " +
+                DateText(last) + ", over the observing days (MDF: the mean daily number of groups)\n";
         using A = TextTable::Align;
         std::vector<TextTable::Column> columns{{"year", A::Right}};
         if (!args.Yearly) columns.push_back({"month", A::Right});
@@ -337,8 +335,8 @@ int CheckCommand(const SeriesArgs& args, std::ostream& err) {
     std::string text;
     for (const orvel::ReportCheck& c : orvel::CheckBeforeReport(*cards)) text += c.Message + "\n";
     if (text.empty()) {
-        text = "Nothing to check in the " + std::to_string(cards->size()) + " observations from " + Iso(first) +
-               " to " + Iso(last) + "\n";
+        text = "Nothing to check in the " + std::to_string(cards->size()) + " observations from " + DateText(first) +
+               " to " + DateText(last) + "\n";
     }
     return WriteOutput(std::move(text), args.Out.File, err, Name);
 }
@@ -376,7 +374,7 @@ int ButterflyCommand(const ButterflyArgs& args, std::ostream& err) {
     if (extent->Observations == 0) return UsageError(err, Name, NoObservation(first, last, *log));
     const auto points = orvel::ButterflyData(*log, first, last);
     if (!points) return UsageError(err, Name, points.Error().Message);
-    options.Title = "Butterfly diagram, " + Iso(first) + " to " + Iso(last);
+    options.Title = "Butterfly diagram, " + DateText(first) + " to " + DateText(last);
     orvel::YearTables years(orvel::AlmanacRows());
     const orvel::TimeSpan span = orvel::ButterflyPeriod(first, last, options.Axis, years);
     options.From = span.From;

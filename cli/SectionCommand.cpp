@@ -22,6 +22,8 @@ namespace orvelcli {
 
 namespace {
 
+using orvel::DateText;
+
 struct Context {
     const SectionArgs& Args;
     std::ostream& Out;
@@ -32,21 +34,19 @@ struct Context {
     int Failure(const orvel::LogError& e) const { return LogFailure(Err, Command, e); }
 };
 
-std::string Iso(const orvel::CalendarDate& d) { return orvel::DateText(d); }
-
-std::optional<orvel::section::Month> ReadMonth(const std::string& text) {
-    orvel::UTInstant t;
-    if (text.size() != 7 || !ReadDate(text + "-01", t)) return std::nullopt;
-    return orvel::section::Month{t.UTYear, t.UTMonth};
+std::optional<orvel::section::Month> SectionMonth(const std::string& text) {
+    const std::optional<MonthDays> days = ReadMonth(text);
+    if (!days) return std::nullopt;
+    return orvel::section::Month{days->First.Year, days->First.Month};
 }
 
 std::optional<orvel::CalendarDate> ReadDay(const std::string& text) {
     orvel::UTInstant t;
     if (!ReadDate(text, t)) return std::nullopt;
-    return orvel::CalendarDate{t.UTYear, t.UTMonth, t.UTDay};
+    return t.Date();
 }
 
-std::string MonthText(const orvel::section::Month& m) { return Iso({m.Year, m.Month, 1}).substr(0, 7); }
+std::string MonthText(const orvel::section::Month& m) { return DateText({m.Year, m.Month, 1}).substr(0, 7); }
 
 OptionsRead ReadObserver(const Context& c, std::string& code) {
     if (!c.Args.Observer || c.Args.Observer->empty())
@@ -73,7 +73,7 @@ OptionsRead ReadPeriod(const Context& c, orvel::CalendarDate& first, orvel::Cale
     if (c.Args.From && !from) return "bad --from " + *c.Args.From + " (" + DateForm + ")";
     if (c.Args.To && !to) return "bad --to " + *c.Args.To + " (" + DateForm + ")";
     if (!from || !to) return std::string("--from and --to give the days of the factors");
-    if (*from > *to) return "--from " + Iso(*from) + " is after --to " + Iso(*to);
+    if (*from > *to) return "--from " + DateText(*from) + " is after --to " + DateText(*to);
     first = *from;
     last = *to;
     return orvel::Done{};
@@ -125,7 +125,7 @@ int Submit(const Context& c) {
     if (OptionsRead read = ReadObserver(c, observer); !read) return c.Usage(read.Error());
     std::optional<orvel::section::Month> month;
     if (c.Args.Month) {
-        month = ReadMonth(*c.Args.Month);
+        month = SectionMonth(*c.Args.Month);
         if (!month) return c.Usage("bad --month " + *c.Args.Month + " (YYYY-MM)");
     }
     if (c.Args.Log.empty()) return c.Usage("the observer's log is required: section submit LOG --observer CODE");
@@ -160,7 +160,8 @@ int Factors(const Context& c) {
     auto counts = CountsOf(*section, first, last);
     if (!counts) return c.Failure(counts.Error());
     if (counts->empty())
-        return c.Usage("no observer's count from " + Iso(first) + " to " + Iso(last) + " in " + section->Path());
+        return c.Usage("no observer's count from " + DateText(first) + " to " + DateText(last) + " in " +
+                       section->Path());
     const orvel::section::SectionFactors factors =
         orvel::section::FactorsOf(*counts, setup.Reference, setup.Silso, setup.Options);
 
@@ -181,7 +182,7 @@ int Factors(const Context& c) {
             for (const orvel::FieldList& f : rows) AppendJsonLine(text, f);
         }
     } else {
-        text += "Personal factors from " + Iso(first) + " to " + Iso(last) + ", " + setup.Words();
+        text += "Personal factors from " + DateText(first) + " to " + DateText(last) + ", " + setup.Words();
         if (setup.Reference == orvel::section::Reference::Section)
             text += " (" + std::to_string(factors.Passes) + (factors.Passes == 1 ? " pass" : " passes") +
                     (factors.Converged ? "" : ", still moving when given up") + ")";
@@ -205,7 +206,7 @@ int Factors(const Context& c) {
 
 int Index(const Context& c) {
     if (!c.Args.Month) return c.Usage("--month YYYY-MM gives the month of the index");
-    const std::optional<orvel::section::Month> month = ReadMonth(*c.Args.Month);
+    const std::optional<orvel::section::Month> month = SectionMonth(*c.Args.Month);
     if (!month) return c.Usage("bad --month " + *c.Args.Month + " (YYYY-MM)");
     orvel::CalendarDate first, last;
     if (c.Args.From || c.Args.To) {
@@ -239,7 +240,7 @@ int Index(const Context& c) {
     int withK = 0;
     for (const orvel::section::PersonalFactor& f : factors.Factors) withK += f.K ? 1 : 0;
     if (withK == 0)
-        return c.Usage("no observer has a k from " + Iso(first) + " to " + Iso(last) + " (each needs " +
+        return c.Usage("no observer has a k from " + DateText(first) + " to " + DateText(last) + " (each needs " +
                        std::to_string(setup.Options.MinimumDays) + " common days; section k lists them)");
     const orvel::CalendarDate monthFirst = orvel::section::FirstDayOf(*month), monthLast = orvel::section::LastDayOf(*month);
     auto counts = CountsOf(*section, monthFirst, monthLast);
@@ -248,7 +249,7 @@ int Index(const Context& c) {
     const orvel::section::MonthlyIndex monthly = orvel::section::MonthlySectionIndex(days, month->Year, month->Month);
     const std::string heading = "Section index of " + MonthText(*month) + ", from " + std::to_string(withK) +
                                 (withK == 1 ? " observer's factor " : " observers' factors ") + setup.Words() +
-                                " over " + Iso(first) + " to " + Iso(last);
+                                " over " + DateText(first) + " to " + DateText(last);
 
     if (plot) {
         const orvel::Drawing drawing =
@@ -291,7 +292,7 @@ int Index(const Context& c) {
                          {"South", A::Right},
                          {"Spread", A::Right}});
         for (const orvel::section::DailyIndex& d : days)
-            table.Add({orvel::DateText(d.Day), std::to_string(d.Observers), Decimals(d.Total.Mean, 1),
+            table.Add({DateText(d.Day), std::to_string(d.Observers), Decimals(d.Total.Mean, 1),
                        Decimals(d.Total.Spread, 1), Decimals(d.North.Mean, 1), Decimals(d.North.Spread, 1),
                        Decimals(d.South.Mean, 1), Decimals(d.South.Spread, 1)});
         const auto mean = [](const std::optional<orvel::section::MeanAndSpread>& m) {
@@ -333,22 +334,7 @@ int Observer(const Context& c) {
     return ExitOk;
 }
 
-}  // namespace
-
-int SectionCommand(const SectionArgs& args, std::ostream& out, std::ostream& err) {
-    const Context c{args, out, err, "section " + args.Action};
-    if (!args.Section || args.Section->empty())
-        return c.Usage("--section DB is required: the section's log, a file or a postgresql:// address");
-    if (args.Action == "submit") return Submit(c);
-    if (args.Action == "k") return Factors(c);
-    if (args.Action == "index") return Index(c);
-    if (args.Action == "observer") return Observer(c);
-    return c.Usage("unknown action " + args.Action);
-}
-
 // ---- On the command line ----------------------------------------------------
-
-namespace {
 
 constexpr const char* SectionUsage = "usage: orvel-cli section submit|k|index|observer [options] --section DB";
 constexpr const char* SectionHelp =
@@ -450,12 +436,15 @@ void DeclareSection(CommandShelf& shelf) {
     CLI::App* sectionObserver = sectionAction("observer", "make an observer's role on the section's server",
                                               SectionObserverPage);
     sectionObserver->add_option("CODE", section.Code, "the observer's code")->required()->type_name("");
-    for (CLI::App* action : {sectionSubmit, sectionK, sectionIndex, sectionObserver})
-        shelf.Runs(action, [args, action = action->get_name()](const std::string& name, std::ostream& out,
-                                                               std::ostream& err) {
+    using Action = int (*)(const Context&);
+    for (const auto& [action, function] : {std::pair<CLI::App*, Action>{sectionSubmit, Submit}, {sectionK, Factors},
+                                           {sectionIndex, Index}, {sectionObserver, Observer}})
+        shelf.Runs(action, [args, run = function](const std::string& name, std::ostream& out, std::ostream& err) {
             if (const auto refused = RefuseEmptyOutput(args->Out.File, name, err)) return *refused;
-            args->Action = action;
-            return SectionCommand(*args, out, err);
+            const Context c{*args, out, err, name};
+            if (!args->Section || args->Section->empty())
+                return c.Usage("--section DB is required: the section's log, a file or a postgresql:// address");
+            return run(c);
         });
 }
 

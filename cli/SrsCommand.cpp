@@ -46,6 +46,7 @@ int SrsImportCommand(const SrsArgs& args, std::ostream& out, std::ostream& err) 
 
 namespace {
 
+// srs has one action, and its usage is the command's.
 constexpr const char* SrsUsage = "usage: orvel-cli srs import FILE... [--log FILE]";
 
 constexpr const char* SrsHelp =
@@ -53,8 +54,6 @@ constexpr const char* SrsHelp =
     "II), kept beside the log for log noaa, the log window and the cards.";
 
 constexpr CommandPage SrsPage{SrsUsage, SrsHelp};
-
-constexpr const char* SrsImportUsage = "usage: orvel-cli srs import FILE... [--log FILE]";
 
 constexpr const char* SrsImportHelp =
     "Reads each file as NOAA publishes it (YYYYMMDDSRS.txt, from 1996 on) and\n"
@@ -64,7 +63,7 @@ constexpr const char* SrsImportHelp =
     "(status 2). A row NOAA mistyped is named on standard error and the rest of\n"
     "the day kept.";
 
-constexpr CommandPage SrsImportPage{SrsImportUsage, SrsImportHelp};
+constexpr CommandPage SrsImportPage{SrsUsage, SrsImportHelp};
 
 }  // namespace
 

@@ -156,6 +156,11 @@ TEST(CliArguments, ABadArgumentIsNamedAndNothingIsPrinted) {
         {"log import", "INPUT"},
         {"log remove spot", "ID"},
         {"report", "KIND"},
+        {"check --month 2003-1", "bad --month 2003-1 (YYYY-MM)"},
+        {"check --month 2003-10-01", "bad --month 2003-10-01 (YYYY-MM)"},
+        {"check --month 1600-12", "bad --month 1600-12 (YYYY-MM)"},
+        {"section index --section s.sqlite --month 2003-13", "bad --month 2003-13 (YYYY-MM)"},
+        {"section submit own.sqlite --observer ABC --section s.sqlite --month 03-2003", "bad --month 03-2003 (YYYY-MM)"},
     };
     const orveltest::TempWorkDir dir;
     for (const Case& c : cases) {

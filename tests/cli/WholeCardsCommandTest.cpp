@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cli/OutputSupport.h"
 #include "support/TempDir.h"
@@ -99,6 +102,50 @@ TEST(WholeCards, LogAddRefusesWhatNoCardHolds) {
     EXPECT_EQ(RunCli("log list").out.find("2003-10-28"), std::string::npos);
 }
 
+// A whole card takes the ephemeris a measured or imported card of its instant
+// takes, also where the day after a data file's last row is the almanac's:
+// 31 December before a year of no table, and the last row of a short file.
+TEST(WholeCards, AWholeCardHasTheFiguresOfAnyCardAtItsInstant) {
+    const orveltest::TempWorkDir dir;
+    ASSERT_EQ(RunCli("datafile 2030").status, 0);
+    dir.Write("orveldata2032.txt",
+              "A seven word title line here ok\nYear Month Day RA Dec B0 L0 P DiamMin DiamSec CR\n"
+              "2032 Jan 1 18.75 -23.0 -3.0 100.5 2.2 32 35.0 2300\n"
+              "2032 Jan 2 18.82 -22.9 -3.1 87.3 1.7 32 35.0 2300\n");
+    const std::string csvHeader = "date,time,group,x,y,squares,spots,hemisphere,gN,fN,gS,fS,spotless\n";
+    for (const auto& [date, time] : {std::pair{"2030-12-31", "23:00"}, std::pair{"2032-01-02", "12:00"}}) {
+        SCOPED_TRACE(date);
+        const std::string at = std::string("--date ") + date + " --time " + time;
+        dir.Write("spotless.csv", csvHeader + date + "," + time + ",,,,,,,,,,,yes\n");
+        dir.Write("counted.csv", csvHeader + date + "," + time + ",,,,,,,3,11,,,\n");
+        const std::string commands[] = {
+            "log add " + at + " --group 1 --x 10 --y 10 --squares 2 --log measured.sqlite",
+            "log add " + at + " --spotless --log spotless.sqlite",
+            "log add " + at + " --count N:3,11 --log counted.sqlite",
+            "log import spotless.csv --log imported-spotless.sqlite",
+            "log import counted.csv --log imported-counted.sqlite",
+        };
+        std::vector<json> cards;
+        for (const std::string& command : commands) {
+            SCOPED_TRACE(command);
+            ASSERT_EQ(RunCli(command).status, 0);
+            const std::string log = command.substr(command.rfind(' ') + 1);
+            const auto shown = RunCli(std::string("log show --json --date ") + date + " --log " + log);
+            ASSERT_EQ(shown.status, 0) << shown.err;
+            for (const json& j : orveltest::JsonLines(shown.out))
+                if (j.at("kind") == "observation") cards.push_back(j);
+            std::filesystem::remove(log);
+        }
+        ASSERT_EQ(cards.size(), std::size(commands));
+        for (std::size_t i = 1; i < cards.size(); ++i) {
+            SCOPED_TRACE(commands[i]);
+            for (const char* name : {"SunRA", "SunDec", "B0", "L0", "P", "DiamMinutes", "DiamSeconds", "CRNumber",
+                                     "Tabulated", "rowSource"})
+                EXPECT_EQ(cards[i].at(name), cards[0].at(name)) << name;
+        }
+    }
+}
+
 // The CSV of reduce and log import: a row of counts or a spotless row is a
 // whole card; a group of no spot and no hemisphere is refused by name.
 TEST(WholeCards, TheCsvTakesCountsAndSpotlessDays) {
@@ -143,6 +190,12 @@ TEST(WholeCards, TheCsvTakesCountsAndSpotlessDays) {
         {"two spotless rows", "2003-11-01,09:00,,,,,,,,,,,yes\n2003-11-01,09:00,,,,,,,,,,,yes\n",
          "line 3: the observation of 2003-11-01 09:00:00 is spotless on line 2; a spotless row cannot join it"},
         {"a bad mark", "2003-11-01,09:00,,,,,,,,,,,no\n", "line 2, column spotless: bad spotless 'no' (yes, or empty)"},
+        {"a spotless row on a card of a counted group", "2003-11-01,09:00,3,,,,2,S,,,,,\n2003-11-01,09:00,,,,,,,,,,,yes\n",
+         "line 3: the observation of 2003-11-01 09:00:00 is measured on line 2; a spotless row cannot join it"},
+        {"an observation that comes back",
+         "2003-11-01,09:00,1,10,10,2,,,,,,,\n2003-11-02,09:00,1,10,10,2,,,,,,,\n2003-11-01,09:00,1,10,10,2,,,,,,,\n",
+         "line 4: the observation of 2003-11-01 09:00:00 comes back after another began; the rows of an observation "
+         "must follow one another"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
