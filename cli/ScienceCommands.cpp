@@ -14,6 +14,7 @@
 #include "cli/Suggest.h"
 #include "cli/TextTable.h"
 #include "foundation/FixedText.h"
+#include "records/WriteRecords.h"
 #include "log/LogFile.h"
 #include "science/ButterflyChart.h"
 #include "science/ReportChecks.h"
@@ -219,15 +220,9 @@ int PredictCommand(const PredictArgs& args, std::ostream& err) {
         rows.push_back(std::move(f));
     }
     std::string text;
-    if (args.Out.Csv) {
-        CsvTable table;
-        if (!rows.empty()) {
-            const int kind = table.AddKind(rows.front());
-            table.AppendHeader(text);
-            for (const orvel::FieldList& f : rows) table.AppendRow(text, kind, f);
-        }
-    } else if (args.Out.Json) {
-        for (const orvel::FieldList& f : rows) AppendJsonLine(text, f);
+    if (args.Out.Csv || args.Out.Json) {
+        orvel::WriteRecords(args.Out.Csv ? orvel::RecordFormat::Csv : orvel::RecordFormat::Json,
+                            {.Rows = std::move(rows)}, text);
     } else {
         const double days = orvel::DaysBetween(card.Record.Instant, to);
         text += "The groups of " + DateText(card.Record.Instant.Date()) + " " +
@@ -295,13 +290,9 @@ int MeansCommand(const SeriesArgs& args, std::ostream& err) {
         rows.push_back(std::move(f));
     }
     std::string text;
-    if (args.Out.Csv) {
-        CsvTable table;
-        const int kind = table.AddKind(rows.front());
-        table.AppendHeader(text);
-        for (const orvel::FieldList& f : rows) table.AppendRow(text, kind, f);
-    } else if (args.Out.Json) {
-        for (const orvel::FieldList& f : rows) AppendJsonLine(text, f);
+    if (args.Out.Csv || args.Out.Json) {
+        orvel::WriteRecords(args.Out.Csv ? orvel::RecordFormat::Csv : orvel::RecordFormat::Json,
+                            {.Rows = std::move(rows)}, text);
     } else {
         text += std::string(args.Yearly ? "Yearly" : "Monthly") + " means from " + DateText(first) + " to " +
                 DateText(last) + ", over the observing days (MDF: the mean daily number of groups)\n";

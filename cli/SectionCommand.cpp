@@ -13,6 +13,7 @@
 #include "foundation/Calendar.h"
 #include "foundation/FixedText.h"
 #include "foundation/PrintableText.h"
+#include "records/WriteRecords.h"
 #include "log/LogRecordRules.h"
 #include "log/SectionRoles.h"
 #include "section/SectionLog.h"
@@ -173,14 +174,8 @@ int Factors(const Context& c) {
             orvel::section::AppendFactorFields(f, fields);
             rows.push_back(std::move(fields));
         }
-        if (c.Args.Out.Csv) {
-            CsvTable table;
-            const int kind = table.AddKind(rows.front());
-            table.AppendHeader(text);
-            for (const orvel::FieldList& f : rows) table.AppendRow(text, kind, f);
-        } else {
-            for (const orvel::FieldList& f : rows) AppendJsonLine(text, f);
-        }
+        orvel::WriteRecords(c.Args.Out.Csv ? orvel::RecordFormat::Csv : orvel::RecordFormat::Json,
+                            {.Rows = std::move(rows)}, text);
     } else {
         text += "Personal factors from " + DateText(first) + " to " + DateText(last) + ", " + setup.Words();
         if (setup.Reference == orvel::section::Reference::Section)

@@ -34,8 +34,8 @@ struct TextColumn {
 // Records of one kind (the same fields in the same order), with the
 // columns they are shown in for people.
 struct RecordTable {
-    std::vector<FieldList> Rows;
-    std::vector<TextColumn> Columns;
+    std::vector<FieldList> Rows = {};
+    std::vector<TextColumn> Columns = {};
     std::string_view Indent = {};  // before each line of the text table
     CsvStyle Csv = CommandLineCsv;
 };
